@@ -1,0 +1,38 @@
+# The README's commands. Every target installs what is missing first.
+BUILD      ?= build
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps build demo check test fuzz bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD)
+
+demo: build
+	scripts/demo.sh $(BUILD)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DMD_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
+	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD)
+	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The fuzzers run first so that CTest's summary is the last thing printed.
+check: build fuzz
+	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
+
+bench: build
+	cmake --build $(BUILD) --target run_benchmarks
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,29 @@
+#include "cli_common.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace md::cli {
+
+void EmitJsonLine(const nlohmann::json& object) {
+    std::cout << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::cout.flush();
+}
+
+nlohmann::json JsonFloat(float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no infinities or NaN; keep the C library's spelling as text.
+        char text[32];
+        std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+        return text;
+    }
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace md::cli

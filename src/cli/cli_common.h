@@ -1,0 +1,28 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace md::cli {
+
+// Bad arguments, unreadable or damaged input: exit status 2.
+struct InputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Any other failure (a port that cannot be opened, a lost link): exit status 1.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Writes one JSON object per line on standard output and flushes it, so that a
+// reader of a pipe sees every event as soon as it happens.
+void EmitJsonLine(const nlohmann::json& object);
+
+// A float as the JSON number with the fewest digits that reads back to the
+// same single-precision value (1.234f prints as 1.234, not 1.2339999675750732).
+nlohmann::json JsonFloat(float value);
+
+}  // namespace md::cli

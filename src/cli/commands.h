@@ -1,0 +1,12 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+namespace md::cli {
+
+// Each command of meterdesk-cli adds its subcommand to the application.
+void RegisterCommands(CLI::App& app);
+
+}  // namespace md::cli

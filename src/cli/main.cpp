@@ -1,0 +1,30 @@
+// meterdesk-cli: the meter engine without windows.
+#include "cli_common.h"
+#include "commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CLI::App app{"meterdesk-cli: decode, scan, monitor, record and convert multimeter data"};
+    app.require_subcommand(1);
+    md::cli::RegisterCommands(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForAllHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return 2;
+    } catch (const md::cli::InputError& error) {
+        std::cerr << "meterdesk-cli: " << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "meterdesk-cli: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace md {
+
+// One decoded measurement frame: what the meter's screen shows at one moment.
+// Each mode decoder overwrites the fields its display mode carries and leaves
+// the others as the last frame that wrote them. Texts are UTF-8.
+struct Reading {
+    std::string function;
+    bool flag_a = false;  // "Hold" annunciator
+    bool flag_b = false;  // automatic range (inverse of flag bit 1)
+    float ol_value = 0;
+    float value = 0;
+    std::string unit;
+    int decimals = 0;
+
+    float sub1_value = 0;
+    std::string sub1_unit;
+    int sub1_decimals = 0;
+    std::string sub1_time;
+    float sub2_value = 0;
+    std::string sub2_unit;
+    int sub2_decimals = 0;
+    std::string sub2_time;
+    float sub3_value = 0;
+    std::string sub3_unit;
+    int sub3_decimals = 0;
+    std::string sub3_time;
+    std::string peak_date_text;
+
+    float rel_reference = 0;
+    float rel_value = 0;
+
+    float dcac_first = 0;
+    std::string dcac_first_unit;
+    float dcac_second = 0;
+    std::string dcac_second_unit;
+    int dcac_kind = 0;
+
+    float second_value = 0;
+    std::string second_unit;
+    float duty = 0;
+
+    bool flag_c = false;
+    bool flag_d = false;
+    bool flag_e = false;
+
+    std::uint8_t year = 0;
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    std::uint8_t second = 0;
+    bool clock_24h = false;
+    bool date_order = false;
+    std::uint8_t sub3_hour = 0;
+    std::uint8_t sub3_minute = 0;
+    std::uint8_t sub3_second = 0;
+
+    bool operator==(const Reading&) const = default;
+};
+
+// Assigns every field of `source` to `destination`, texts included.
+inline void CopyReading(Reading& destination, const Reading& source) { destination = source; }
+
+}  // namespace md
