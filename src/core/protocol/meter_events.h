@@ -1,0 +1,61 @@
+#pragma once
+
+#include "protocol/reading.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace md {
+
+// Display modes, numbered as the N of the frame headers A0 8N (live) and A0 9N (saved).
+enum class DisplayMode : int {
+    Basic = 0,
+    MaxMinAvg = 1,
+    Relative = 2,
+    Peak = 3,
+    DcAc = 4,
+    AcDual = 5,
+    Frequency = 6,
+};
+
+// "Basic" ... "Frequency".
+const char* DisplayModeName(DisplayMode mode);
+
+// One decoded measurement frame, handed over with copies of everything its
+// receivers need, in the order the hand-over steps run.
+struct ReadingEvent {
+    DisplayMode mode = DisplayMode::Basic;
+    bool live = true;             // second byte 8N; false for a saved-reading frame (9N)
+    Reading panel;                // the display panel's copy, taken before the date check
+    Reading reading;              // the current Reading as it stands after the decoder
+    std::string time_text;        // the reading's time text
+    int display_mode = 0;         // the panel's display_mode after the frame (N + 1)
+    int dial_position = 0;        // the panel's dial_position after ClassifyUnit
+    bool dial_changed = false;    // ClassifyUnit moved the dial: the panel must repaint
+    bool append = false;          // AppendReading runs for this frame
+    std::optional<int> saved_kind;  // the StoreSavedReading record kind, when it runs
+};
+
+using MeterCommand = std::array<std::uint8_t, 4>;
+
+// Receives what the engine decodes. Every call carries copies, so a receiver may
+// queue them to another thread. Calls arrive in the order the engine raised them
+// and none of them may block the engine (a message box is shown later, not awaited).
+class EngineObserver {
+public:
+    virtual ~EngineObserver() = default;
+    virtual void onReading(const ReadingEvent& event) = 0;
+    // A message the user must see (the program shows it in a box with an OK button).
+    virtual void onMessage(const std::string& text) = 0;
+    // The oscilloscope announcement: display_mode 10, the dial classified as "OSC"
+    // (dial_position given), and the waveform memory panel shown.
+    virtual void onScopeMode(int dial_position, bool dial_changed) = 0;
+    // The 1028 characters of a waveform block, "e0e0" first.
+    virtual void onWaveformBlock(const std::string& text) = 0;
+    // Four bytes the engine writes to the meter's command characteristic.
+    virtual void onCommand(const MeterCommand& bytes) = 0;
+};
+
+}  // namespace md
