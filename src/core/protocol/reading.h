@@ -64,6 +64,8 @@ struct Reading {
 };
 
 // Assigns every field of `source` to `destination`, texts included.
-inline void CopyReading(Reading& destination, const Reading& source) { destination = source; }
+inline void CopyReading(Reading& destination, const Reading& source) {
+    destination = source;
+}
 
 }  // namespace md
