@@ -1,0 +1,102 @@
+#pragma once
+
+// The meter link as the desktop program and the CLI see it: one QObject on the
+// user-interface thread that owns the dongle's transport (a serial port or the
+// in-process simulator), the link thread running the dongle state machine and
+// the protocol engine, the link watchdog and the settings file. Every signal is
+// queued to the thread of this object, carries copies, and arrives in the order
+// the link raised it.
+
+#include "io/link_settings.h"
+#include "protocol/meter_engine.h"
+#include "protocol/meter_events.h"
+#include "sim/simulator_options.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThread;
+
+namespace md::io {
+
+class DongleTransport;
+class LinkWorker;
+
+struct StartResult {
+    enum class Status { Ok, NoPort, CannotOpen };
+    Status status = Status::Ok;
+    // For CannotOpen: "Warning:Can't open COM3!" (or the path), then the
+    // system's reason on a second line when there is one.
+    QString message;
+    bool ok() const { return status == Status::Ok; }
+};
+
+class MeterLink : public QObject {
+    Q_OBJECT
+  public:
+    // `settings_file` overrides the settings location (--settings FILE).
+    explicit MeterLink(const QString& settings_file = {}, QObject* parent = nullptr);
+    ~MeterLink() override;
+
+    LinkSettings& settings() { return settings_; }
+
+    // --demo: the next startDongle() uses the in-process simulator instead of a port.
+    void useSimulator(const md::sim::SimulatorOptions& options);
+
+    // Dongle start-up: opens the port (a number n is /dev/ttyACMn, anything else
+    // a device path; three tries), starts the link thread, writes device init
+    // and terminate link, and stores the port in the settings file.
+    StartResult startDongle(const QString& port);
+    // Discovery, 500 ms after the call; rows arrive as deviceFound().
+    void startDiscovery();
+    // The connect sequence (about 4.8 s, never blocking the caller). Stores the
+    // address in the settings file first. False when `mac` is not an address.
+    bool connectTo(const QString& mac);
+    void sendMeterCommand(const md::MeterCommand& bytes);
+
+    // Runs `job` on the link thread with the engine (logger download state and
+    // the like); jobs run in the order they were posted.
+    void post(std::function<void(md::MeterEngine&)> job);
+
+    void setRecording(bool on);
+    bool recording() const;
+    bool receiving() const;
+    bool transferMode() const;
+    bool isOpen() const;
+
+    // Closes the transport (its reader has stopped when this returns), then
+    // stops the link thread. Safe to call twice; startDongle() may follow.
+    void close();
+
+  signals:
+    void deviceFound(int id, QString name, QString mac, int rssi);
+    void connectProgress(QString step);
+    void connected();  // notifications enabled, watchdog running
+    void readingDecoded(md::ReadingEvent event);
+    void messageRaised(QString text);
+    void scopeModeEntered(int dialPosition, bool dialChanged);
+    void waveformBlock(QString text);
+    void meterCommandSent(md::MeterCommand bytes);
+    void linkLost();           // `receiving` cleared by the watchdog
+    void noSignalFirstTime();  // first loss since start: no-meter display, memory panel hidden
+    void transferTimedOut();   // 20 s of silence ended a bulk transfer
+    void portClosed(QString reason);  // the device went away (unplugged, pty closed)
+
+  private:
+    void stopLinkThread();
+
+    LinkSettings settings_;
+    std::optional<md::sim::SimulatorOptions> simulator_;
+    std::shared_ptr<DongleTransport> transport_;
+    QThread* link_thread_ = nullptr;
+    LinkWorker* worker_ = nullptr;
+};
+
+}  // namespace md::io
+
+Q_DECLARE_METATYPE(md::ReadingEvent)
+Q_DECLARE_METATYPE(md::MeterCommand)
