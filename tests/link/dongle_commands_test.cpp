@@ -1,5 +1,5 @@
 #include "link/dongle_commands.h"
-#include "link/hex_text.h"
+#include "hex.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ class CommandPacketTest : public ::testing::TestWithParam<PacketCase> {};
 
 TEST_P(CommandPacketTest, BytesMatchTheDongleFormat) {
     const PacketCase& c = GetParam();
-    EXPECT_EQ(ToHex(c.packet), c.hex);
+    EXPECT_EQ(Hex(c.packet), c.hex);
     // Parameter length byte agrees with the packet size.
     EXPECT_EQ(c.packet.size(), c.packet[3] + 4u);
 }

@@ -1,5 +1,5 @@
 #include "link/dongle_event.h"
-#include "link/hex_text.h"
+#include "hex.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST_P(EventResultTest, GivesTheResultCode) {
 INSTANTIATE_TEST_SUITE_P(StatusRules, EventResultTest,
                          ::testing::Values(ResultCase{"04ff067f06000dfe00", kResultCommandStatus},
                                            ResultCase{"04ff067f06110dfe00", kResultFailed},
-                                           ResultCase{"04ff030006 00", kResultInitDone},
+                                           ResultCase{"04ff03000600", kResultInitDone},
                                            ResultCase{"04ff03000601", kResultFailed},
                                            ResultCase{"04ff03050600", kResultLinkEstablished},
                                            ResultCase{"04ff03050612", kResultFailed},
@@ -85,13 +85,13 @@ std::string DeviceInfo(std::string_view data_hex, int declared_length = -1) {
     const std::size_t data_size = data_hex.size() / 2;
     const int length = declared_length >= 0 ? declared_length : static_cast<int>(data_size);
     std::string hex = "04ff" +
-                      ToHex(std::vector<std::uint8_t>{static_cast<std::uint8_t>(13 + data_size)}) +
+                      Hex(std::vector<std::uint8_t>{static_cast<std::uint8_t>(13 + data_size)}) +
                       "0d0600"
                       "00"
                       "00"
                       "000000000000"
                       "c4" +
-                      ToHex(std::vector<std::uint8_t>{static_cast<std::uint8_t>(length)});
+                      Hex(std::vector<std::uint8_t>{static_cast<std::uint8_t>(length)});
     return hex + std::string(data_hex);
 }
 
@@ -160,16 +160,16 @@ TEST(Notification, DeliversPduLengthMinusTwoBytes) {
         "2500"
         "a080010203");
     EXPECT_EQ(parsed.result, kResultPassed);
-    EXPECT_EQ(ToHex(parsed.notification), "a080010203");
+    EXPECT_EQ(Hex(parsed.notification), "a080010203");
 }
 
 TEST(Notification, NeverReadsPastTheEvent) {
     // Announces 20 value bytes, carries 2; announces fewer than the handle bytes.
-    EXPECT_EQ(ToHex(Parse("04ff0a1b05000000"
-                          "16"
-                          "2500"
-                          "a080")
-                        .notification),
+    EXPECT_EQ(Hex(Parse("04ff0a1b05000000"
+                        "16"
+                        "2500"
+                        "a080")
+                      .notification),
               "a080");
     EXPECT_TRUE(Parse("04ff0a1b05000000"
                       "01"

@@ -1,5 +1,5 @@
 #include "link/dongle_link.h"
-#include "link/hex_text.h"
+#include "hex.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@ struct RecordingSink : DongleLinkSink {
     int connected = 0;
 
     void writeToDongle(std::span<const std::uint8_t> packet) override {
-        written.push_back(ToHex(packet));
+        written.push_back(Hex(packet));
     }
     void onDeviceRow(const DeviceRow& row) override { rows.push_back(row); }
     void onConnectStep(const std::string& step) override { steps.push_back(step); }
     void onLinkUp() override { ++link_up; }
     void onNotification(std::span<const std::uint8_t> value) override {
-        notifications.push_back(ToHex(value));
+        notifications.push_back(Hex(value));
     }
     void onConnected() override { ++connected; }
 };
@@ -76,8 +76,8 @@ TEST_F(DongleLinkTest, StartUpWritesInitAndTerminateAndIdles) {
     receive("0102030405060708");  // bytes before start-up are thrown away
     link.startDongle();
     ASSERT_EQ(sink.written.size(), 2u);
-    EXPECT_EQ(sink.written[0], ToHex(DeviceInitCommand()));
-    EXPECT_EQ(sink.written[1], ToHex(TerminateLinkCommand()));
+    EXPECT_EQ(sink.written[0], Hex(DeviceInitCommand()));
+    EXPECT_EQ(sink.written[1], Hex(TerminateLinkCommand()));
     EXPECT_EQ(link.state(), LinkState::Idle);
     EXPECT_EQ(link.receiveText(), "");
 }
@@ -95,7 +95,7 @@ TEST_F(DongleLinkTest, IdleParsesNothingAndTheTextGrowsUntilDiscoveryEmptiesIt) 
     link.tick(1000 + kDiscoveryDelayMs);
     EXPECT_EQ(link.state(), LinkState::Discovering);
     EXPECT_EQ(link.receiveText(), "");
-    EXPECT_EQ(sink.written.back(), ToHex(StartDiscoveryCommand()));
+    EXPECT_EQ(sink.written.back(), Hex(StartDiscoveryCommand()));
 }
 
 TEST_F(DongleLinkTest, AdvertisementsAddNumberedRowsAndScanResponsesNone) {
@@ -137,7 +137,7 @@ TEST_F(DongleLinkTest, EventsSplitAcrossReadsAndJunkBetweenThemAreHandled) {
 TEST_F(DongleLinkTest, ConnectSequenceRunsOnItsScheduleWithTheFoundHandles) {
     startDiscovering();
     ASSERT_TRUE(link.connect(kMac, 10000));
-    EXPECT_EQ(sink.written, (std::vector<std::string>{ToHex(CancelDiscoveryCommand()),
+    EXPECT_EQ(sink.written, (std::vector<std::string>{Hex(CancelDiscoveryCommand()),
                                                       "0109fe09000000105a2184bec4"}));
     EXPECT_EQ(link.state(), LinkState::Connecting);
 
@@ -149,7 +149,7 @@ TEST_F(DongleLinkTest, ConnectSequenceRunsOnItsScheduleWithTheFoundHandles) {
     link.tick(10799);
     EXPECT_EQ(sink.written.size(), 2u);
     link.tick(10800);
-    EXPECT_EQ(sink.written.back(), ToHex(FindCharacteristicCommand(kNotifyCharacteristicUuid)));
+    EXPECT_EQ(sink.written.back(), Hex(FindCharacteristicCommand(kNotifyCharacteristicUuid)));
     receive(
         "04ff0e09050000000807"
         "2400"
@@ -159,7 +159,7 @@ TEST_F(DongleLinkTest, ConnectSequenceRunsOnItsScheduleWithTheFoundHandles) {
     receive("04ff0609051a000000");
 
     link.tick(12800);
-    EXPECT_EQ(sink.written.back(), ToHex(FindCharacteristicCommand(kCommandCharacteristicUuid)));
+    EXPECT_EQ(sink.written.back(), Hex(FindCharacteristicCommand(kCommandCharacteristicUuid)));
     receive(
         "04ff0e09050000000807"
         "2700"

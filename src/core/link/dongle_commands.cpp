@@ -1,6 +1,6 @@
 #include "link/dongle_commands.h"
 
-#include "link/hex_text.h"
+#include "protocol/hex_text.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "link/dongle_link.h"
 
-#include "link/hex_text.h"
+#include "protocol/hex_text.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ void DongleLink::receive(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         return;
     }
-    AppendHex(receive_text_, bytes);
+    AppendHex(receive_text_, bytes.data(), bytes.size());
     data_arrived_ = true;
     parse();
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "protocol/hex_text.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace md::link {
+
+inline std::string Hex(std::span<const std::uint8_t> bytes) {
+    return md::ToHex(bytes.data(), bytes.size());
+}
+
+}  // namespace md::link
