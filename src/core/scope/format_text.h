@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace md::scope {
+
+// printf-style formatting into a string, with the C library's spelling of
+// infinities and NaN ("inf", "-nan").
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace md::scope
