@@ -1,0 +1,96 @@
+// meterdesk-sim: a simulated BLE dongle with a meter behind it, served on a
+// pseudo-terminal. The first line on standard output is JSON naming the port,
+// the meter's address and its advertised name.
+
+#include "sim/pty_front.h"
+#include "sim/simulated_dongle.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void RequestStop(int) {
+    g_stop = 1;
+}
+
+std::optional<md::DisplayMode> ParseMode(const std::string& text) {
+    for (int n = 0; n < 7; ++n) {
+        const auto mode = static_cast<md::DisplayMode>(n);
+        if (text == md::DisplayModeName(mode)) {
+            return mode;
+        }
+    }
+    throw CLI::ValidationError("--mode", "unknown display mode: " + text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"meterdesk-sim: a simulated BLE dongle with a multimeter behind it"};
+    md::sim::SimulatorOptions options;
+    bool pty = true;
+    std::string mode;
+    app.add_flag("--pty", pty, "serve on a pseudo-terminal (the default and only front)");
+    app.add_option("--scenario", options.scenario, "live, saved, all, or another registered one")
+        ->check(CLI::IsMember(md::sim::ScenarioNames()));
+    app.add_option("--mode", mode, "live frames of one display mode (default: cycle all seven)")
+        ->check(CLI::IsMember(
+            {"Basic", "MaxMinAvg", "Relative", "Peak", "DcAc", "AcDual", "Frequency"}));
+    app.add_option("--rate", options.rate_hz, "measurement frames per second")
+        ->check(CLI::Range(0.1, 100.0));
+    app.add_option("--drop", options.drop, "probability of dropping each byte")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--corrupt", options.corrupt, "probability of corrupting each byte")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--stall-after", options.stall_after_s, "seconds after connect until a stall");
+    app.add_option("--stall-for", options.stall_for_s, "length of the stall in seconds");
+    app.add_option("--disconnect-after", options.disconnect_after_s,
+                   "seconds after connect until the meter drops the link");
+    app.add_flag("--fail-connect", options.fail_connect, "refuse every connect request");
+    app.add_option("--seed", options.seed, "seed of values and faults");
+    app.add_option("--name", options.name, "advertised device name");
+    app.add_option("--mac", options.mac, "device address aa:bb:cc:dd:ee:ff");
+    CLI11_PARSE(app, argc, argv);
+    if (!mode.empty()) {
+        options.mode = ParseMode(mode);
+    }
+
+    try {
+        md::sim::SimulatedDongle dongle(options);
+        md::sim::PtyFront front;
+        std::cout << nlohmann::ordered_json{{"port", front.slavePath()},
+                                            {"mac", options.mac},
+                                            {"name", options.name}}
+                         .dump()
+                  << std::endl;
+
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+        std::signal(SIGHUP, RequestStop);
+        const auto start = std::chrono::steady_clock::now();
+        while (!g_stop) {
+            const std::vector<std::uint8_t> written = front.read(2);
+            const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count();
+            if (!written.empty()) {
+                dongle.receive(written, now_ms);
+            }
+            const std::vector<std::uint8_t> answer = dongle.tick(now_ms);
+            if (!answer.empty()) {
+                front.write(answer);
+            }
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "meterdesk-sim: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
