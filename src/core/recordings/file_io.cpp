@@ -1,0 +1,62 @@
+#include "recordings/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace md {
+namespace {
+
+std::runtime_error FileError(const char* action, const std::string& path, int error) {
+    return std::runtime_error(std::string("cannot ") + action + " \"" + path +
+                              "\": " + std::strerror(error));
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw FileError("open", path, errno);
+    }
+    std::string bytes;
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.append(chunk, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        throw FileError("read", path, error);
+    }
+    return bytes;
+}
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+    const std::string temporary = path + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        throw FileError("create", temporary, errno);
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!closed && written) {
+        error = errno;
+    }
+    if (!written || !closed) {
+        std::remove(temporary.c_str());
+        throw FileError("write", temporary, error);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+        std::remove(temporary.c_str());
+        throw FileError("replace", path, error);
+    }
+}
+
+}  // namespace md

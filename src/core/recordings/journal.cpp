@@ -1,0 +1,228 @@
+#include "recordings/journal.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace md {
+namespace {
+
+constexpr std::string_view kMagic = "meterdesk-journal\t1";
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> Unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (++i == text.size()) {
+            return std::nullopt;
+        }
+        switch (text[i]) {
+            case '\\':
+                out.push_back('\\');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            default:
+                return std::nullopt;
+        }
+    }
+    return out;
+}
+
+template <typename T>
+std::string NumberText(T value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string_view::npos) {
+            return fields;
+        }
+        start = tab + 1;
+    }
+}
+
+// Parses one P record into `point`; false when it is damaged.
+bool ParsePoint(const std::vector<std::string_view>& f, int& list, CObData& point) {
+    if (f.size() != 9) {
+        return false;
+    }
+    auto list_number = ParseNumber<int>(f[1]);
+    auto index = ParseNumber<std::int32_t>(f[2]);
+    auto value = ParseNumber<double>(f[3]);
+    auto aux = ParseNumber<double>(f[4]);
+    auto ol_value = ParseNumber<float>(f[5]);
+    auto unit = Unescape(f[6]);
+    auto time = Unescape(f[7]);
+    auto function = Unescape(f[8]);
+    if (!list_number || *list_number < 0 || *list_number > 2 || !index || !value || !aux ||
+        !ol_value || !unit || !time || !function) {
+        return false;
+    }
+    list = *list_number;
+    point = CObData{*value, *unit, *aux, *index, *time, *function, *ol_value};
+    return true;
+}
+
+// Parses one S record into the statistics of `doc`; false when it is damaged.
+bool ParseStatistics(const std::vector<std::string_view>& f, CMyZeripDoc& doc) {
+    if (f.size() != 13) {
+        return false;
+    }
+    auto sum = ParseNumber<double>(f[1]);
+    auto average = ParseNumber<double>(f[2]);
+    auto maximum = ParseNumber<double>(f[3]);
+    auto minimum = ParseNumber<double>(f[4]);
+    auto included = ParseNumber<std::int32_t>(f[5]);
+    auto count = ParseNumber<std::int32_t>(f[6]);
+    std::optional<std::string> texts[6];
+    for (std::size_t k = 0; k < 6; ++k) {
+        texts[k] = Unescape(f[7 + k]);
+        if (!texts[k]) {
+            return false;
+        }
+    }
+    if (!sum || !average || !maximum || !minimum || !included || !count) {
+        return false;
+    }
+    doc.sum = *sum;
+    doc.average = *average;
+    doc.maximum = *maximum;
+    doc.minimum = *minimum;
+    doc.included = *included;
+    doc.count = *count;
+    doc.maximum_time = *texts[0];
+    doc.minimum_time = *texts[1];
+    doc.first_time = *texts[2];
+    doc.last_time = *texts[3];
+    doc.doc_function = *texts[4];
+    doc.stat_unit = *texts[5];
+    return true;
+}
+
+}  // namespace
+
+JournalWriter::JournalWriter(std::ostream& out, const std::string& title, bool statistics)
+    : out_(out), statistics_(statistics) {
+    out_ << kMagic << '\n';
+    Retitle(title);
+}
+
+void JournalWriter::Retitle(const std::string& title) {
+    out_ << "T\t" << Escape(title) << '\t' << (statistics_ ? "statistics" : "live") << '\n';
+    out_.flush();
+}
+
+void JournalWriter::Append(int list, const CObData& point, const CMyZeripDoc& doc) {
+    std::string record = "P\t";
+    record += NumberText(list) + '\t' + NumberText(point.index) + '\t' + NumberText(point.value) +
+              '\t' + NumberText(point.aux) + '\t' + NumberText(point.ol_value) + '\t' +
+              Escape(point.unit) + '\t' + Escape(point.time) + '\t' + Escape(point.function) + '\n';
+    record += "S\t";
+    record += NumberText(doc.sum) + '\t' + NumberText(doc.average) + '\t' +
+              NumberText(doc.maximum) + '\t' + NumberText(doc.minimum) + '\t' +
+              NumberText(doc.included) + '\t' + NumberText(doc.count) + '\t' +
+              Escape(doc.maximum_time) + '\t' + Escape(doc.minimum_time) + '\t' +
+              Escape(doc.first_time) + '\t' + Escape(doc.last_time) + '\t' +
+              Escape(doc.doc_function) + '\t' + Escape(doc.stat_unit) + '\n';
+    out_ << record;
+    out_.flush();
+}
+
+RecoveredJournal ReadJournal(std::istream& in) {
+    std::string line;
+    if (!std::getline(in, line) || in.eof() || line != kMagic) {
+        throw JournalError(
+            "not a recording journal (the first line is not \"meterdesk-journal 1\")");
+    }
+    RecoveredJournal recovered;
+    recovered.doc.doc_live = false;
+    while (std::getline(in, line)) {
+        if (in.eof()) {
+            recovered.torn = true;  // no line end: the write was cut short
+            break;
+        }
+        const auto fields = SplitTabs(line);
+        bool good = false;
+        if (fields[0] == "T" && fields.size() == 3) {
+            if (auto title = Unescape(fields[1])) {
+                recovered.title = *title;
+                recovered.statistics = fields[2] == "statistics";
+                good = true;
+            }
+        } else if (fields[0] == "P") {
+            int list = 0;
+            CObData point;
+            if ((good = ParsePoint(fields, list, point))) {
+                recovered.doc.point_lists[static_cast<std::size_t>(list)].push_back(
+                    std::move(point));
+                ++recovered.points;
+            }
+        } else if (fields[0] == "S") {
+            good = ParseStatistics(fields, recovered.doc);
+        }
+        if (!good) {
+            recovered.torn = true;
+            break;
+        }
+    }
+    // Points are only ever added, so list 0's size is the count even when the
+    // statistics record of the last point was lost.
+    recovered.doc.count = static_cast<std::int32_t>(recovered.doc.list0().size());
+    return recovered;
+}
+
+}  // namespace md

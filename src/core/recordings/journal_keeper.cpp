@@ -1,0 +1,81 @@
+#include "recordings/journal_keeper.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace md {
+
+DirectoryJournalStore::DirectoryJournalStore(std::filesystem::path directory, std::string prefix)
+    : directory_(std::move(directory)), prefix_(std::move(prefix)) {}
+
+std::filesystem::path DirectoryJournalStore::PathOf(RecordingId id) const {
+    return directory_ / (prefix_ + "-" + std::to_string(id) + kExtension);
+}
+
+std::unique_ptr<std::ostream> DirectoryJournalStore::Create(RecordingId id) {
+    std::error_code ignored;
+    std::filesystem::create_directories(directory_, ignored);
+    auto file = std::make_unique<std::ofstream>(PathOf(id), std::ios::binary | std::ios::trunc);
+    if (!*file) {
+        throw std::runtime_error("cannot create the journal \"" + PathOf(id).string() + "\"");
+    }
+    return file;
+}
+
+void DirectoryJournalStore::Remove(RecordingId id) {
+    std::error_code ignored;
+    std::filesystem::remove(PathOf(id), ignored);
+}
+
+std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& directory) {
+    std::vector<std::filesystem::path> journals;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file() && it->path().extension() == DirectoryJournalStore::kExtension) {
+            journals.push_back(it->path());
+        }
+    }
+    std::sort(journals.begin(), journals.end());
+    return journals;
+}
+
+JournalKeeper::JournalKeeper(JournalStore& store) : store_(store) {}
+
+void JournalKeeper::onPointRecorded(const Recording& recording, int list, const CObData& point) {
+    auto found = writers_.find(recording.id);
+    if (found == writers_.end()) {
+        Journal journal;
+        journal.stream = store_.Create(recording.id);
+        journal.writer = std::make_unique<JournalWriter>(*journal.stream, recording.title,
+                                                         recording.view.statistics_view);
+        found = writers_.emplace(recording.id, std::move(journal)).first;
+    }
+    found->second.writer->Append(list, point, recording.doc);
+}
+
+void JournalKeeper::onTitleChanged(const Recording& recording) {
+    if (auto found = writers_.find(recording.id); found != writers_.end()) {
+        found->second.writer->Retitle(recording.title);
+    }
+}
+
+void JournalKeeper::onRecordingClosed(RecordingId id) {
+    Drop(id);
+}
+
+void JournalKeeper::Saved(const Recording& recording) {
+    if (!recording.view.live && !recording.view.statistics_view) {
+        Drop(recording.id);
+    }
+}
+
+void JournalKeeper::Drop(RecordingId id) {
+    if (writers_.erase(id) != 0) {
+        store_.Remove(id);
+    }
+}
+
+}  // namespace md

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "recordings/journal.h"
+#include "recordings/recording_set.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace md {
+
+// Where journals live: one stream per recording, created on its first point.
+class JournalStore {
+  public:
+    virtual ~JournalStore() = default;
+    virtual std::unique_ptr<std::ostream> Create(RecordingId id) = 0;
+    virtual void Remove(RecordingId id) = 0;
+};
+
+// Journals as files "<prefix>-<id>.journal" in one folder. The prefix should
+// tell running programs apart (the CLI and the desktop program use their
+// process id), so that no two writers share a file.
+class DirectoryJournalStore : public JournalStore {
+  public:
+    static constexpr const char* kExtension = ".journal";
+
+    DirectoryJournalStore(std::filesystem::path directory, std::string prefix);
+
+    std::unique_ptr<std::ostream> Create(RecordingId id) override;
+    void Remove(RecordingId id) override;
+    std::filesystem::path PathOf(RecordingId id) const;
+
+  private:
+    std::filesystem::path directory_;
+    std::string prefix_;
+};
+
+// The journal files in `directory` (none when it does not exist), sorted.
+std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& directory);
+
+// Keeps a journal for every recording that receives live or saved readings,
+// from its first point until it is saved (once it can no longer grow) or its
+// window is closed normally.
+class JournalKeeper : public RecordingsObserver {
+  public:
+    explicit JournalKeeper(JournalStore& store);
+
+    // The recording was written to a file: its journal goes once no more
+    // readings can reach it; a recording still receiving keeps its journal.
+    void Saved(const Recording& recording);
+
+    bool HasJournal(RecordingId id) const { return writers_.count(id) != 0; }
+
+    void onPointRecorded(const Recording& recording, int list, const CObData& point) override;
+    void onTitleChanged(const Recording& recording) override;
+    void onRecordingClosed(RecordingId id) override;
+
+  private:
+    struct Journal {
+        std::unique_ptr<std::ostream> stream;
+        std::unique_ptr<JournalWriter> writer;
+    };
+
+    void Drop(RecordingId id);
+
+    JournalStore& store_;
+    std::map<RecordingId, Journal> writers_;
+};
+
+}  // namespace md

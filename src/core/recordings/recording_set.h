@@ -1,0 +1,142 @@
+#pragma once
+
+#include "protocol/reading.h"
+#include "recordings/ob_data.h"
+#include "recordings/view_texts.h"
+#include "recordings/y_preset.h"
+#include "recordings/zerip_doc.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace md {
+
+// The main-frame flags this model reads and writes but does not own: the link
+// owns `receiving`, the protocol engine owns `recording`.
+struct MainFrameFlags {
+    virtual ~MainFrameFlags() = default;
+    virtual bool receiving() const = 0;
+    virtual bool recording() const = 0;
+    virtual void setRecording(bool on) = 0;
+};
+
+using RecordingId = int;
+
+// Per-recording flags of the recording's view.
+struct RecordingView {
+    bool live = true;              // receives AppendReading
+    bool statistics_view = false;  // receives StoreSavedReading
+    bool auto_y = true;            // Y range follows the readings
+    std::int32_t manual_y_max = 50;
+    std::int32_t manual_y_min = -50;
+    bool zoomed = false;  // the user zoomed or moved the graph
+};
+
+// One open recording: its document, its view flags and what its view shows.
+struct Recording {
+    RecordingId id = 0;
+    std::string title;
+    CMyZeripDoc doc;
+    RecordingView view;
+    std::vector<DataRow> rows;  // the "Data List" page
+    std::string summary;        // the "Summary" page; empty until first written
+};
+
+// What the windows of the recordings must do. Every call happens after the
+// model has changed, so a receiver may read the recording it is given.
+class RecordingsObserver {
+  public:
+    virtual ~RecordingsObserver() = default;
+    // A recording window appears (with the rows and summary it already has).
+    virtual void onRecordingOpened(const Recording&) {}
+    virtual void onRecordingClosed(RecordingId) {}
+    virtual void onTitleChanged(const Recording&) {}
+    virtual void onRowAdded(const Recording&, const DataRow&) {}
+    // The data list changed as a whole: show `rows` again.
+    virtual void onRowsReset(const Recording&) {}
+    virtual void onSummaryChanged(const Recording&) {}
+    virtual void onYRangeSet(const Recording&, YRange) {}
+    // X window back to 20 points from 0, visible windows to the full ranges.
+    virtual void onGraphReset(const Recording&) {}
+    // A point was appended live: draw the newest segment, follow with the scroll bars.
+    virtual void onPointAppended(const Recording&) {}
+    virtual void onGraphRepaint(const Recording&) {}
+    // Bring the recording's window to the front.
+    virtual void onActivate(const Recording&) {}
+    // A live or saved reading became a point of `list`, with all its rules run.
+    virtual void onPointRecorded(const Recording&, int /*list*/, const CObData&) {}
+};
+
+// The set of open recordings and the main-frame state that belongs to them
+// (`logger_view`, `pending_points`). All rules of live recording, saved
+// readings and logger loads run here; the windows only draw what the
+// observers are told. Not thread-safe: one thread (the user interface's)
+// calls everything, in the order the readings were decoded.
+class RecordingSet {
+  public:
+    static constexpr std::size_t kMaxLivePoints = 20000;
+
+    explicit RecordingSet(MainFrameFlags& flags);
+
+    void addObserver(RecordingsObserver& observer);
+    void removeObserver(RecordingsObserver& observer);
+
+    // Real Time Start: a new live recording, when data is arriving.
+    void Start();
+    // Real Time Stop: every live recording stops receiving readings.
+    void Stop();
+    // A new empty live recording (Ctrl+N); `recording` stays as it is.
+    Recording& NewRecording();
+    // A document read from a file: never live, rows and summary from its points.
+    Recording& OpenDocument(CMyZeripDoc doc, std::string title);
+    // A recording window closes normally (a live one stops first).
+    void Close(RecordingId id);
+    void SetTitle(RecordingId id, std::string title);
+
+    // One decoded live reading for every live recording. `current` is the
+    // main frame's Reading: an over-range value is clamped in it too.
+    void AppendReading(Reading& current, const std::string& time_text);
+    // One decoded saved reading of record `kind` (1..9) into the statistics
+    // recording, opened on first use. Marks overloads in `current`.
+    void StoreSavedReading(int kind, const std::string& time_text, Reading& current);
+    // Loads the records of `source` whose `index` equals `selector` into the
+    // logger recording (a new one when there is none).
+    void LoadPoints(const std::vector<CObData>& source, std::int32_t selector);
+
+    Recording* Find(RecordingId id);
+    const Recording* Find(RecordingId id) const;
+    const std::vector<std::unique_ptr<Recording>>& recordings() const { return recordings_; }
+    std::optional<RecordingId> logger_view() const { return logger_view_; }
+    const std::vector<CObData>& pending_points() const { return pending_points_; }
+
+  private:
+    Recording& Create(bool live);
+    Recording& OpenStatisticsRecording();
+    void Announce(const Recording& recording);
+    void StoreSavedPoints(Recording& recording, int kind, const std::string& time_text,
+                          Reading& current);
+    void LoadPendingPoints(Recording& recording, bool new_view);
+    void AddRow(Recording& recording, const CObData& point, OverloadRule rule);
+    void RewriteSummary(Recording& recording);
+    void SetYRange(Recording& recording, YRange range);
+
+    template <typename Call>
+    void Notify(Call&& call) {
+        for (RecordingsObserver* observer : observers_) {
+            call(*observer);
+        }
+    }
+
+    MainFrameFlags& flags_;
+    std::vector<RecordingsObserver*> observers_;
+    std::vector<std::unique_ptr<Recording>> recordings_;
+    std::optional<RecordingId> logger_view_;
+    std::vector<CObData> pending_points_;
+    RecordingId next_id_ = 1;
+    int untitled_count_ = 0;
+};
+
+}  // namespace md

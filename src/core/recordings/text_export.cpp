@@ -1,0 +1,77 @@
+#include "recordings/text_export.h"
+
+#include "recordings/text_encoding.h"
+#include "recordings/view_texts.h"
+
+namespace md {
+namespace {
+
+std::string ValueCell(double value) {
+    return IsOverload(value, OverloadRule::Exact) ? std::string("OL") : Fixed4(value);
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') {
+            quoted.push_back('"');
+        }
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+}  // namespace
+
+std::string NeutraliseFormula(const std::string& cell) {
+    if (!cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos) {
+        return "'" + cell;
+    }
+    return cell;
+}
+
+std::string ExportXls(const CMyZeripDoc& doc) {
+    const auto& points = doc.list0();
+    if (points.empty()) {
+        return {};
+    }
+    std::string text;
+    text.reserve(200 + points.size() * 64);
+    text += "StartTime\t" + NeutraliseFormula(doc.first_time) + "\t\n";
+    text += "Max\t" + Fixed4(doc.maximum) + " @ " + NeutraliseFormula(doc.maximum_time) + "\t\n";
+    text += "Min\t" + Fixed4(doc.minimum) + " @ " + NeutraliseFormula(doc.minimum_time) + "\t\n";
+    text += "Average\t" + Fixed4(doc.average) + "\t\n";
+    text += "EndTime\t" + NeutraliseFormula(points.back().time) + "\t\n";
+    text += "ID\tUnit\tValue\tType\tDateTime\t\n";
+    int id = 0;
+    for (const CObData& p : points) {
+        text += FormatText("%d\t", ++id);
+        text += NeutraliseFormula(p.unit) + "\t";
+        text += ValueCell(p.value) + "\t";
+        text += NeutraliseFormula(p.function) + "\t";
+        text += NeutraliseFormula(p.time) + "\t\n";
+    }
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 + text.size() * 2);
+    AppendUtf16Le(bytes, Utf8ToUtf16(text));
+    return bytes;
+}
+
+std::string ExportCsv(const CMyZeripDoc& doc) {
+    std::string csv = "ID,Unit,Value,Type,DateTime\r\n";
+    int id = 0;
+    for (const CObData& p : doc.list0()) {
+        csv += FormatText("%d", ++id);
+        csv += "," + CsvField(NeutraliseFormula(p.unit));
+        csv += "," + ValueCell(p.value);
+        csv += "," + CsvField(NeutraliseFormula(p.function));
+        csv += "," + CsvField(NeutraliseFormula(p.time)) + "\r\n";
+    }
+    return csv;
+}
+
+}  // namespace md

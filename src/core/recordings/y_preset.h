@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace md {
+
+struct YRange {
+    double max = 0;
+    double min = 0;
+
+    bool operator==(const YRange&) const = default;
+};
+
+// The Y range a live recording snaps to for a function shown with `decimals`
+// digits, or nothing when the function or the decimals have no preset.
+std::optional<YRange> YPreset(const std::string& function, int decimals);
+
+// A full-range Y window around [min, max] with a tenth of the span (at least
+// 0.01) as margin on each side.
+YRange PaddedYRange(double maximum, double minimum);
+
+}  // namespace md

@@ -1,0 +1,50 @@
+#include "recordings/zerip_doc.h"
+
+namespace md {
+
+void CMyZeripDoc::AddPoint(int list, const std::string& unit, std::int32_t index,
+                           const std::string& time, const std::string& function, double value,
+                           double aux, const Reading& current) {
+    auto& points = point_lists.at(static_cast<std::size_t>(list));
+    points.push_back(CObData{value, unit, aux, index, time, function, current.ol_value});
+    if (list != 0) {
+        return;
+    }
+    // The inclusion test reads the Reading, not the point: an overloaded or
+    // clamped reading never enters the statistics, and neither does a value
+    // equal to the limit.
+    const float v = current.value;
+    const float ol = current.ol_value;
+    if (-ol < v && v < ol) {
+        if (value > maximum) {
+            maximum = value;
+            maximum_time = time;
+            stat_unit = unit;
+        }
+        if (value < minimum) {
+            minimum = value;
+            minimum_time = time;
+            stat_unit = unit;
+        }
+        doc_function = function;
+        sum += value;
+        included += 1;
+        average = sum / included;
+        first_time = points.front().time;
+        last_time = points.back().time;
+    }
+    count = static_cast<std::int32_t>(points.size());
+}
+
+void CMyZeripDoc::ResetForReload() {
+    point_lists[0].clear();
+    sum = 0;
+    average = 0;
+    count = 0;
+    included = 0;
+    maximum = kInitialMaximum;
+    minimum = kInitialMinimum;
+    doc_aux = 1.0;
+}
+
+}  // namespace md

@@ -1,0 +1,69 @@
+#include "recordings/text_encoding.h"
+#include "recordings/text_export.h"
+
+#include <gtest/gtest.h>
+
+namespace md {
+namespace {
+
+std::string Utf16LeToUtf8(const std::string& bytes) {
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    }
+    return Utf16ToUtf8(text);
+}
+
+CMyZeripDoc OnePoint(double value) {
+    CMyZeripDoc doc;
+    doc.point_lists[0].push_back(CObData{value, "\xC2\xB5V", 0, 0, "1/2/25 3:4:5", "VDC", 600});
+    doc.first_time = "1/2/25 3:4:5";
+    doc.maximum = 1.5;
+    doc.maximum_time = "1/2/25 3:4:5";
+    doc.minimum = 1.5;
+    doc.minimum_time = "1/2/25 3:4:5";
+    doc.average = 1.5;
+    return doc;
+}
+
+TEST(XlsExport, OnePointGivesExactlyEightLines) {
+    const std::string bytes = ExportXls(OnePoint(1.5));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(Utf16LeToUtf8(bytes.substr(2)),
+              "StartTime\t1/2/25 3:4:5\t\n"
+              "Max\t1.5000 @ 1/2/25 3:4:5\t\n"
+              "Min\t1.5000 @ 1/2/25 3:4:5\t\n"
+              "Average\t1.5000\t\n"
+              "EndTime\t1/2/25 3:4:5\t\n"
+              "ID\tUnit\tValue\tType\tDateTime\t\n"
+              "1\t\xC2\xB5V\t1.5000\tVDC\t1/2/25 3:4:5\t\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\t\0\n\0", 4));  // no CR
+}
+
+TEST(XlsExport, OverloadsAreOLAndAnEmptyRecordingExportsNothing) {
+    const std::string text = Utf16LeToUtf8(ExportXls(OnePoint(-500000)).substr(2));
+    EXPECT_NE(text.find("\tOL\tVDC\t"), std::string::npos);
+    EXPECT_TRUE(ExportXls(CMyZeripDoc{}).empty());
+}
+
+TEST(CsvExport, SameColumnsWithQuotingAndNoFormulas) {
+    CMyZeripDoc doc = OnePoint(2);
+    doc.point_lists[0].push_back(CObData{500000, "a,\"b\"", 0, 1, "=HYPERLINK(\"x\")", "VDC", 1});
+    EXPECT_EQ(ExportCsv(doc),
+              "ID,Unit,Value,Type,DateTime\r\n"
+              "1,\xC2\xB5V,2.0000,VDC,1/2/25 3:4:5\r\n"
+              "2,\"a,\"\"b\"\"\",OL,VDC,\"'=HYPERLINK(\"\"x\"\")\"\r\n");
+}
+
+TEST(NeutraliseFormula, OnlyFormulaStartsChange) {
+    EXPECT_EQ(NeutraliseFormula("+1"), "'+1");
+    EXPECT_EQ(NeutraliseFormula("-x"), "'-x");
+    EXPECT_EQ(NeutraliseFormula("@SUM"), "'@SUM");
+    EXPECT_EQ(NeutraliseFormula("DC+AC(V)"), "DC+AC(V)");
+    EXPECT_EQ(NeutraliseFormula(""), "");
+}
+
+}  // namespace
+}  // namespace md
