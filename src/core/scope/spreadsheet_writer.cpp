@@ -1,0 +1,120 @@
+#include "scope/spreadsheet_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace md::scope {
+
+namespace {
+
+constexpr char kSheetName[] = "DataSheet";
+
+std::runtime_error WorkbookError(const std::string& path, const std::string& reason) {
+    return std::runtime_error("cannot write the workbook " + path + ": " + reason);
+}
+
+void WriteCell(lxw_worksheet* sheet, const ExportCell& cell, const std::string& path) {
+    const auto row = static_cast<lxw_row_t>(cell.row - 1);
+    const auto column = static_cast<lxw_col_t>(cell.column - 1);
+    lxw_error error = LXW_NO_ERROR;
+    if (const auto* number = std::get_if<std::int64_t>(&cell.value)) {
+        error = worksheet_write_number(sheet, row, column, static_cast<double>(*number), nullptr);
+    } else {
+        error = worksheet_write_string(sheet, row, column,
+                                       std::get<std::string>(cell.value).c_str(), nullptr);
+    }
+    if (error != LXW_NO_ERROR) {
+        throw WorkbookError(path, lxw_strerror(error));
+    }
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+}  // namespace
+
+void WriteXlsxWorkbook(const std::string& path, std::span<const ExportCell> cells) {
+    for (const ExportCell& cell : cells) {
+        if (cell.row < 1 || cell.column < 1) {
+            throw WorkbookError(path, "a cell lies outside the sheet");
+        }
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+        throw WorkbookError(path, "the folder does not exist");
+    }
+    const std::string partial = path + ".part";
+    lxw_workbook* workbook = workbook_new(partial.c_str());
+    if (workbook == nullptr) {
+        throw WorkbookError(path, "the workbook could not be created");
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, kSheetName);
+    try {
+        if (sheet == nullptr) {
+            throw WorkbookError(path, "the sheet could not be added");
+        }
+        for (const ExportCell& cell : cells) {
+            WriteCell(sheet, cell, path);
+        }
+    } catch (...) {
+        workbook_close(workbook);
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw;
+    }
+    const lxw_error closed = workbook_close(workbook);
+    if (closed != LXW_NO_ERROR) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw WorkbookError(path, lxw_strerror(closed));
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        throw WorkbookError(path, error.message());
+    }
+}
+
+std::string WriteCsv(std::span<const ExportCell> cells) {
+    std::map<std::pair<int, int>, std::string> grid;
+    int rows = 0;
+    int columns = 0;
+    for (const ExportCell& cell : cells) {
+        const auto* number = std::get_if<std::int64_t>(&cell.value);
+        grid[{cell.row, cell.column}] =
+            number ? std::to_string(*number) : CsvField(std::get<std::string>(cell.value));
+        rows = std::max(rows, cell.row);
+        columns = std::max(columns, cell.column);
+    }
+    std::string text;
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            if (column > 1)
+                text += ',';
+            if (const auto it = grid.find({row, column}); it != grid.end()) {
+                text += it->second;
+            }
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace md::scope
