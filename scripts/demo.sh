@@ -2,4 +2,7 @@
 # The main job of `make demo`. Usage: demo.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build}
-echo "meterdesk demo: nothing to show yet"
+root=$(cd "$(dirname "$0")/.." && pwd)
+echo "Readings decoded from the recorded meter stream tests/fixtures/protocol_mixed.hex:"
+echo
+"$build"/src/cli/meterdesk-cli decode --hex --format table "$root"/tests/fixtures/protocol_mixed.hex

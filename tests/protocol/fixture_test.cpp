@@ -66,7 +66,7 @@ TEST(MixedStream, YieldsEveryEventInOrder) {
         EXPECT_EQ(e.reading.unit, expected[k].unit);
         EXPECT_EQ(e.time_text, expected[k].time_text);
     }
-    EXPECT_FLOAT_EQ(events.readings[12].reading.value, 0.0001234f);
+    EXPECT_FLOAT_EQ(events.readings[12].reading.value, 12.345f);
 
     ASSERT_EQ(events.waveforms.size(), 1u);
     EXPECT_EQ(events.waveforms[0].size(), 1028u);

@@ -67,7 +67,7 @@ inline FrameBuilder SampleFrame(DisplayMode mode, bool live) {
             break;
         case DisplayMode::MaxMinAvg:
             f.byte(2, 1).f32(4, 229.5f).f32(8, 231.2f).f32(12, 228.1f).f32(16, 229.7f);
-            f.f32(20, 600).byte(24, 0x55).unit(25, "VAC").unit(29, "VAC").unit(33, "VAC");
+            f.f32(20, 600).byte(24, 0xFF).unit(25, "VAC").unit(29, "VAC").unit(33, "VAC");
             f.unit(37, "VAC").bytes(41, {0x09, 0x01, 0x00, 0x09, 0x02, 0x30, 0x00, 0x01, 0x15});
             f.bytes(50, clock);
             break;
@@ -77,7 +77,7 @@ inline FrameBuilder SampleFrame(DisplayMode mode, bool live) {
             break;
         case DisplayMode::Peak:
             f.byte(2, 1).f32(4, 325.1f).f32(8, 330.4f).f32(12, -329.8f).f32(16, 0.3f);
-            f.f32(20, 600).unit(24, "VAC").byte(28, 0x55);
+            f.f32(20, 600).unit(24, "VAC").byte(28, 0xFF);
             f.bytes(29, {0x09, 0x01, 0x00, 0x09, 0x02, 0x30, 0x00, 0x00, 0x30}).bytes(38, clock);
             break;
         case DisplayMode::DcAc:

@@ -1,0 +1,257 @@
+// meterdesk-cli decode: feeds a captured meter byte stream through the engine
+// the desktop program uses and prints every event it raises.
+#include "cli_common.h"
+#include "protocol/hex_text.h"
+#include "protocol/meter_engine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace md::cli {
+
+namespace {
+
+struct DecodeOptions {
+    std::string input = "notify";
+    bool hex = false;
+    std::size_t chunk = 20;
+    bool recording = false;
+    std::string format = "json";
+    std::string file = "-";
+};
+
+// ---- Input side: file or standard input to notifications --------------------
+
+std::vector<std::uint8_t> ReadInputBytes(const DecodeOptions& options) {
+    std::string content;
+    if (options.file == "-") {
+        content.assign(std::istreambuf_iterator<char>(std::cin), {});
+        if (std::cin.bad())
+            throw InputError("cannot read standard input");
+    } else {
+        std::ifstream file(options.file, std::ios::binary);
+        if (!file)
+            throw InputError("cannot read " + options.file + ": " + std::strerror(errno));
+        content.assign(std::istreambuf_iterator<char>(file), {});
+        if (file.bad())
+            throw InputError("cannot read " + options.file);
+    }
+    if (!options.hex)
+        return {content.begin(), content.end()};
+    try {
+        return ParseHexDump(content);
+    } catch (const std::invalid_argument& error) {
+        throw InputError(options.file + ": " + error.what());
+    }
+}
+
+using NotificationSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
+
+// The meter's own byte stream, cut into notifications of `chunk` bytes.
+void FeedMeterBytes(const std::vector<std::uint8_t>& bytes, std::size_t chunk,
+                    const NotificationSink& deliver) {
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+        deliver(bytes.data() + at, std::min(chunk, bytes.size() - at));
+    }
+}
+
+// ---- Output side: engine events as JSON Lines or as a table ------------------
+
+using OrderedJson = nlohmann::ordered_json;
+
+void EmitOrderedJsonLine(const OrderedJson& object) {
+    std::cout << object.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) << '\n';
+    std::cout.flush();
+}
+
+OrderedJson Float(float value) {
+    return OrderedJson(JsonFloat(value));
+}
+
+// Every field of the Reading under its own name, in declaration order.
+OrderedJson ReadingToJson(const Reading& r) {
+    OrderedJson j;
+    j["function"] = r.function;
+    j["flag_a"] = r.flag_a;
+    j["flag_b"] = r.flag_b;
+    j["ol_value"] = Float(r.ol_value);
+    j["value"] = Float(r.value);
+    j["unit"] = r.unit;
+    j["decimals"] = r.decimals;
+    j["sub1_value"] = Float(r.sub1_value);
+    j["sub1_unit"] = r.sub1_unit;
+    j["sub1_decimals"] = r.sub1_decimals;
+    j["sub1_time"] = r.sub1_time;
+    j["sub2_value"] = Float(r.sub2_value);
+    j["sub2_unit"] = r.sub2_unit;
+    j["sub2_decimals"] = r.sub2_decimals;
+    j["sub2_time"] = r.sub2_time;
+    j["sub3_value"] = Float(r.sub3_value);
+    j["sub3_unit"] = r.sub3_unit;
+    j["sub3_decimals"] = r.sub3_decimals;
+    j["sub3_time"] = r.sub3_time;
+    j["peak_date_text"] = r.peak_date_text;
+    j["rel_reference"] = Float(r.rel_reference);
+    j["rel_value"] = Float(r.rel_value);
+    j["dcac_first"] = Float(r.dcac_first);
+    j["dcac_first_unit"] = r.dcac_first_unit;
+    j["dcac_second"] = Float(r.dcac_second);
+    j["dcac_second_unit"] = r.dcac_second_unit;
+    j["dcac_kind"] = r.dcac_kind;
+    j["second_value"] = Float(r.second_value);
+    j["second_unit"] = r.second_unit;
+    j["duty"] = Float(r.duty);
+    j["flag_c"] = r.flag_c;
+    j["flag_d"] = r.flag_d;
+    j["flag_e"] = r.flag_e;
+    j["year"] = r.year;
+    j["month"] = r.month;
+    j["day"] = r.day;
+    j["hour"] = r.hour;
+    j["minute"] = r.minute;
+    j["second"] = r.second;
+    j["clock_24h"] = r.clock_24h;
+    j["date_order"] = r.date_order;
+    j["sub3_hour"] = r.sub3_hour;
+    j["sub3_minute"] = r.sub3_minute;
+    j["sub3_second"] = r.sub3_second;
+    return j;
+}
+
+class JsonLinesPrinter : public EngineObserver {
+  public:
+    void onReading(const ReadingEvent& e) override {
+        OrderedJson j;
+        j["event"] = "reading";
+        j["mode"] = DisplayModeName(e.mode);
+        j["live"] = e.live;
+        j["time_text"] = e.time_text;
+        j["display_mode"] = e.display_mode;
+        j["dial_position"] = e.dial_position;
+        j["append"] = e.append;
+        j["saved_kind"] = e.saved_kind ? OrderedJson(*e.saved_kind) : OrderedJson(nullptr);
+        j["reading"] = ReadingToJson(e.reading);
+        EmitOrderedJsonLine(j);
+    }
+    void onMessage(const std::string& text) override {
+        EmitOrderedJsonLine({{"event", "message"}, {"text", text}});
+    }
+    void onScopeMode(int, bool) override { EmitOrderedJsonLine({{"event", "scope_mode"}}); }
+    void onWaveformBlock(const std::string& text) override {
+        EmitOrderedJsonLine({{"event", "waveform_frame"}, {"text", text}});
+    }
+    void onCommand(const MeterCommand& bytes) override {
+        EmitOrderedJsonLine({{"event", "command"}, {"bytes", ToHex(bytes.data(), bytes.size())}});
+    }
+};
+
+// Pads to `width` columns, counting UTF-8 code points rather than bytes.
+std::string PadRight(const std::string& text, std::size_t width) {
+    std::size_t columns = 0;
+    for (const char c : text)
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return columns >= width ? text + ' ' : text + std::string(width - columns + 1, ' ');
+}
+
+// The main value as the meter's screen shows it: "OL" / "-OL" over range,
+// otherwise with the reading's decimals (Frequency frames carry none).
+std::string ValueText(const ReadingEvent& e) {
+    const Reading& r = e.reading;
+    char text[64];
+    if (e.mode == DisplayMode::Frequency) {
+        std::snprintf(text, sizeof text,
+                      r.value > 100  ? "%.2f"
+                      : r.value > 10 ? "%.3f"
+                                     : "%.4f",
+                      static_cast<double>(r.value));
+        return text;
+    }
+    if (r.value > r.ol_value)
+        return "OL";
+    if (r.value < -r.ol_value)
+        return "-OL";
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(r.decimals, 0, 9),
+                  static_cast<double>(r.value));
+    return text;
+}
+
+class TablePrinter : public EngineObserver {
+  public:
+    TablePrinter() {
+        std::cout << PadRight("time", 20) << PadRight("mode", 10) << PadRight("frame", 9)
+                  << PadRight("function", 10) << PadRight("value", 12) << "unit\n";
+    }
+    void onReading(const ReadingEvent& e) override {
+        const std::string frame = e.live         ? "live"
+                                  : e.saved_kind ? "saved " + std::to_string(*e.saved_kind)
+                                                 : "saved";
+        std::cout << PadRight(e.time_text, 20) << PadRight(DisplayModeName(e.mode), 10)
+                  << PadRight(frame, 9) << PadRight(e.reading.function, 10)
+                  << PadRight(ValueText(e), 12) << e.reading.unit
+                  << (e.append ? "  (recorded)" : "") << '\n';
+    }
+    void onMessage(const std::string& text) override {
+        std::cout << "-- message: " << text << '\n';
+    }
+    void onScopeMode(int dial_position, bool) override {
+        std::cout << "-- oscilloscope mode (dial " << dial_position << ")\n";
+    }
+    void onWaveformBlock(const std::string& text) override {
+        std::cout << "-- waveform block (" << text.size() / 2 << " bytes)\n";
+    }
+    void onCommand(const MeterCommand& bytes) override {
+        std::cout << "-- command " << ToHex(bytes.data(), bytes.size()) << '\n';
+    }
+};
+
+void RunDecode(const DecodeOptions& options) {
+    const std::vector<std::uint8_t> bytes = ReadInputBytes(options);
+    JsonLinesPrinter json;
+    std::optional<TablePrinter> table;
+    EngineObserver* printer = &json;
+    if (options.format == "table")
+        printer = &table.emplace();
+
+    MeterEngine engine(*printer);
+    engine.setRecording(options.recording);
+    const NotificationSink deliver = [&engine](const std::uint8_t* data, std::size_t size) {
+        engine.appendNotification(data, size);
+    };
+    FeedMeterBytes(bytes, options.chunk, deliver);
+    std::cout.flush();
+}
+
+}  // namespace
+
+void RegisterDecodeCommand(CLI::App& app) {
+    auto options = std::make_shared<DecodeOptions>();
+    CLI::App* decode = app.add_subcommand(
+        "decode", "Decode a captured meter byte stream and print the engine's events");
+    decode
+        ->add_option("--input", options->input,
+                     "What the input holds: notify = the meter's own byte stream")
+        ->check(CLI::IsMember({"notify"}))
+        ->capture_default_str();
+    decode->add_flag("--hex", options->hex,
+                     "The input is hexadecimal text (white space and line breaks ignored)");
+    decode->add_option("--chunk", options->chunk, "Bytes per BLE notification")
+        ->check(CLI::Range(1, 4096))
+        ->capture_default_str();
+    decode->add_flag("--recording", options->recording, "Run as if live recording were on");
+    decode->add_option("--format", options->format, "json: JSON Lines; table: readable table")
+        ->check(CLI::IsMember({"json", "table"}))
+        ->capture_default_str();
+    decode->add_option("FILE", options->file, "Input file, - for standard input")
+        ->capture_default_str();
+    decode->callback([options] { RunDecode(*options); });
+}
+
+}  // namespace md::cli
