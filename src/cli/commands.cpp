@@ -6,9 +6,16 @@ namespace md::cli {
 
 void RegisterDecodeCommand(CLI::App& app);
 
+void RegisterInfoCommand(CLI::App& app);
+void RegisterConvertCommand(CLI::App& app);
+void RegisterRecoverCommand(CLI::App& app);
+
 // One line per command, in the order `meterdesk-cli --help` lists them.
 void RegisterCommands(CLI::App& app) {
     (void)app;
+    RegisterInfoCommand(app);
+    RegisterConvertCommand(app);
+    RegisterRecoverCommand(app);
     RegisterDecodeCommand(app);
 }
 
