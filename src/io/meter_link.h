@@ -25,6 +25,7 @@ namespace md::io {
 
 class DongleTransport;
 class LinkWorker;
+class ReceiveText;
 
 struct StartResult {
     enum class Status { Ok, NoPort, CannotOpen };
@@ -87,16 +88,15 @@ class MeterLink : public QObject {
     void portClosed(QString reason);  // the device went away (unplugged, pty closed)
 
   private:
+    std::shared_ptr<DongleTransport> openTransport(const QString& port, StartResult& result);
     void stopLinkThread();
 
     LinkSettings settings_;
     std::optional<md::sim::SimulatorOptions> simulator_;
+    std::shared_ptr<ReceiveText> receive_text_;
     std::shared_ptr<DongleTransport> transport_;
     QThread* link_thread_ = nullptr;
-    LinkWorker* worker_ = nullptr;
+    LinkWorker* worker_ = nullptr;  // lives on link_thread_ while it runs
 };
 
 }  // namespace md::io
-
-Q_DECLARE_METATYPE(md::ReadingEvent)
-Q_DECLARE_METATYPE(md::MeterCommand)

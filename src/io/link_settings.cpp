@@ -1,0 +1,60 @@
+#include "io/link_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace md::io {
+namespace {
+
+constexpr const char* kFileName = "MultipleSetInfo.ini";
+constexpr const char* kPortKey = "Vantro_PORT/COMPORT";
+constexpr const char* kMacKey = "Vantro_PORT/MAC";
+constexpr const char* kDefaultPort = "3";
+
+// The desktop program and the CLI share one file: the data folder of
+// "meterdesk" whichever program asks.
+QString DefaultPath() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        return kFileName;
+    }
+    return base + "/meterdesk/" + kFileName;
+}
+
+void WriteKey(const QString& path, const char* key, const QString& value) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+}  // namespace
+
+LinkSettings::LinkSettings(const QString& file) {
+    setPath(file);
+}
+
+void LinkSettings::setPath(const QString& file) {
+    path_ = file.isEmpty() ? DefaultPath() : file;
+}
+
+QString LinkSettings::ReadPortSetting() const {
+    const QString port = QSettings(path_, QSettings::IniFormat).value(kPortKey).toString();
+    return port.isEmpty() ? QString(kDefaultPort) : port;
+}
+
+QString LinkSettings::ReadMacSetting() const {
+    return QSettings(path_, QSettings::IniFormat).value(kMacKey).toString();
+}
+
+void LinkSettings::WritePortSetting(const QString& port) {
+    WriteKey(path_, kPortKey, port);
+}
+
+void LinkSettings::WriteMacSetting(const QString& mac) {
+    WriteKey(path_, kMacKey, mac);
+}
+
+}  // namespace md::io

@@ -1,0 +1,139 @@
+#include "io/link_worker.h"
+
+#include "protocol/hex_text.h"
+
+#include <QTimer>
+
+namespace md::io {
+
+LinkWorker::LinkWorker(std::shared_ptr<ReceiveText> receive_text)
+    : receive_text_(std::move(receive_text)) {}
+
+LinkWorker::~LinkWorker() = default;
+
+void LinkWorker::begin() {
+    if (!timer_) {
+        timer_ = new QTimer(this);
+        timer_->setInterval(kLinkTickMs);
+        connect(timer_, &QTimer::timeout, this, &LinkWorker::tick);
+    }
+    timer_->start();
+}
+
+void LinkWorker::end() {
+    if (timer_) {
+        timer_->stop();
+    }
+}
+
+void LinkWorker::setTransport(std::shared_ptr<DongleTransport> transport) {
+    transport_ = std::move(transport);
+    read_chunk_ = 0;
+}
+
+void LinkWorker::startDongle() {
+    receive_text_->clear();
+    link_.startDongle();
+}
+
+void LinkWorker::startDiscovery() {
+    link_.startDiscovery(MonotonicMs());
+}
+
+void LinkWorker::connectTo(const QString& mac) {
+    link_.connect(mac.toStdString(), MonotonicMs());
+}
+
+void LinkWorker::sendMeterCommand(const md::MeterCommand& bytes) {
+    link_.sendMeterCommand(bytes);
+}
+
+void LinkWorker::runJob(const std::function<void(md::MeterEngine&)>& job) {
+    job(engine_);
+}
+
+void LinkWorker::drain() {
+    const std::string text = receive_text_->take();
+    if (text.empty()) {
+        return;
+    }
+    watchdog_.onData(receive_text_->last_data_time());
+    receiving_.store(true);
+    const std::vector<std::uint8_t> bytes = md::HexToBytes(text);
+    link_.receive(bytes);
+    // The engine picks the reader's chunk size from the kind of data it sees.
+    if (transport_ && engine_.readChunk() != read_chunk_) {
+        read_chunk_ = engine_.readChunk();
+        transport_->setReadChunk(read_chunk_);
+    }
+}
+
+void LinkWorker::tick() {
+    const std::int64_t now = MonotonicMs();
+    drain();
+    link_.tick(now);
+    const md::link::LinkWatchdog::Outcome outcome = watchdog_.tick(now, engine_.transferMode());
+    if (outcome.transfer_mode_cleared) {
+        engine_.setTransferMode(false);
+        emit transferTimedOut();
+    }
+    if (outcome.lost) {
+        receiving_.store(false);
+        emit linkLost();
+    }
+    if (outcome.first_no_signal) {
+        engine_.setNoMeterState();
+        emit noSignalFirstTime();
+    }
+}
+
+void LinkWorker::writeToDongle(std::span<const std::uint8_t> packet) {
+    if (transport_) {
+        transport_->writeBytes(packet.data(), packet.size());
+    }
+}
+
+void LinkWorker::onDeviceRow(const md::link::DeviceRow& row) {
+    emit deviceFound(row.id, QString::fromStdString(row.name), QString::fromStdString(row.mac),
+                     row.rssi);
+}
+
+void LinkWorker::onConnectStep(const std::string& step) {
+    emit connectProgress(QString::fromStdString(step));
+}
+
+void LinkWorker::onLinkUp() {
+    engine_.frameText().clear();
+}
+
+void LinkWorker::onNotification(std::span<const std::uint8_t> value) {
+    engine_.appendNotification(value.data(), value.size());
+}
+
+void LinkWorker::onConnected() {
+    watchdog_.start(MonotonicMs());
+    emit connected();
+}
+
+void LinkWorker::onReading(const md::ReadingEvent& event) {
+    emit readingDecoded(event);
+}
+
+void LinkWorker::onMessage(const std::string& text) {
+    emit messageRaised(QString::fromStdString(text));
+}
+
+void LinkWorker::onScopeMode(int dial_position, bool dial_changed) {
+    emit scopeModeEntered(dial_position, dial_changed);
+}
+
+void LinkWorker::onWaveformBlock(const std::string& text) {
+    emit waveformBlock(QString::fromStdString(text));
+}
+
+void LinkWorker::onCommand(const md::MeterCommand& bytes) {
+    link_.sendMeterCommand(bytes);
+    emit meterCommandSent(bytes);
+}
+
+}  // namespace md::io

@@ -1,0 +1,90 @@
+#pragma once
+
+// The link thread's object: the dongle state machine, the protocol engine and
+// the link watchdog. It takes the receive text whenever the transport appended
+// to it, ticks the scheduled steps and the watchdog every few milliseconds,
+// writes through the transport, and raises what happens as signals (queued to
+// MeterLink's thread by Qt, in the order they were raised).
+
+#include "io/dongle_transport.h"
+#include "io/receive_text.h"
+#include "link/dongle_link.h"
+#include "link/link_watchdog.h"
+#include "protocol/meter_engine.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace md::io {
+
+inline constexpr int kLinkTickMs = 20;
+
+class LinkWorker : public QObject, private md::link::DongleLinkSink, private md::EngineObserver {
+    Q_OBJECT
+  public:
+    explicit LinkWorker(std::shared_ptr<ReceiveText> receive_text);
+    ~LinkWorker() override;
+
+    // All of these run on the link thread (MeterLink invokes them queued).
+    void begin();  // starts the tick timer
+    void end();    // stops it
+    void setTransport(std::shared_ptr<DongleTransport> transport);
+    void startDongle();
+    void startDiscovery();
+    void connectTo(const QString& mac);
+    void sendMeterCommand(const md::MeterCommand& bytes);
+    void runJob(const std::function<void(md::MeterEngine&)>& job);
+    void drain();
+
+    // Read from any thread.
+    bool receiving() const { return receiving_.load(); }
+    md::MeterEngine& engine() { return engine_; }
+
+  signals:
+    void deviceFound(int id, QString name, QString mac, int rssi);
+    void connectProgress(QString step);
+    void connected();
+    void readingDecoded(md::ReadingEvent event);
+    void messageRaised(QString text);
+    void scopeModeEntered(int dialPosition, bool dialChanged);
+    void waveformBlock(QString text);
+    void meterCommandSent(md::MeterCommand bytes);
+    void linkLost();
+    void noSignalFirstTime();
+    void transferTimedOut();
+
+  private:
+    void tick();
+
+    // DongleLinkSink
+    void writeToDongle(std::span<const std::uint8_t> packet) override;
+    void onDeviceRow(const md::link::DeviceRow& row) override;
+    void onConnectStep(const std::string& step) override;
+    void onLinkUp() override;
+    void onNotification(std::span<const std::uint8_t> value) override;
+    void onConnected() override;
+
+    // EngineObserver
+    void onReading(const md::ReadingEvent& event) override;
+    void onMessage(const std::string& text) override;
+    void onScopeMode(int dial_position, bool dial_changed) override;
+    void onWaveformBlock(const std::string& text) override;
+    void onCommand(const md::MeterCommand& bytes) override;
+
+    std::shared_ptr<ReceiveText> receive_text_;
+    std::shared_ptr<DongleTransport> transport_;
+    md::MeterEngine engine_{*this};
+    md::link::DongleLink link_{*this};
+    md::link::LinkWatchdog watchdog_;
+    QTimer* timer_ = nullptr;
+    std::atomic<bool> receiving_{false};
+    int read_chunk_ = 0;
+};
+
+}  // namespace md::io

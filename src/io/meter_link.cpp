@@ -1,0 +1,189 @@
+#include "io/meter_link.h"
+
+#include "io/com_port.h"
+#include "io/link_worker.h"
+#include "io/port_name.h"
+#include "io/receive_text.h"
+#include "io/simulator_transport.h"
+#include "link/dongle_commands.h"
+
+#include <QThread>
+
+namespace md::io {
+namespace {
+
+constexpr int kOpenAttempts = 3;
+
+}  // namespace
+
+MeterLink::MeterLink(const QString& settings_file, QObject* parent)
+    : QObject(parent),
+      settings_(settings_file),
+      receive_text_(std::make_shared<ReceiveText>()),
+      link_thread_(new QThread(this)),
+      worker_(new LinkWorker(receive_text_)) {
+    qRegisterMetaType<md::ReadingEvent>("md::ReadingEvent");
+    qRegisterMetaType<md::MeterCommand>("md::MeterCommand");
+    link_thread_->setObjectName("link");
+    worker_->moveToThread(link_thread_);
+    connect(link_thread_, &QThread::finished, worker_, [] {});  // keeps the worker alive
+
+    connect(worker_, &LinkWorker::deviceFound, this, &MeterLink::deviceFound);
+    connect(worker_, &LinkWorker::connectProgress, this, &MeterLink::connectProgress);
+    connect(worker_, &LinkWorker::connected, this, &MeterLink::connected);
+    connect(worker_, &LinkWorker::readingDecoded, this, &MeterLink::readingDecoded);
+    connect(worker_, &LinkWorker::messageRaised, this, &MeterLink::messageRaised);
+    connect(worker_, &LinkWorker::scopeModeEntered, this, &MeterLink::scopeModeEntered);
+    connect(worker_, &LinkWorker::waveformBlock, this, &MeterLink::waveformBlock);
+    connect(worker_, &LinkWorker::meterCommandSent, this, &MeterLink::meterCommandSent);
+    connect(worker_, &LinkWorker::linkLost, this, &MeterLink::linkLost);
+    connect(worker_, &LinkWorker::noSignalFirstTime, this, &MeterLink::noSignalFirstTime);
+    connect(worker_, &LinkWorker::transferTimedOut, this, &MeterLink::transferTimedOut);
+}
+
+MeterLink::~MeterLink() {
+    close();
+    delete worker_;  // its thread has finished: deleting it here is safe
+}
+
+void MeterLink::useSimulator(const md::sim::SimulatorOptions& options) {
+    simulator_ = options;
+}
+
+std::shared_ptr<DongleTransport> MeterLink::openTransport(const QString& port,
+                                                          StartResult& result) {
+    if (simulator_) {
+        auto simulator = std::make_shared<SimulatorTransport>(*simulator_);
+        return simulator;
+    }
+    const std::optional<PortName> name = ResolvePortName(port);
+    if (!name) {
+        result.status = StartResult::Status::NoPort;
+        return nullptr;
+    }
+    auto serial = std::make_shared<CComPort>();
+    CComPort::OpenError error;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        serial->ClosePort();
+        if (serial->OpenPort(name->device, &error)) {
+            return serial;
+        }
+    }
+    result.status = StartResult::Status::CannotOpen;
+    result.message = OpenFailureMessage(*name, error.reason, error.permission_denied);
+    return nullptr;
+}
+
+StartResult MeterLink::startDongle(const QString& port) {
+    StartResult result;
+    if (!simulator_ && !ResolvePortName(port)) {
+        result.status = StartResult::Status::NoPort;
+        return result;
+    }
+    close();
+    std::shared_ptr<DongleTransport> transport = openTransport(port, result);
+    if (!transport) {
+        return result;
+    }
+    // OnSerialData: append under the receive lock, wake the link thread when
+    // the text had been taken empty.
+    std::shared_ptr<ReceiveText> receive_text = receive_text_;
+    LinkWorker* worker = worker_;
+    transport->setDataCallback([receive_text, worker](const std::uint8_t* data, std::size_t size) {
+        if (receive_text->append(data, size)) {
+            QMetaObject::invokeMethod(
+                worker, [worker] { worker->drain(); }, Qt::QueuedConnection);
+        }
+    });
+    transport->setClosedCallback([this](const QString& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { emit portClosed(reason); }, Qt::QueuedConnection);
+    });
+    transport_ = transport;
+
+    link_thread_->start();
+    QMetaObject::invokeMethod(worker, [worker, transport] {
+        worker->setTransport(transport);
+        worker->begin();
+        worker->startDongle();
+    });
+    if (auto* simulator = dynamic_cast<SimulatorTransport*>(transport.get())) {
+        simulator->start();
+    } else {
+        settings_.WritePortSetting(port.trimmed());
+    }
+    return result;
+}
+
+void MeterLink::startDiscovery() {
+    LinkWorker* worker = worker_;
+    QMetaObject::invokeMethod(worker, [worker] { worker->startDiscovery(); });
+}
+
+bool MeterLink::connectTo(const QString& mac) {
+    if (!md::link::ParseMacText(mac.toStdString())) {
+        return false;
+    }
+    settings_.WriteMacSetting(mac);
+    LinkWorker* worker = worker_;
+    QMetaObject::invokeMethod(worker, [worker, mac] { worker->connectTo(mac); });
+    return true;
+}
+
+void MeterLink::sendMeterCommand(const md::MeterCommand& bytes) {
+    LinkWorker* worker = worker_;
+    QMetaObject::invokeMethod(worker, [worker, bytes] { worker->sendMeterCommand(bytes); });
+}
+
+void MeterLink::post(std::function<void(md::MeterEngine&)> job) {
+    LinkWorker* worker = worker_;
+    QMetaObject::invokeMethod(worker, [worker, job = std::move(job)] { worker->runJob(job); });
+}
+
+void MeterLink::setRecording(bool on) {
+    worker_->engine().setRecording(on);
+}
+
+bool MeterLink::recording() const {
+    return worker_->engine().recording();
+}
+
+bool MeterLink::receiving() const {
+    return worker_->receiving();
+}
+
+bool MeterLink::transferMode() const {
+    return worker_->engine().transferMode();
+}
+
+bool MeterLink::isOpen() const {
+    return transport_ && transport_->isOpen();
+}
+
+void MeterLink::close() {
+    // The reader ends first, so nothing is appended to the receive text while
+    // the link thread stops.
+    if (transport_) {
+        transport_->close();
+    }
+    stopLinkThread();
+    transport_.reset();
+}
+
+void MeterLink::stopLinkThread() {
+    if (!link_thread_->isRunning()) {
+        return;
+    }
+    LinkWorker* worker = worker_;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker] {
+            worker->end();
+            worker->setTransport(nullptr);
+        },
+        Qt::BlockingQueuedConnection);
+    link_thread_->quit();
+    link_thread_->wait();
+}
+
+}  // namespace md::io

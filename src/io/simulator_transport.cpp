@@ -1,0 +1,71 @@
+#include "io/simulator_transport.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace md::io {
+
+SimulatorTransport::SimulatorTransport(const md::sim::SimulatorOptions& options)
+    : dongle_(options) {
+    clock_.start();
+}
+
+SimulatorTransport::~SimulatorTransport() {
+    close();
+}
+
+void SimulatorTransport::start() {
+    if (thread_) {
+        return;
+    }
+    thread_ = new QThread;
+    thread_->setObjectName("simulated dongle");
+    timer_ = new QTimer;
+    timer_->setInterval(kSimulatorTickMs);
+    timer_->moveToThread(thread_);
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { pump(); });
+    QObject::connect(thread_, &QThread::started, timer_, qOverload<>(&QTimer::start));
+    running_.store(true);
+    thread_->start();
+}
+
+void SimulatorTransport::pump() {
+    std::vector<std::uint8_t> out;
+    {
+        std::lock_guard guard(dongle_lock_);
+        out = dongle_.tick(clock_.elapsed());
+    }
+    // Delivered like a serial reader: chunks of at most `read_chunk` bytes.
+    const std::size_t chunk = static_cast<std::size_t>(std::max(1, read_chunk_.load()));
+    for (std::size_t at = 0; at < out.size() && on_data_; at += chunk) {
+        on_data_(out.data() + at, std::min(chunk, out.size() - at));
+    }
+}
+
+std::size_t SimulatorTransport::writeBytes(const std::uint8_t* data, std::size_t size) {
+    if (!running_.load()) {
+        return 0;
+    }
+    std::lock_guard guard(dongle_lock_);
+    dongle_.receive(std::span(data, size), clock_.elapsed());
+    return size;
+}
+
+void SimulatorTransport::close() {
+    if (!thread_) {
+        return;
+    }
+    running_.store(false);
+    QMetaObject::invokeMethod(
+        timer_, [this] { timer_->stop(); }, Qt::BlockingQueuedConnection);
+    timer_->deleteLater();
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    timer_ = nullptr;
+}
+
+}  // namespace md::io

@@ -1,0 +1,52 @@
+#pragma once
+
+// The in-process simulator as a transport (--demo): the simulated dongle runs
+// on its own thread, ticked by a QTimer every few milliseconds, and hands its
+// output to the data callback there, as a serial reader would.
+
+#include "io/dongle_transport.h"
+#include "sim/simulated_dongle.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class QThread;
+class QTimer;
+
+namespace md::io {
+
+inline constexpr int kSimulatorTickMs = 5;
+
+class SimulatorTransport : public DongleTransport {
+  public:
+    // Throws std::invalid_argument for options the simulator rejects.
+    explicit SimulatorTransport(const md::sim::SimulatorOptions& options);
+    ~SimulatorTransport() override;
+
+    void start();
+
+    void setDataCallback(DataCallback callback) override { on_data_ = std::move(callback); }
+    void setClosedCallback(ClosedCallback callback) override { on_closed_ = std::move(callback); }
+    std::size_t writeBytes(const std::uint8_t* data, std::size_t size) override;
+    void setReadChunk(int bytes) override { read_chunk_.store(bytes); }
+    bool isOpen() const override { return running_.load(); }
+    void close() override;
+
+  private:
+    void pump();
+
+    std::mutex dongle_lock_;  // the timer thread ticks, writers feed
+    md::sim::SimulatedDongle dongle_;
+    QElapsedTimer clock_;
+    QThread* thread_ = nullptr;
+    QTimer* timer_ = nullptr;
+    DataCallback on_data_;
+    ClosedCallback on_closed_;
+    std::atomic<int> read_chunk_{100};
+    std::atomic<bool> running_{false};
+};
+
+}  // namespace md::io

@@ -1,0 +1,98 @@
+#include "io/meter_link.h"
+
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace md::io {
+namespace {
+
+md::sim::SimulatorOptions FastMeter() {
+    md::sim::SimulatorOptions options;
+    options.rate_hz = 10;
+    options.mode = md::DisplayMode::Basic;
+    return options;
+}
+
+// Scan, pick the simulated meter's row and connect, as the dialog does.
+void ScanAndConnect(MeterLink& link, const md::sim::SimulatorOptions& options) {
+    QSignalSpy found(&link, &MeterLink::deviceFound);
+    QSignalSpy connected(&link, &MeterLink::connected);
+    ASSERT_TRUE(link.startDongle("demo").ok());
+    link.startDiscovery();
+    ASSERT_TRUE(found.wait(3000));
+    EXPECT_EQ(found.first().at(0).toInt(), 0);
+    EXPECT_EQ(found.first().at(1).toString(), QString::fromStdString(options.name));
+    EXPECT_EQ(found.first().at(2).toString(), QString::fromStdString(options.mac));
+    ASSERT_TRUE(link.connectTo(QString::fromStdString(options.mac)));
+    ASSERT_TRUE(connected.wait(7000));
+}
+
+TEST(MeterLink, SimulatedMeterDeliversReadingsInOrderOnTheCallersThread) {
+    QTemporaryDir dir;
+    const QString settings_file = dir.filePath("MultipleSetInfo.ini");
+    MeterLink link(settings_file);
+    const md::sim::SimulatorOptions options = FastMeter();
+    link.useSimulator(options);
+    QSignalSpy readings(&link, &MeterLink::readingDecoded);
+    QSignalSpy progress(&link, &MeterLink::connectProgress);
+    ScanAndConnect(link, options);
+    EXPECT_EQ(LinkSettings(settings_file).ReadMacSetting(), QString::fromStdString(options.mac));
+    EXPECT_EQ(progress.count(), 5);
+
+    link.setRecording(true);
+    while (readings.count() < 5) {
+        ASSERT_TRUE(readings.wait(2000));
+    }
+    EXPECT_TRUE(link.receiving());
+    EXPECT_TRUE(link.recording());
+    const auto event = readings.last().at(0).value<md::ReadingEvent>();
+    EXPECT_EQ(event.mode, md::DisplayMode::Basic);
+    EXPECT_EQ(event.reading.unit, "VDC");
+    EXPECT_GT(event.reading.value, 4.0f);
+    link.close();
+    EXPECT_FALSE(link.isOpen());
+    // The demo leaves the user's port setting alone.
+    EXPECT_EQ(LinkSettings(settings_file).ReadPortSetting(), "3");
+}
+
+TEST(MeterLink, WatchdogReportsTheLossOnceAndTheLinkStartsAgain) {
+    QTemporaryDir dir;
+    MeterLink link(dir.filePath("MultipleSetInfo.ini"));
+    md::sim::SimulatorOptions options = FastMeter();
+    options.disconnect_after_s = 0.5;
+    link.useSimulator(options);
+    QSignalSpy lost(&link, &MeterLink::linkLost);
+    QSignalSpy first(&link, &MeterLink::noSignalFirstTime);
+    ScanAndConnect(link, options);
+    ASSERT_TRUE(lost.wait(6000));
+    EXPECT_EQ(first.count(), 1);
+    EXPECT_FALSE(link.receiving());
+
+    // A second start-up on the same link works and a later loss keeps the display.
+    ScanAndConnect(link, options);
+    ASSERT_TRUE(lost.wait(6000));
+    EXPECT_EQ(lost.count(), 2);
+    EXPECT_EQ(first.count(), 1);
+    link.close();
+}
+
+TEST(MeterLink, PortErrorsAreReportedAndLeaveTheSettingsAlone) {
+    QTemporaryDir dir;
+    const QString settings_file = dir.filePath("MultipleSetInfo.ini");
+    MeterLink link(settings_file);
+    EXPECT_EQ(link.startDongle("").status, StartResult::Status::NoPort);
+    EXPECT_EQ(link.startDongle("0").status, StartResult::Status::NoPort);
+    const StartResult missing = link.startDongle("/dev/meterdesk-no-such-port");
+    EXPECT_EQ(missing.status, StartResult::Status::CannotOpen);
+    EXPECT_TRUE(missing.message.startsWith("Warning:Can't open /dev/meterdesk-no-such-port!\n"));
+    const StartResult numbered = link.startDongle("250");
+    EXPECT_TRUE(numbered.message.startsWith("Warning:Can't open COM250!"));
+    EXPECT_EQ(LinkSettings(settings_file).ReadPortSetting(), "3");
+    EXPECT_FALSE(link.connectTo("not-an-address"));
+    EXPECT_EQ(LinkSettings(settings_file).ReadMacSetting(), "");
+    link.close();
+}
+
+}  // namespace
+}  // namespace md::io
