@@ -1,0 +1,11 @@
+#pragma once
+
+namespace md {
+
+// Maps the face names the meter's artwork asks for to the metric-compatible
+// Liberation faces: "Time New Roman" and "Times New Roman" to Liberation Serif,
+// "Arial" to Liberation Sans. Call once after the QApplication exists and before
+// anything is drawn.
+void InstallFontSubstitutions();
+
+}  // namespace md

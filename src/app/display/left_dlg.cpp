@@ -1,0 +1,200 @@
+#include "display/left_dlg.h"
+
+#include "display/lcd_screen.h"
+#include "display/panel_artwork.h"
+#include "display/panel_geometry.h"
+#include "display/screens.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QResizeEvent>
+
+namespace md {
+
+using display::LcdScreen;
+
+namespace {
+
+// The no-signal plate sits 95 pixels left of and 40 above the LCD centre.
+QImage BlankLcd(const display::PanelArtwork& artwork, bool no_signal) {
+    const QSize size = display::kLcdRect.size();
+    QImage lcd(size * artwork.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    lcd.setDevicePixelRatio(artwork.devicePixelRatio());
+    lcd.fill(display::kLcdColour);
+    if (no_signal) {
+        QPainter painter(&lcd);
+        painter.drawImage(QPoint(size.width() / 2 - 95, size.height() / 2 - 40),
+                          artwork.image(display::art::kNoSignal));
+    }
+    return lcd;
+}
+
+}  // namespace
+
+CLeftDlg::CLeftDlg(QWidget* parent) : QWidget(parent) {
+    setFixedSize(display::kPanelSize);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette panel_palette = palette();
+    panel_palette.setColor(QPalette::Window, display::kPanelColour);
+    setPalette(panel_palette);
+    setAutoFillBackground(true);
+
+    waveform_memory_ = new QWidget(this);
+    waveform_memory_->setObjectName(QStringLiteral("waveformMemoryArea"));
+    QPalette memory_palette = waveform_memory_->palette();
+    memory_palette.setColor(QPalette::Window, display::kWaveformPanelColour);
+    waveform_memory_->setPalette(memory_palette);
+    waveform_memory_->setAutoFillBackground(true);
+    waveform_memory_->setGeometry(lcdRect());
+    waveform_memory_->hide();
+}
+
+CLeftDlg::~CLeftDlg() = default;
+
+QRect CLeftDlg::lcdRect() {
+    return display::kLcdRect;
+}
+
+const display::PanelArtwork& CLeftDlg::artworkFor(qreal devicePixelRatio) {
+    if (!artwork_ || artwork_->devicePixelRatio() != devicePixelRatio) {
+        artwork_ = std::make_unique<display::PanelArtwork>(devicePixelRatio);
+    }
+    return *artwork_;
+}
+
+const display::PanelArtwork& CLeftDlg::currentArtwork() {
+    return artworkFor(artwork_ ? artwork_->devicePixelRatio() : devicePixelRatioF());
+}
+
+void CLeftDlg::applyReading(const ReadingEvent& event) {
+    CopyReading(reading_copy, event.panel);
+    dial_position = event.dial_position;
+    renderMode(event.mode);
+    display_mode = event.display_mode;
+}
+
+void CLeftDlg::setNoMeterState() {
+    dial_position = 0;
+    display_mode = -1;
+    setWaveformMemoryPanelVisible(false);
+    renderCurrentMode();
+}
+
+void CLeftDlg::enterScopeMode(int dialPosition, bool /*dialChanged*/) {
+    display_mode = 10;
+    dial_position = dialPosition;
+    setWaveformMemoryPanelVisible(true);
+    // The LCD under the memory panel goes blank; the plate follows the dial.
+    renderCurrentMode();
+}
+
+void CLeftDlg::setWaveformMemoryPanelVisible(bool visible) {
+    if (visible) {
+        waveform_memory_->setGeometry(lcdRect());
+        waveform_memory_->raise();
+    }
+    waveform_memory_->setVisible(visible);
+}
+
+void CLeftDlg::DrawBasicScreen(const std::string& unit, float value, int decimals) {
+    renderScreen([&](LcdScreen& s) { display::DrawBasicScreen(s, unit, value, decimals); });
+}
+
+void CLeftDlg::DrawMaxMinAvgScreen(const std::string& unit, float value, int decimals) {
+    renderScreen([&](LcdScreen& s) { display::DrawMaxMinAvgScreen(s, unit, value, decimals); });
+}
+
+void CLeftDlg::DrawRelativeScreen(const std::string& unit, float value, int decimals) {
+    renderScreen([&](LcdScreen& s) { display::DrawRelativeScreen(s, unit, value, decimals); });
+}
+
+void CLeftDlg::DrawPeakScreen(const std::string& unit, float value, int decimals) {
+    renderScreen([&](LcdScreen& s) { display::DrawPeakScreen(s, unit, value, decimals); });
+}
+
+void CLeftDlg::DrawDcAcScreen(const std::string& unit, int decimals) {
+    renderScreen([&](LcdScreen& s) { display::DrawDcAcScreen(s, unit, decimals); });
+}
+
+void CLeftDlg::DrawAcDualScreen(const std::string& unit, int decimals) {
+    renderScreen([&](LcdScreen& s) { display::DrawAcDualScreen(s, unit, decimals); });
+}
+
+void CLeftDlg::DrawFrequencyScreen(const std::string& unit) {
+    renderScreen([&](LcdScreen& s) { display::DrawFrequencyScreen(s, unit); });
+}
+
+void CLeftDlg::renderScreen(const std::function<void(LcdScreen&)>& render) {
+    setWaveformMemoryPanelVisible(false);
+    LcdScreen screen(lcdRect().size(), currentArtwork(), reading_copy, dial_position);
+    render(screen);
+    showLcd(screen.finish());
+}
+
+void CLeftDlg::renderMode(DisplayMode mode) {
+    const Reading& r = reading_copy;
+    switch (mode) {
+        case DisplayMode::Basic:
+            return DrawBasicScreen(r.unit, r.value, r.decimals);
+        case DisplayMode::MaxMinAvg:
+            return DrawMaxMinAvgScreen(r.unit, r.value, r.decimals);
+        case DisplayMode::Relative:
+            return DrawRelativeScreen(r.unit, r.value, r.decimals);
+        case DisplayMode::Peak:
+            return DrawPeakScreen(r.unit, r.value, r.decimals);
+        case DisplayMode::DcAc:
+            return DrawDcAcScreen(r.unit, r.decimals);
+        case DisplayMode::AcDual:
+            return DrawAcDualScreen(r.unit, r.decimals);
+        case DisplayMode::Frequency:
+            return DrawFrequencyScreen(r.unit);
+    }
+}
+
+void CLeftDlg::renderCurrentMode() {
+    if (display_mode >= 1 && display_mode <= 7) {
+        renderMode(static_cast<DisplayMode>(display_mode - 1));
+        return;
+    }
+    showLcd(BlankLcd(currentArtwork(), display_mode == -1));
+}
+
+void CLeftDlg::showLcd(QImage lcd) {
+    lcd_ = std::move(lcd);
+    panel_ = QImage();
+    update();
+}
+
+QImage CLeftDlg::composePanel(qreal devicePixelRatio) {
+    const display::PanelArtwork& artwork = artworkFor(devicePixelRatio);
+    if (lcd_.isNull() || lcd_.devicePixelRatio() != devicePixelRatio)
+        renderCurrentMode();
+
+    QImage panel(display::kPanelSize * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    panel.setDevicePixelRatio(devicePixelRatio);
+    panel.fill(display::kPanelColour);
+    QPainter painter(&panel);
+    painter.drawImage(display::kBodyOrigin, artwork.image(display::art::kMeterBody));
+    if (dial_position >= 0 && dial_position < display::kDialPlateCount) {
+        painter.drawImage(display::kDialPlateOrigin,
+                          artwork.image(display::art::kDialPlates[dial_position]));
+    }
+    painter.drawImage(lcdRect().topLeft(), lcd_);
+    return panel;
+}
+
+void CLeftDlg::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (panel_.isNull() || panel_.devicePixelRatio() != ratio)
+        panel_ = composePanel(ratio);
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), panel_);
+}
+
+void CLeftDlg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    waveform_memory_->setGeometry(lcdRect());
+    waveform_memory_->raise();
+}
+
+}  // namespace md

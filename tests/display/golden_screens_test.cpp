@@ -1,0 +1,68 @@
+// One picture of the whole panel per display mode, compared with the checked-in
+// golden picture, so that any change of look shows up as a failing test and a
+// visible diff. MD_UPDATE_GOLDEN=1 writes new golden pictures instead.
+#include "screen_fixtures.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace md::test {
+namespace {
+
+struct GoldenCase {
+    DisplayMode mode;
+    const char* name;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GoldenScreens : public ::testing::TestWithParam<GoldenCase> {};
+
+QString GoldenPath(const char* name) {
+    return QStringLiteral(MD_GOLDEN_DIR "/display_%1.png").arg(QLatin1String(name));
+}
+
+TEST_P(GoldenScreens, PanelMatchesGoldenPicture) {
+    const GoldenCase c = GetParam();
+    CLeftDlg panel;
+    panel.applyReading(EventFor(c.mode, SampleReading(c.mode)));
+    const QImage actual = panel.composePanel(1.0).convertToFormat(QImage::Format_ARGB32);
+
+    QDir().mkpath(QStringLiteral(MD_SCREENS_DIR));
+    actual.save(QStringLiteral(MD_SCREENS_DIR "/display_%1.png").arg(QLatin1String(c.name)));
+
+    if (qEnvironmentVariableIntValue("MD_UPDATE_GOLDEN") == 1) {
+        ASSERT_TRUE(actual.save(GoldenPath(c.name)));
+        GTEST_SKIP() << "golden picture written";
+    }
+    const QImage golden(GoldenPath(c.name));
+    ASSERT_FALSE(golden.isNull()) << "missing " << GoldenPath(c.name).toStdString()
+                                  << "; run with MD_UPDATE_GOLDEN=1";
+    ASSERT_EQ(golden.size(), actual.size());
+    // Anti-aliased glyph edges may move by a shade between font library versions;
+    // a change of layout moves whole glyphs and exceeds this at once.
+    const int differing = DifferingPixels(actual, golden, actual.rect(), 24);
+    EXPECT_LE(differing, actual.width() * actual.height() / 1000)
+        << "the screen changed; compare out/screens/display_" << c.name << ".png with the golden";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDisplayMode, GoldenScreens,
+                         ::testing::Values(GoldenCase{DisplayMode::Basic, "basic"},
+                                           GoldenCase{DisplayMode::MaxMinAvg, "max_min_avg"},
+                                           GoldenCase{DisplayMode::Relative, "relative"},
+                                           GoldenCase{DisplayMode::Peak, "peak"},
+                                           GoldenCase{DisplayMode::DcAc, "dc_ac"},
+                                           GoldenCase{DisplayMode::AcDual, "ac_dual"},
+                                           GoldenCase{DisplayMode::Frequency, "frequency"}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
+}  // namespace
+}  // namespace md::test

@@ -1,0 +1,143 @@
+// What each mode screen draws below the common part, at the pixels that matter,
+// and what the screens change in the panel's copy of the reading.
+#include "display/lcd_screen.h"
+#include "display/panel_artwork.h"
+#include "display/panel_geometry.h"
+#include "display/screen_common.h"
+#include "screen_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace md::test {
+namespace {
+
+using display::LcdScreen;
+using Texts = std::vector<std::pair<int, std::string>>;  // (x, text) in the small font
+
+// Row `row` of a screen's lower area must show exactly `texts`.
+void ExpectRow(const QImage& lcd, int row, const Texts& texts) {
+    QRect band;
+    const QImage expected = DrawExpectedLcd([&](LcdScreen& screen) {
+        const int y = display::RowY(screen, row);
+        for (const auto& [x, text] : texts)
+            screen.drawText(x, y, text);
+        band = QRect(0, y, screen.width(), screen.smallLineHeight());
+    });
+    EXPECT_EQ(DifferingPixels(lcd, expected, band), 0) << "row " << row;
+}
+
+TEST(MaxMinAvgScreen, RowsInTheirColumnsAndStartLineFromTheMeterClock) {
+    Reading r = SampleReading(DisplayMode::MaxMinAvg);
+    r.sub1_value = 7;  // maximum above the 6 V limit
+    const QImage lcd = RenderLcd(EventFor(DisplayMode::MaxMinAvg, r));
+    ExpectRow(lcd, 0, {{10, "Mininum"}, {80, "3.105"}, {130, "VDC"}, {165, "00:03:05"}});
+    ExpectRow(lcd, 2, {{10, "Maxinum"}, {80, "OL"}, {130, "VDC"}, {165, "00:12:40"}});
+    ExpectRow(lcd, 3, {{60, "Start:"}, {100, "12/31/25 11:30:00 AM"}});
+}
+
+TEST(MaxMinAvgScreen, UnsetMeterDateIsCorrectedInThePanelCopy) {
+    Reading r = SampleReading(DisplayMode::MaxMinAvg);
+    r.month = 0;
+    CLeftDlg panel;
+    panel.applyReading(EventFor(DisplayMode::MaxMinAvg, r));
+    EXPECT_EQ(panel.reading().month, 1);
+    EXPECT_EQ(panel.reading().day, 1);
+    EXPECT_EQ(panel.reading().peak_date_text, "01/01/25 11:30:00 AM");
+    EXPECT_EQ(panel.displayMode(), 2);
+}
+
+TEST(PeakScreen, PeakRowsDropTheSignalKindAndOnlyTheAverageKeepsIt) {
+    Reading r = SampleReading(DisplayMode::Peak);
+    r.unit = r.sub1_unit = r.sub2_unit = r.sub3_unit = "mVAC";
+    r.sub2_value = -70;  // peak minimum below -ol_value
+    const QImage lcd = RenderLcd(EventFor(DisplayMode::Peak, r));
+    ExpectRow(lcd, 0, {{10, "PeakMax"}, {80, "14.14"}, {130, "mV"}, {165, "00:00:12"}});
+    ExpectRow(lcd, 1, {{10, "Average"}, {80, "10.01"}, {130, "mVAC"}, {165, "00:01:00"}});
+    ExpectRow(lcd, 2, {{10, "PeakMin"}, {80, "OL"}, {130, "mV"}, {165, "00:00:31"}});
+}
+
+TEST(PeakScreen, CrestFactorLayoutReplacesTheRows) {
+    Reading r = SampleReading(DisplayMode::Peak);
+    r.flag_c = true;
+    r.function = "HZ";  // no bar graph for this function, so row 1 stands alone
+    const QImage lcd = RenderLcd(EventFor(DisplayMode::Peak, r));
+    ExpectRow(lcd, 1, {{100, "1.4"}, {150, "Crest Factor"}});
+    ExpectRow(lcd, 3, {});
+}
+
+TEST(RelativeScreen, PercentDisplayHasNoUnitImageNoRelMarkButManualRange) {
+    Reading r = SampleReading(DisplayMode::Relative);
+    r.flag_c = true;
+    r.rel_reference = -2;
+    r.rel_value = 1;
+    r.flag_b = true;  // automatic range, still shown as manual on this screen
+    const QImage lcd = RenderLcd(EventFor(DisplayMode::Relative, r));
+
+    int slot_y = 0;
+    const QImage expected = DrawExpectedLcd([&](LcdScreen& screen) {
+        slot_y = screen.smallLineHeight() + 3;
+        screen.drawImage(5, slot_y, display::art::kManualRange);
+        screen.selectFont(LcdScreen::Font::Big);
+        const std::string text = "50.0";
+        const int width = screen.textWidth(text);
+        const int y = screen.height() / 2 - screen.lineHeight();
+        screen.drawText(screen.width() / 2 - width / 2, y, text);
+        screen.drawText(screen.width() / 2 + width / 2 + 10, y, std::string("%"));
+    });
+    // Annunciator row (range, REL slot, unit corner) and the main text with its "%".
+    EXPECT_EQ(DifferingPixels(lcd, expected, QRect(0, slot_y, lcd.width(), 25)), 0);
+    const int main_top = lcd.height() / 2 - 37;
+    EXPECT_EQ(DifferingPixels(lcd, expected, QRect(0, main_top, lcd.width(), 30)), 0);
+}
+
+TEST(RelativeScreen, OverRangeReferenceShowsOLAndTheDeltaMark) {
+    Reading r = SampleReading(DisplayMode::Relative);
+    r.rel_reference = 7;  // above the 6 V limit
+    CLeftDlg panel;
+    panel.applyReading(EventFor(DisplayMode::Relative, r));
+    const QImage lcd = LcdOf(panel);
+    ExpectRow(lcd, 2, {{100, "1.234"}, {180, "VDC"}});
+
+    const QImage delta = DrawExpectedLcd([](LcdScreen& screen) {
+        screen.drawImage(screen.width() - 30, screen.height() / 2 - 35, display::art::kDelta);
+    });
+    const QRect corner(lcd.width() - 30, lcd.height() / 2 - 35, 25, 25);
+    EXPECT_EQ(DifferingPixels(lcd, delta, corner), 0);
+}
+
+TEST(SecondLineScreens, EachShowsItsSecondReading) {
+    Reading dcac = SampleReading(DisplayMode::DcAc);
+    ExpectRow(RenderLcd(EventFor(DisplayMode::DcAc, dcac)), 2, {{100, "0.127"}, {180, "VDC"}});
+    dcac.dcac_kind = 2;  // combined reading: no second line
+    ExpectRow(RenderLcd(EventFor(DisplayMode::DcAc, dcac)), 2, {});
+
+    Reading dual = SampleReading(DisplayMode::AcDual);
+    dual.second_value = 99.995f;
+    ExpectRow(RenderLcd(EventFor(DisplayMode::AcDual, dual)), 2, {{100, "100.00"}, {180, "Hz"}});
+    dual.second_value = 100;
+    ExpectRow(RenderLcd(EventFor(DisplayMode::AcDual, dual)), 2, {{100, "OL"}, {180, "Hz"}});
+
+    Reading frequency = SampleReading(DisplayMode::Frequency);
+    ExpectRow(RenderLcd(EventFor(DisplayMode::Frequency, frequency)), 2,
+              {{100, "49.87"}, {180, "%"}});
+    frequency.flag_c = true;
+    frequency.duty = 25;
+    ExpectRow(RenderLcd(EventFor(DisplayMode::Frequency, frequency)), 2,
+              {{100, "5.00"}, {180, "ms"}});
+}
+
+TEST(SecondLineScreens, FrequencySpecialFunctionTurnsTheDialAndDrawsNoSecondLine) {
+    Reading r = SampleReading(DisplayMode::Frequency);
+    r.flag_e = true;
+    CLeftDlg panel;
+    panel.applyReading(EventFor(DisplayMode::Frequency, r, 5));
+    EXPECT_EQ(panel.dialPosition(), 10);
+    EXPECT_EQ(panel.displayMode(), 7);
+    ExpectRow(LcdOf(panel), 2, {});
+}
+
+}  // namespace
+}  // namespace md::test
