@@ -10,6 +10,9 @@ void RegisterInfoCommand(CLI::App& app);
 void RegisterConvertCommand(CLI::App& app);
 void RegisterRecoverCommand(CLI::App& app);
 
+void RegisterFftCommand(CLI::App& app);
+void RegisterOscCommand(CLI::App& app);
+
 // One line per command, in the order `meterdesk-cli --help` lists them.
 void RegisterCommands(CLI::App& app) {
     (void)app;
@@ -17,6 +20,8 @@ void RegisterCommands(CLI::App& app) {
     RegisterConvertCommand(app);
     RegisterRecoverCommand(app);
     RegisterDecodeCommand(app);
+    RegisterFftCommand(app);
+    RegisterOscCommand(app);
 }
 
 }  // namespace md::cli
