@@ -89,7 +89,7 @@ void PaintKeys(QPainter& painter) {
         {QStringLiteral("HOLD"), QStringLiteral("RANGE"), QStringLiteral("REL \u0394"),
          QStringLiteral("MAX MIN")},
         {QStringLiteral("PEAK"), QStringLiteral("Hz %"), QStringLiteral("SELECT"),
-         QStringLiteral("\u263c")},
+         QStringLiteral("BLE")},
     };
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 4; ++column) {
