@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include "graph_axes.h"
+
+class QPainter;
+
+namespace md {
+
+class CMyZeripDoc;
+
+// Colours of one trend graph (changed per recording by the graph settings).
+// The two extra line colours are kept for the settings dialog; nothing draws them.
+struct GraphColours {
+    QColor background_colour{131, 180, 170};
+    QColor border_colour{236, 233, 216};
+    QColor grid_colour{255, 0, 0};
+    QColor line_colour{255, 255, 0};
+    QColor line2_colour{0, 200, 200};
+    QColor line3_colour{0, 0, 255};
+    QColor point_colour{0, 255, 0};
+};
+
+// The trend graph of one recording: point list 0 as a polyline over the point
+// number, with a dotted grid, labels, point marks and coloured margins.
+// Painting goes through an off-screen image that is copied in one transfer;
+// a live point only adds its segment to that image and updates a small rect.
+class CGraphDlg : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kFontHeight = 16;
+    static constexpr int kSideMargin = 70;
+    static constexpr int kTopMargin = 25;
+
+    // Mouse tools of the graph tool bar; `tool_mode` holds one of them.
+    enum ToolMode { Rect = 1, YBig, XBig, Move, Show, Big, Small, Fft };
+
+    explicit CGraphDlg(const CMyZeripDoc* doc, QWidget* parent = nullptr);
+
+    // The recording is gone (its window closes): the graph draws no points.
+    void detach() { doc_ = nullptr; }
+
+    const AxisSet& axes() const { return axes_; }
+    bool zoomed() const { return zoomed_; }
+    GraphColours& colours() { return colours_; }
+    bool mark_points = true;
+    int tool_mode = Rect;
+    int selected_point = 0;
+
+    // Draws grid, polyline, marks, margins, axes and labels into `rect` of
+    // `surface` with the given font height, margins and scales. The printer
+    // and the clipboard call it with their own geometry; `printing` fills the
+    // margins white. Before drawing, the X range grows to take the newest point.
+    void DrawGraph(int font_height, int side_margin, int top_margin, bool printing,
+                   const QRect& rect, double x_scale, double y_scale, QPainter& surface);
+    // The screen picture: background, then DrawGraph with the screen geometry.
+    void PaintScreen(QPainter& surface, const QRect& rect);
+
+    // New full Y range, all of it visible; repaints when it changed.
+    void SetYRange(double max, double min);
+    // After a point was appended: only the newest segment is drawn, unless the
+    // point lies outside the full range or the graph is zoomed.
+    void DrawLastSegment();
+    // The whole full range becomes visible and the zoom ends ("All").
+    void ShowAll();
+    // After a logger load: X back to 0..20, full ranges visible.
+    void ResetAfterLoad();
+    // Everything is drawn again at the next paint.
+    void Repaint();
+
+    // The scroll bars move the visible window without zooming.
+    void ScrollVerticalTo(int position);
+    void ScrollHorizontalTo(int position);
+    // The zoom and move tools set a visible window of their own.
+    void SetVisibleWindow(double x_view_min, double x_scale, double y_view_min, double y_scale);
+
+  signals:
+    // The visible window changed: the view's scroll bars follow.
+    void visibleWindowChanged();
+    void zoomChanged(bool zoomed);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void SetZoomed(bool zoomed);
+    bool BufferReady() const;
+    QRect PlotArea() const;
+
+    const CMyZeripDoc* doc_;
+    AxisSet axes_;
+    GraphColours colours_;
+    bool zoomed_ = false;
+    bool sized_ = false;
+    bool buffer_valid_ = false;
+    QImage buffer_;
+};
+
+}  // namespace md

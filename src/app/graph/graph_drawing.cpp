@@ -1,0 +1,192 @@
+// DrawGraph: the one drawing routine of the trend graph, shared by the
+// screen, the printer and the clipboard.
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "graph_dlg.h"
+#include "recordings/view_texts.h"
+#include "recordings/zerip_doc.h"
+
+namespace md {
+namespace {
+
+struct Geometry {
+    int side;    // s
+    int top;     // t
+    int width;   // W
+    int height;  // H
+};
+
+void DrawGrid(QPainter& p, const Geometry& g, const QColor& colour) {
+    p.setPen(QPen(colour, 1, Qt::DotLine));
+    for (int k = 0; k <= 10; ++k) {
+        const int y = g.top + g.height - (k * g.height) / 10;
+        p.drawLine(g.side, y, g.side + g.width, y);
+    }
+    for (int k = 0; k <= 5; ++k) {
+        const int x = g.side + (k * g.width) / 5;
+        p.drawLine(x, g.top, x, g.top + g.height);
+    }
+}
+
+// The visible points as pixels, with runs of points on the same pixel
+// collapsed: thousands of points share a pixel column in a long recording,
+// and drawing one of them gives the same picture.
+QPolygon VisiblePixels(const std::vector<CObData>& points, PointSpan span, const PlotMapping& map) {
+    QPolygon pixels;
+    pixels.reserve(static_cast<int>(span.last - span.first));
+    for (std::int64_t i = span.first; i < span.last; ++i) {
+        const CObData& point = points[static_cast<std::size_t>(i)];
+        const QPoint pixel(map.X(point.index), map.Y(point.value));
+        if (pixels.isEmpty() || pixels.constLast() != pixel) {
+            pixels.append(pixel);
+        }
+    }
+    return pixels;
+}
+
+// The pixels one point mark covers around its point: a 2-pixel box outlined
+// with a 3-pixel pen, rendered once by the paint engine itself.
+const std::vector<QPoint>& MarkOffsets() {
+    static const std::vector<QPoint> offsets = [] {
+        constexpr int kCentre = 5;
+        QImage stamp(2 * kCentre + 1, 2 * kCentre + 1, QImage::Format_RGB32);
+        stamp.fill(Qt::black);
+        {
+            QPainter painter(&stamp);
+            painter.setPen(QPen(Qt::white, 3));
+            painter.drawEllipse(QRect(kCentre - 1, kCentre - 1, 2, 2));
+        }
+        std::vector<QPoint> covered;
+        for (int y = 0; y < stamp.height(); ++y) {
+            for (int x = 0; x < stamp.width(); ++x) {
+                if (stamp.pixel(x, y) != QColor(Qt::black).rgb()) {
+                    covered.emplace_back(x - kCentre, y - kCentre);
+                }
+            }
+        }
+        return covered;
+    }();
+    return offsets;
+}
+
+// All point marks at once: stamped into one transparent image that is drawn
+// in a single transfer. Drawing thousands of small ellipses one by one costs
+// far more than the whole rest of the graph.
+void DrawMarks(QPainter& p, const QPolygon& pixels, const QColor& colour, const QRect& bounds) {
+    const QRect area = pixels.boundingRect().adjusted(-5, -5, 5, 5) & bounds;
+    if (area.isEmpty()) {
+        return;
+    }
+    QImage marks(area.size(), QImage::Format_ARGB32_Premultiplied);
+    marks.fill(Qt::transparent);
+    const QRgb rgb = qPremultiply(colour.rgba());
+    const std::vector<QPoint>& offsets = MarkOffsets();
+    for (const QPoint& pixel : pixels) {
+        for (const QPoint& offset : offsets) {
+            const QPoint at = pixel + offset - area.topLeft();
+            if (at.x() >= 0 && at.y() >= 0 && at.x() < area.width() && at.y() < area.height()) {
+                reinterpret_cast<QRgb*>(marks.scanLine(at.y()))[at.x()] = rgb;
+            }
+        }
+    }
+    p.drawImage(area.topLeft(), marks);
+}
+
+void DrawMargins(QPainter& p, const Geometry& g, const QColor& colour) {
+    const int s = g.side;
+    const int t = g.top;
+    const int w = g.width;
+    const int h = g.height;
+    auto fill = [&](int left, int top, int right, int bottom) {
+        p.fillRect(QRect(left, top, right - left, bottom - top), colour);
+    };
+    fill(0, 0, w + 2 * s, t);
+    fill(0, 0, s, h + s);
+    fill(0, h + t, w + 2 * s, h + s);
+    fill(w + s, 0, w + 2 * s, h + s);
+}
+
+void DrawLabels(QPainter& p, const Geometry& g, const AxisSet& axes, int font_height,
+                double x_scale, double y_scale) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(font_height);
+    font.setWeight(QFont::ExtraLight);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics metrics(font, p.device());
+    const int line_height = metrics.height() + metrics.leading();
+    const int ascent = metrics.ascent();
+
+    for (int k = 0; k <= 10; ++k) {
+        const int step = (k * g.height) / 10;
+        const QString text =
+            QString::fromStdString(FormatText("%.2f", axes.y_view_min + step * y_scale));
+        const int x = g.side - metrics.horizontalAdvance(text) - 2;
+        const int top = g.top + g.height - step - line_height / 2;
+        p.drawText(x, top + ascent, text);
+    }
+    for (int k = 0; k <= 5; ++k) {
+        const double offset = std::trunc(k * g.width * x_scale / 5 + 0.5);
+        const QString text = QString::number(
+            static_cast<long long>(std::trunc(std::clamp(offset + axes.x_view_min, -1e15, 1e15))));
+        const int x = g.side + (k * g.width) / 5 - metrics.horizontalAdvance(text) / 2;
+        p.drawText(x, g.top + g.height + line_height / 2 + ascent, text);
+    }
+}
+
+}  // namespace
+
+void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool printing,
+                          const QRect& rect, double x_scale, double y_scale, QPainter& surface) {
+    const Geometry g{side_margin, top_margin, rect.width() - 2 * side_margin,
+                     rect.height() - 2 * top_margin};
+    surface.save();
+    surface.translate(rect.topLeft());
+    surface.setClipRect(QRect(QPoint(0, 0), rect.size()));
+    surface.setRenderHint(QPainter::Antialiasing, false);
+    surface.setBackgroundMode(Qt::TransparentMode);
+
+    DrawGrid(surface, g, colours_.grid_colour);
+
+    static const std::vector<CObData> kNoPoints;
+    const std::vector<CObData>& points = doc_ != nullptr ? doc_->list0() : kNoPoints;
+    const auto n = static_cast<std::int64_t>(points.size());
+    // The growth is kept in the screen's own scale, so that a printout or a
+    // picture for the clipboard never leaves its scale behind in the graph.
+    x_scale *= MaintainXRange(axes_, n, zoomed_, doc_ != nullptr && doc_->doc_live);
+
+    if (n > 1) {
+        const PlotMapping map(axes_, g.side, g.top, g.height, x_scale, y_scale);
+        const QPolygon pixels =
+            VisiblePixels(points, VisiblePoints(axes_, g.width, x_scale, n), map);
+        surface.setPen(QPen(colours_.line_colour, 1));
+        surface.drawPolyline(pixels);
+        if (mark_points) {
+            DrawMarks(surface, pixels, colours_.point_colour, QRect(QPoint(0, 0), rect.size()));
+        }
+    }
+
+    DrawMargins(surface, g, printing ? QColor(Qt::white) : colours_.border_colour);
+    surface.setPen(QPen(Qt::black, 0));
+    surface.drawLine(g.side, g.top, g.side, g.height + g.top);
+    surface.drawLine(g.side, g.height + g.top, g.width + g.side, g.height + g.top);
+    DrawLabels(surface, g, axes_, font_height, x_scale, y_scale);
+    surface.restore();
+}
+
+void CGraphDlg::PaintScreen(QPainter& surface, const QRect& rect) {
+    surface.fillRect(rect, colours_.background_colour);
+    DrawGraph(kFontHeight, kSideMargin, kTopMargin, false, rect, axes_.x_scale, axes_.y_scale,
+              surface);
+}
+
+}  // namespace md

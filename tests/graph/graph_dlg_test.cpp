@@ -1,0 +1,144 @@
+#include "graph_dlg.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+#include "recordings/zerip_doc.h"
+
+namespace md {
+namespace {
+
+CMyZeripDoc Recording(std::initializer_list<double> values) {
+    CMyZeripDoc doc;
+    Reading reading;
+    reading.ol_value = 1000;
+    int index = 0;
+    for (double v : values) {
+        doc.AddPoint(0, "V", index++, "15/12/26 10:00:00", "VDC", v, 0, reading);
+    }
+    return doc;
+}
+
+// A shown graph of 600x400: plot area (70, 25) .. (530, 375).
+struct ShownGraph {
+    explicit ShownGraph(const CMyZeripDoc* doc) : graph(doc) {
+        graph.resize(600, 400);
+        graph.show();
+    }
+    QImage Paint() {
+        QImage image(graph.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        graph.PaintScreen(painter, image.rect());
+        return image;
+    }
+    CGraphDlg graph;
+};
+
+TEST(GraphDrawing, AnOverloadIsASpikeToTheTopOfTheFullRange) {
+    const CMyZeripDoc doc = Recording({1, 500000, 2});
+    ShownGraph shown(&doc);
+    shown.graph.mark_points = false;
+    shown.graph.SetYRange(10, -10);
+    const QImage image = shown.Paint();
+    const QRgb line = shown.graph.colours().line_colour.rgb();
+
+    const int spike_x = 70 + static_cast<int>(1 / shown.graph.axes().x_scale);
+    EXPECT_EQ(image.pixel(spike_x, 25), line) << "the spike reaches the top row of the plot";
+    EXPECT_NE(image.pixel(spike_x, 24), line) << "the margin above stays clean";
+    // Both neighbours are joined to the spike: the lines arrive from below.
+    const int mid_y = 100;  // between the neighbours (about 170) and the top (25)
+    bool rising = false;
+    bool falling = false;
+    for (int x = 70; x < spike_x; ++x) {
+        rising = rising || image.pixel(x, mid_y) == line;
+    }
+    for (int x = spike_x + 1; x < 530; ++x) {
+        falling = falling || image.pixel(x, mid_y) == line;
+    }
+    EXPECT_TRUE(rising);
+    EXPECT_TRUE(falling);
+}
+
+TEST(GraphDrawing, OnePointDrawsNothingButTheFrame) {
+    const CMyZeripDoc empty;
+    const CMyZeripDoc one = Recording({3});
+    const CMyZeripDoc two = Recording({3, 4});
+    ShownGraph empty_graph(&empty);
+    ShownGraph one_graph(&one);
+    ShownGraph two_graph(&two);
+    EXPECT_EQ(one_graph.Paint(), empty_graph.Paint());
+    EXPECT_NE(two_graph.Paint(), empty_graph.Paint());
+}
+
+TEST(GraphDrawing, TheNewestSegmentAloneGivesTheSamePictureAsAFullRepaint) {
+    CMyZeripDoc doc = Recording({0, 100, -50, 200});
+    ShownGraph shown(&doc);
+    const QImage before = shown.graph.grab().toImage();  // the off-screen image is drawn
+
+    Reading reading;
+    reading.ol_value = 1000;
+    doc.AddPoint(0, "V", 4, "15/12/26 10:00:04", "VDC", 150, 0, reading);
+    shown.graph.DrawLastSegment();
+    const QImage segment = shown.graph.grab().toImage();
+    EXPECT_NE(segment, before);
+
+    shown.graph.Repaint();
+    const QImage full = shown.graph.grab().toImage();
+    EXPECT_EQ(segment, full);
+}
+
+TEST(GraphDrawing, APrintoutLeavesTheScreenScalesAsTheyWere) {
+    const CMyZeripDoc doc = Recording({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
+    ShownGraph shown(&doc);
+    const double screen_scale = shown.graph.axes().x_scale;
+
+    QImage page(2000, 1400, QImage::Format_RGB32);
+    QPainter painter(&page);
+    const double page_x_scale = screen_scale * 460 / 1600;
+    shown.graph.DrawGraph(17, 200, 70, true, QRect(0, 0, 2000, 700), page_x_scale,
+                          shown.graph.axes().y_scale, painter);
+
+    // The X range grew for the newest point, in the screen's own scale.
+    EXPECT_NEAR(shown.graph.axes().x_scale, screen_scale * std::pow(16.0 / 15.0, 6), 1e-12);
+    EXPECT_NEAR(shown.graph.axes().x_max, 29.46, 0.01);
+    EXPECT_EQ(page.pixel(5, 5), QColor(Qt::white).rgb()) << "printed margins are white";
+}
+
+TEST(GraphWindow, ShowAllEndsTheZoomAndTellsTheScrollBars) {
+    const CMyZeripDoc doc = Recording({1, 2, 3});
+    ShownGraph shown(&doc);
+    QSignalSpy window_changed(&shown.graph, &CGraphDlg::visibleWindowChanged);
+    QSignalSpy zoom_changed(&shown.graph, &CGraphDlg::zoomChanged);
+
+    shown.graph.SetVisibleWindow(5, 0.01, 100, 0.1);
+    EXPECT_TRUE(shown.graph.zoomed());
+    shown.graph.ShowAll();
+    EXPECT_FALSE(shown.graph.zoomed());
+    EXPECT_EQ(shown.graph.axes().x_view_min, 0);
+    EXPECT_EQ(shown.graph.axes().y_view_min, -500);
+    EXPECT_DOUBLE_EQ(shown.graph.axes().x_scale, 20.0 / 460);
+    EXPECT_EQ(window_changed.count(), 2);
+    ASSERT_EQ(zoom_changed.count(), 2);
+    EXPECT_FALSE(zoom_changed.at(1).at(0).toBool());
+}
+
+TEST(GraphWindow, SettingTheSameYRangeAgainKeepsTheDrawnPicture) {
+    const CMyZeripDoc doc = Recording({1, 2, 3});
+    ShownGraph shown(&doc);
+    QSignalSpy window_changed(&shown.graph, &CGraphDlg::visibleWindowChanged);
+    shown.graph.SetYRange(50, -50);
+    shown.graph.SetYRange(50, -50);
+    EXPECT_EQ(window_changed.count(), 1);
+    EXPECT_EQ(shown.graph.axes().y_max, 50);
+    EXPECT_EQ(shown.graph.axes().y_view_min, -50);
+}
+
+}  // namespace
+}  // namespace md
