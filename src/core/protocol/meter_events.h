@@ -27,13 +27,15 @@ const char* DisplayModeName(DisplayMode mode);
 // receivers need, in the order the hand-over steps run.
 struct ReadingEvent {
     DisplayMode mode = DisplayMode::Basic;
-    bool live = true;               // second byte 8N; false for a saved-reading frame (9N)
-    Reading panel;                  // the display panel's copy, taken before the date check
-    Reading reading;                // the current Reading as it stands after the decoder
-    std::string time_text;          // the reading's time text
-    int display_mode = 0;           // the panel's display_mode after the frame (N + 1)
-    int dial_position = 0;          // the panel's dial_position after ClassifyUnit
-    bool dial_changed = false;      // ClassifyUnit moved the dial: the panel must repaint
+    bool live = true;       // second byte 8N; false for a saved-reading frame (9N)
+    Reading panel;          // the display panel's copy, taken before the date check
+    Reading reading;        // the current Reading as it stands after the decoder
+    std::string time_text;  // the reading's time text
+    int display_mode = 0;   // the panel's display_mode after the frame (N + 1)
+    int dial_position = 0;  // the panel's dial_position after ClassifyUnit
+    // The dial moved: the panel repaints, and an open oscilloscope window closes
+    // unless the new position is 11 (oscilloscope).
+    bool dial_changed = false;
     bool append = false;            // AppendReading runs for this frame
     std::optional<int> saved_kind;  // the StoreSavedReading record kind, when it runs
 };
@@ -43,6 +45,7 @@ using MeterCommand = std::array<std::uint8_t, 4>;
 // Receives what the engine decodes. Every call carries copies, so a receiver may
 // queue them to another thread. Calls arrive in the order the engine raised them
 // and none of them may block the engine (a message box is shown later, not awaited).
+// A frame's message ("DateTime is wrong, ...") comes just before its onReading.
 class EngineObserver {
   public:
     virtual ~EngineObserver() = default;
