@@ -1,0 +1,197 @@
+#include "ble_scan.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSerialPortInfo>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "io/meter_link.h"
+
+namespace md {
+namespace {
+
+struct Column {
+    const char* title;
+    int width;
+};
+constexpr Column kColumns[] = {{"ID", 31}, {"Device name", 120}, {"Device Mac", 120}, {"Rssi", 85}};
+
+QTableWidgetItem* Cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
+    : QDialog(parent),
+      link_(link),
+      comport_(new QComboBox(this)),
+      scan_(new QPushButton(QStringLiteral("Scan"), this)),
+      connect_(new QPushButton(QStringLiteral("Connect"), this)),
+      devices_(new QTableWidget(0, 4, this)),
+      status_(new QLabel(this)),
+      progress_(new QProgressBar(this)) {
+    setWindowTitle(QStringLiteral("Scan Device"));
+    setObjectName(QStringLiteral("BleScan"));
+
+    comport_->setObjectName(QStringLiteral("comport"));
+    comport_->setEditable(true);
+    comport_->setInsertPolicy(QComboBox::NoInsert);
+    comport_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    comport_->setMinimumContentsLength(12);
+    scan_->setObjectName(QStringLiteral("scan"));
+    scan_->setAutoDefault(false);
+    connect_->setObjectName(QStringLiteral("connect"));
+    connect_->setAutoDefault(false);
+
+    devices_->setObjectName(QStringLiteral("deviceList"));
+    QStringList titles;
+    for (const Column& column : kColumns) {
+        titles << QString::fromLatin1(column.title);
+    }
+    devices_->setHorizontalHeaderLabels(titles);
+    for (int index = 0; index < devices_->columnCount(); ++index) {
+        devices_->setColumnWidth(index, kColumns[index].width);
+        devices_->horizontalHeaderItem(index)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    devices_->horizontalHeader()->setStretchLastSection(true);
+    devices_->verticalHeader()->setVisible(false);
+    devices_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    devices_->setSelectionMode(QAbstractItemView::SingleSelection);
+    devices_->setShowGrid(true);
+    devices_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    int listWidth = 2 * devices_->frameWidth();
+    for (const Column& column : kColumns) {
+        listWidth += column.width;
+    }
+    devices_->setMinimumSize(listWidth + devices_->verticalScrollBar()->sizeHint().width(), 180);
+
+    status_->setObjectName(QStringLiteral("status"));
+    progress_->setObjectName(QStringLiteral("connectProgress"));
+    progress_->setRange(0, 0);  // busy: the steps have no fixed length
+    progress_->setTextVisible(false);
+    progress_->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Comport"), this));
+    top->addWidget(comport_, 1);
+    top->addWidget(scan_);
+    top->addWidget(connect_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(new QLabel(QStringLiteral("Device list"), this));
+    layout->addWidget(devices_, 1);
+    layout->addWidget(status_);
+    layout->addWidget(progress_);
+
+    scan_lock_.setSingleShot(true);
+    scan_lock_.setInterval(kScanLockMs);
+    connect(&scan_lock_, &QTimer::timeout, scan_, [this] { scan_->setEnabled(true); });
+    connect(scan_, &QPushButton::clicked, this, &CBleScan::onScan);
+    connect(connect_, &QPushButton::clicked, this, &CBleScan::onConnect);
+    connect(&link_, &io::MeterLink::deviceFound, this,
+            [this](int, const QString& name, const QString& mac, int rssi) {
+                addDevice(name, mac, rssi);
+            });
+    connect(&link_, &io::MeterLink::connectProgress, this, &CBleScan::onConnectStep);
+    connect(&link_, &io::MeterLink::connected, this, &CBleScan::onConnected);
+}
+
+void CBleScan::prepare() {
+    devices_->setRowCount(0);
+    status_->clear();
+    progress_->hide();
+    connect_->setEnabled(true);
+    connecting_ = false;
+    scan_->setEnabled(!scan_lock_.isActive());
+    fillPorts(link_.settings().ReadPortSetting());
+}
+
+void CBleScan::fillPorts(const QString& configured) {
+    comport_->clear();
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        QString text = port.portName();
+        if (!port.description().isEmpty()) {
+            text += QStringLiteral(" (%1)").arg(port.description());
+        }
+        comport_->addItem(text, port.systemLocation());
+    }
+    comport_->setCurrentIndex(-1);
+    comport_->setEditText(configured);
+}
+
+QString CBleScan::portText() const {
+    const QString text = comport_->currentText().trimmed();
+    const int listed = comport_->findText(text);
+    return listed >= 0 ? comport_->itemData(listed).toString() : text;
+}
+
+void CBleScan::onScan() {
+    scan_lock_.start();
+    devices_->setRowCount(0);
+    scan_->setEnabled(false);
+
+    const io::StartResult result = link_.startDongle(portText());
+    if (!result.ok()) {
+        // "Scan" comes back with the timer, as after any failed start.
+        if (result.status == io::StartResult::Status::CannotOpen) {
+            QMessageBox::information(this, windowTitle(), result.message);
+        }
+        return;
+    }
+    link_.startDiscovery();
+}
+
+void CBleScan::addDevice(const QString& name, const QString& mac, int rssi) {
+    const int row = devices_->rowCount();
+    devices_->insertRow(row);
+    devices_->setItem(row, 0, Cell(QString::number(row)));
+    devices_->setItem(row, 1, Cell(name));
+    devices_->setItem(row, 2, Cell(mac));
+    devices_->setItem(row, 3, Cell(QString::number(rssi)));
+}
+
+void CBleScan::onConnect() {
+    const QList<QTableWidgetSelectionRange> selection = devices_->selectedRanges();
+    if (selection.isEmpty()) {
+        status_->setText(QStringLiteral(" no device selected!"));
+        return;
+    }
+    const QString mac = devices_->item(selection.first().topRow(), 2)->text();
+    connect_->setEnabled(false);
+    if (!link_.connectTo(mac)) {
+        connect_->setEnabled(true);
+        return;
+    }
+    connecting_ = true;
+    status_->setText(QStringLiteral("Connecting to %1 ...").arg(mac));
+    progress_->show();
+}
+
+void CBleScan::onConnectStep(const QString& step) {
+    if (connecting_) {
+        status_->setText(step);
+    }
+}
+
+void CBleScan::onConnected() {
+    if (!connecting_) {
+        return;
+    }
+    connecting_ = false;
+    progress_->hide();
+    accept();
+}
+
+}  // namespace md

@@ -1,0 +1,37 @@
+#include "about_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "tool_icons.h"
+
+namespace md {
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About"));
+
+    auto* icon = new QLabel(this);
+    const int side = style()->pixelMetric(QStyle::PM_LargeIconSize) * 3 / 2;
+    icon->setPixmap(ToolIcon(ToolGlyph::AppIcon).pixmap(QSize(side, side)));
+    icon->setObjectName(QStringLiteral("aboutIcon"));
+
+    auto* text = new QLabel(QStringLiteral("Holvak Multimeter Software Version 1.2 "), this);
+    text->setObjectName(QStringLiteral("aboutText"));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addSpacing(12);
+    row->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace md

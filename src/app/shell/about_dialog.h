@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+namespace md {
+
+// DIALOG 100: the application icon, the program's name and version, and OK.
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};
+
+}  // namespace md

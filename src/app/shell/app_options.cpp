@@ -1,0 +1,68 @@
+#include "app_options.h"
+
+#include <QCommandLineParser>
+
+namespace md {
+
+AppOptionsResult ParseAppOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Holvak Multimeter Software"));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Use the built-in simulated meter as the port."));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Use FILE as the settings file."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption open(
+        QStringLiteral("open"),
+        QStringLiteral("Open the recording FILE (in the program already running, if any)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption autoConnect(
+        QStringLiteral("autoconnect"),
+        QStringLiteral(
+            "Scan and connect to the first meter found, as the Scan Device dialog does."));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the window to FILE."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption quitAfter(
+        QStringLiteral("quit-after"),
+        QStringLiteral("Quit after SECONDS (the screenshot is taken just before)."),
+        QStringLiteral("SECONDS"));
+    parser.addOptions({demo, settings, open, autoConnect, screenshot, quitAfter});
+    parser.addPositionalArgument(QStringLiteral("[file...]"),
+                                 QStringLiteral("Ignored: use --open to open a recording."));
+
+    AppOptionsResult result;
+    if (!parser.parse(arguments)) {
+        result.error = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(helpOption) || parser.isSet(versionOption)) {
+        result.help = true;
+        result.error =
+            parser.isSet(helpOption) ? parser.helpText() : QStringLiteral("meterdesk 1.2");
+        return result;
+    }
+
+    AppOptions options;
+    options.demo = parser.isSet(demo);
+    options.settings_file = parser.value(settings);
+    // The desktop entry passes "--open=%f", which is "--open=" without a file.
+    options.open_file = parser.value(open);
+    options.auto_connect = parser.isSet(autoConnect);
+    options.screenshot_file = parser.value(screenshot);
+    if (parser.isSet(quitAfter)) {
+        bool ok = false;
+        const double seconds = parser.value(quitAfter).toDouble(&ok);
+        if (!ok || seconds <= 0 || seconds > 86400) {
+            result.error = QStringLiteral("--quit-after needs a number of seconds");
+            return result;
+        }
+        options.quit_after_ms = static_cast<int>(seconds * 1000);
+    }
+    result.options = options;
+    return result;
+}
+
+}  // namespace md

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace md {
+
+// The desktop program's command line. Plain file arguments are ignored, as
+// the program never opens a document at start-up on its own; the desktop's
+// open of a ".mLog" file comes through --open.
+struct AppOptions {
+    bool demo = false;          // the in-process simulated meter instead of a serial port
+    QString settings_file;      // settings file instead of the per-user one
+    QString open_file;          // a recording to open (handed to a running instance)
+    bool auto_connect = false;  // scan and connect to the first meter found
+    QString screenshot_file;    // save a picture of the window before quitting
+    int quit_after_ms = 0;      // quit after this time; 0 runs until closed
+};
+
+struct AppOptionsResult {
+    std::optional<AppOptions> options;
+    QString error;      // set when the command line is wrong
+    bool help = false;  // --help or --version was asked for; `error` holds the text
+};
+
+AppOptionsResult ParseAppOptions(const QStringList& arguments);
+
+}  // namespace md

@@ -1,0 +1,38 @@
+#include "auto_connect.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "ble_scan.h"
+#include "command_actions.h"
+#include "command_ids.h"
+#include "main_frame.h"
+
+namespace md {
+
+AutoConnect::AutoConnect(CMainFrame& frame) : QObject(&frame), frame_(frame) {
+    QTimer::singleShot(0, this, &AutoConnect::start);
+}
+
+void AutoConnect::start() {
+    frame_.commands().action(cmd::kConnectBle)->trigger();
+    CBleScan* dialog = frame_.scanDialog();
+    connect(dialog->deviceList()->model(), &QAbstractItemModel::rowsInserted, this,
+            &AutoConnect::onFirstDevice);
+    dialog->scanButton()->click();
+}
+
+void AutoConnect::onFirstDevice() {
+    if (chosen_) {
+        return;
+    }
+    chosen_ = true;
+    CBleScan* dialog = frame_.scanDialog();
+    dialog->deviceList()->selectRow(0);
+    // Leave the row on screen for a moment, as a user would.
+    QTimer::singleShot(300, dialog->connectButton(), &QPushButton::click);
+}
+
+}  // namespace md

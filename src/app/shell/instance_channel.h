@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace md {
+
+// Lets a second start of the program hand a file to the one already running
+// (the desktop's "open with" of a ".mLog" file), the way the Windows shell's
+// dynamic data exchange does. The socket lives in the user's runtime
+// directory and accepts connections from the same user only.
+class InstanceChannel : public QObject {
+    Q_OBJECT
+  public:
+    // `name` is the socket name; DefaultName() gives the per-user one.
+    explicit InstanceChannel(QString name, QObject* parent = nullptr);
+    ~InstanceChannel() override;
+
+    static QString DefaultName();
+
+    // Sends `path` to a running instance. True when one took it.
+    bool handOff(const QString& path, int timeout_ms = 2000) const;
+    // Starts listening for later starts. False when the socket cannot be made.
+    bool listen();
+
+  signals:
+    void fileHandedOver(const QString& path);
+
+  private:
+    void readClient(QLocalSocket* client);
+
+    QString name_;
+    QLocalServer* server_ = nullptr;
+};
+
+}  // namespace md

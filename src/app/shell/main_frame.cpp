@@ -1,0 +1,144 @@
+#include "main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "about_dialog.h"
+#include "ble_scan.h"
+#include "command_actions.h"
+#include "command_ids.h"
+#include "control_dlg_bar.h"
+#include "display/left_dlg.h"
+#include "dock_page_bar.h"
+#include "help_file.h"
+#include "io/meter_link.h"
+#include "main_menu.h"
+#include "recent_file_list.h"
+#include "recording_host.h"
+#include "status_panes.h"
+#include "tool_icons.h"
+
+namespace md {
+
+CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings, QWidget* parent)
+    : QMainWindow(parent),
+      link_(link),
+      commands_(new CommandActions(this)),
+      mdi_(new QMdiArea(this)) {
+    link_->setParent(this);
+    setWindowTitle(QStringLiteral("Holvak Multimeter Software"));
+    setWindowIcon(ToolIcon(ToolGlyph::AppIcon));
+    setObjectName(QStringLiteral("MainFrame"));
+
+    BuildMainMenu(*menuBar(), *commands_);
+    tool_bar_ = BuildMainToolBar(*commands_, this);
+    addToolBar(Qt::TopToolBarArea, tool_bar_);
+    BuildStatusBar(*this);
+    createDocking();
+
+    mdi_->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(mdi_);
+
+    recent_files_ = new RecentFileList(*commands_, app_settings, this);
+    connect(recent_files_, &RecentFileList::openRequested, this, &CMainFrame::openRecording);
+    scan_dialog_ = new CBleScan(*link_, this);
+    connectCommands();
+    connectLink();
+
+    // Timer 1: shortly after start the panel shows that no meter is connected.
+    no_meter_timer_.setSingleShot(true);
+    no_meter_timer_.setInterval(kNoMeterDelayMs);
+    connect(&no_meter_timer_, &QTimer::timeout, panel_, &CLeftDlg::setNoMeterState);
+    no_meter_timer_.start();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::createDocking() {
+    dock_ = new CDockPageBar(this);
+    addDockWidget(Qt::LeftDockWidgetArea, dock_);
+
+    // The panel has a fixed size; on a screen too small for it the page scrolls.
+    panel_ = new CLeftDlg;
+    auto* panelScroller = new QScrollArea;
+    panelScroller->setObjectName(QStringLiteral("DisplayScroller"));
+    panelScroller->setWidget(panel_);
+    panelScroller->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    panelScroller->setFrameShape(QFrame::NoFrame);
+    dock_->addPage(panelScroller, QStringLiteral("Display"));
+    auto* loggerList = new QWidget;
+    loggerList->setObjectName(QStringLiteral("LoggerListPage"));
+    dock_->addPage(loggerList, QStringLiteral("Logger List"));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    dock_->widget()->setMinimumWidth(panel_->minimumWidth() + scrollBar + 4);
+
+    graph_bar_ = new CControlDlgBar(this);
+    addToolBar(Qt::TopToolBarArea, graph_bar_);
+}
+
+void CMainFrame::connectCommands() {
+    CommandActions& c = *commands_;
+    connect(c.action(cmd::kAppExit), &QAction::triggered, this, &QWidget::close);
+    connect(c.action(cmd::kAppAbout), &QAction::triggered, this, &CMainFrame::showAbout);
+    connect(c.action(cmd::kHelp), &QAction::triggered, this, [] { OpenHelpFile(); });
+    connect(c.action(cmd::kConnectBle), &QAction::triggered, this, &CMainFrame::showScanDialog);
+    connect(c.action(cmd::kStart), &QAction::triggered, this, &CMainFrame::onStart);
+    connect(c.action(cmd::kStop), &QAction::triggered, this, &CMainFrame::onStop);
+
+    QAction* toolbar = c.action(cmd::kViewToolbar);
+    toolbar->setChecked(true);
+    connect(toolbar, &QAction::toggled, tool_bar_, &QToolBar::setVisible);
+    connect(tool_bar_, &QToolBar::visibilityChanged, toolbar, &QAction::setChecked);
+    QAction* statusBarAction = c.action(cmd::kViewStatusBar);
+    statusBarAction->setChecked(true);
+    connect(statusBarAction, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+
+    // "Close" closes the active recording window; there is none before the
+    // first recording opens.
+    QAction* closeAction = c.action(cmd::kFileClose);
+    connect(closeAction, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
+    connect(mdi_, &QMdiArea::subWindowActivated, closeAction,
+            [closeAction](QMdiSubWindow* window) { closeAction->setEnabled(window != nullptr); });
+}
+
+void CMainFrame::showAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::setRecordingHost(RecordingHost* host) {
+    recording_host_ = host;
+    if (recording_host_ == nullptr) {
+        return;
+    }
+    const QStringList waiting = std::exchange(pending_open_paths_, {});
+    for (const QString& path : waiting) {
+        recording_host_->openRecording(path);
+    }
+}
+
+void CMainFrame::openRecording(const QString& path) {
+    raise();
+    activateWindow();
+    if (recording_host_ == nullptr) {
+        pending_open_paths_.append(path);
+        return;
+    }
+    recording_host_->openRecording(path);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The port first (its reader ends), then the link thread, then the windows.
+    link_->close();
+    mdi_->closeAllSubWindows();
+    event->accept();
+}
+
+}  // namespace md

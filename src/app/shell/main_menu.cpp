@@ -1,0 +1,84 @@
+#include "main_menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "command_actions.h"
+#include "command_ids.h"
+#include "tool_icons.h"
+
+namespace md {
+
+void BuildMainMenu(QMenuBar& bar, const CommandActions& commands) {
+    auto item = [&commands](QMenu* menu, int id) { menu->addAction(commands.action(id)); };
+
+    QMenu* file = bar.addMenu(QStringLiteral("&File"));
+    item(file, cmd::kFileOpen);
+    item(file, cmd::kFileSave);
+    item(file, cmd::kFileSaveAs);
+    file->addSeparator();
+    item(file, cmd::kExportToExcel);
+    QMenu* print = file->addMenu(QStringLiteral("&Print"));
+    item(print, cmd::kPrintGraph);
+    item(print, cmd::kPrintData);
+    file->addSeparator();
+    for (int k = 0; k < cmd::kRecentFileCount; ++k) {
+        item(file, cmd::kFileMru1 + k);
+    }
+    file->addSeparator();
+    item(file, cmd::kFileClose);
+    item(file, cmd::kAppExit);
+
+    QMenu* view = bar.addMenu(QStringLiteral("&View"));
+    item(view, cmd::kViewToolbar);
+    item(view, cmd::kViewStatusBar);
+
+    item(bar.addMenu(QStringLiteral("&Com Port")), cmd::kConnectBle);
+
+    QMenu* realTime = bar.addMenu(QStringLiteral("&Real Time"));
+    item(realTime, cmd::kStart);
+    item(realTime, cmd::kStop);
+
+    item(bar.addMenu(QStringLiteral("Data&Logger")), cmd::kDownloadLogger);
+    item(bar.addMenu(QStringLiteral("&Graph Setting")), cmd::kGraphSetting);
+
+    QMenu* help = bar.addMenu(QStringLiteral("&Help"));
+    item(help, cmd::kHelp);
+    item(help, cmd::kAppAbout);
+}
+
+QToolBar* BuildMainToolBar(const CommandActions& commands, QWidget* parent) {
+    auto* bar = new QToolBar(QStringLiteral("Toolbar"), parent);
+    bar->setObjectName(QStringLiteral("MainToolBar"));
+    bar->setIconSize(QSize(30, 30));
+    bar->setMovable(true);
+
+    const struct {
+        int id;
+        ToolGlyph glyph;
+        const char* tip;
+    } buttons[] = {
+        {cmd::kFileOpen, ToolGlyph::Open, "Open"},
+        {cmd::kFileSave, ToolGlyph::Save, "Save"},
+        {cmd::kExportToExcel, ToolGlyph::Export, "Export To Excel"},
+        {cmd::kStart, ToolGlyph::Start, "Start"},
+        {cmd::kStop, ToolGlyph::Stop, "Stop"},
+        {cmd::kPrintGraph, ToolGlyph::PrintGraph, "Print Graph"},
+        {cmd::kAppAbout, ToolGlyph::About, "About"},
+    };
+    for (const auto& button : buttons) {
+        QAction* action = commands.action(button.id);
+        action->setIcon(ToolIcon(button.glyph));
+        action->setToolTip(QString::fromLatin1(button.tip));
+        bar->addAction(action);
+    }
+    // The icons belong to the tool bar; the menus show text only.
+    for (QAction* action : bar->actions()) {
+        action->setIconVisibleInMenu(false);
+    }
+    return bar;
+}
+
+}  // namespace md

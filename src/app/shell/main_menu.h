@@ -1,0 +1,17 @@
+#pragma once
+
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+namespace md {
+
+class CommandActions;
+
+// MENU 128: File, View, Com Port, Real Time, DataLogger, Graph Setting, Help.
+void BuildMainMenu(QMenuBar& bar, const CommandActions& commands);
+
+// TOOLBAR 217: Open, Save, Export, Start, Stop, Print Graph, About; 30x30 buttons.
+QToolBar* BuildMainToolBar(const CommandActions& commands, QWidget* parent);
+
+}  // namespace md

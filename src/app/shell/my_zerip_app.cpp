@@ -1,0 +1,60 @@
+#include "my_zerip_app.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSettings>
+#include <cstdio>
+
+#include "app_options.h"
+#include "auto_connect.h"
+#include "display/font_substitutions.h"
+#include "instance_channel.h"
+#include "io/meter_link.h"
+#include "main_frame.h"
+#include "timed_exit.h"
+
+namespace md {
+
+int CMyZeripApp::run(const QStringList& arguments) {
+    const AppOptionsResult parsed = ParseAppOptions(arguments);
+    if (!parsed.options) {
+        std::fprintf(parsed.help ? stdout : stderr, "%s\n", qPrintable(parsed.error));
+        return parsed.help ? 0 : 2;
+    }
+    const AppOptions& options = *parsed.options;
+
+    InstanceChannel channel(InstanceChannel::DefaultName());
+    if (!options.open_file.isEmpty() && channel.handOff(options.open_file)) {
+        return 0;
+    }
+
+    InstallFontSubstitutions();
+    auto* link = new io::MeterLink(options.settings_file);
+    if (options.demo) {
+        link->useSimulator(sim::SimulatorOptions{});
+    }
+    QSettings appSettings;
+    CMainFrame frame(link, appSettings);
+    if (channel.listen()) {
+        QObject::connect(&channel, &InstanceChannel::fileHandedOver, &frame,
+                         &CMainFrame::openRecording);
+    }
+    // Without a window manager (a bare X server) "maximised" has no effect, so
+    // the window is also given the screen's whole free area.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        frame.setGeometry(screen->availableGeometry());
+    }
+    frame.showMaximized();
+    if (!options.open_file.isEmpty()) {
+        frame.openRecording(options.open_file);
+    }
+    if (options.auto_connect) {
+        new AutoConnect(frame);
+    }
+    if (options.quit_after_ms > 0) {
+        new TimedExit(frame, options.screenshot_file, options.quit_after_ms);
+    }
+    return app_.exec();
+}
+
+}  // namespace md

@@ -1,0 +1,128 @@
+// The "Scan Device" dialog: its fields and columns, the ten-second lock of
+// "Scan", the status text, and the rows discovery brings.
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "ble_scan.h"
+#include "io/meter_link.h"
+
+namespace md::test {
+namespace {
+
+class BleScanTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        link_ = std::make_unique<io::MeterLink>(dir_.filePath(QStringLiteral("settings.ini")));
+        dialog_ = std::make_unique<CBleScan>(*link_);
+    }
+    void TearDown() override {
+        dialog_.reset();
+        link_->close();
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<io::MeterLink> link_;
+    std::unique_ptr<CBleScan> dialog_;
+};
+
+TEST_F(BleScanTest, OpensWithTheColumnsAndThePortFromTheSettings) {
+    dialog_->prepare();
+    EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("Scan Device"));
+    // No settings file yet: port 3.
+    EXPECT_EQ(dialog_->comportField()->currentText(), QStringLiteral("3"));
+    EXPECT_TRUE(dialog_->comportField()->isEditable());
+
+    const QTableWidget* list = dialog_->deviceList();
+    const struct {
+        const char* title;
+        int width;
+    } columns[] = {{"ID", 31}, {"Device name", 120}, {"Device Mac", 120}, {"Rssi", 85}};
+    ASSERT_EQ(list->columnCount(), 4);
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_EQ(list->horizontalHeaderItem(index)->text(),
+                  QString::fromLatin1(columns[index].title));
+        EXPECT_EQ(list->columnWidth(index), columns[index].width);
+    }
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_TRUE(list->showGrid());
+
+    link_->settings().WritePortSetting(QStringLiteral("7"));
+    dialog_->prepare();
+    EXPECT_EQ(dialog_->comportField()->currentText(), QStringLiteral("7"));
+}
+
+TEST_F(BleScanTest, ConnectWithoutSelectionOnlyShowsTheStatusText) {
+    dialog_->prepare();
+    dialog_->addDevice(QStringLiteral("MeterSim"), QStringLiteral("c4:be:84:21:5a:10"), -60);
+    dialog_->show();
+    dialog_->connectButton()->click();
+    EXPECT_EQ(dialog_->statusText()->text(), QStringLiteral(" no device selected!"));
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_TRUE(dialog_->connectButton()->isEnabled());
+}
+
+TEST_F(BleScanTest, RowsAreNumberedFromZeroOncePerAdvertisement) {
+    dialog_->prepare();
+    for (int advert = 0; advert < 5; ++advert) {
+        dialog_->addDevice(QStringLiteral("METER"), QStringLiteral("c4:be:84:21:5a:10"),
+                           -70 + advert);
+    }
+    const QTableWidget* list = dialog_->deviceList();
+    ASSERT_EQ(list->rowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(list->item(row, 0)->text(), QString::number(row));
+        EXPECT_EQ(list->item(row, 3)->text(), QString::number(-70 + row));
+    }
+    dialog_->prepare();  // each opening starts with an empty list
+    EXPECT_EQ(list->rowCount(), 0);
+}
+
+TEST_F(BleScanTest, ScanStaysDisabledForTenSecondsAndRowsArrive) {
+    link_->useSimulator(sim::SimulatorOptions{});
+    dialog_->prepare();
+    dialog_->show();
+    dialog_->scanButton()->click();
+    EXPECT_FALSE(dialog_->scanButton()->isEnabled());
+    EXPECT_GT(dialog_->scanLockRemainingMs(), 9000);
+
+    const QTableWidget* list = dialog_->deviceList();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 5000));
+    EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("MeterSim"));
+    EXPECT_EQ(list->item(0, 2)->text(), QStringLiteral("c4:be:84:21:5a:10"));
+    // Discovery and its rows do not bring the button back early; reopening
+    // the dialog within the ten seconds does not either.
+    EXPECT_FALSE(dialog_->scanButton()->isEnabled());
+    dialog_->prepare();
+    EXPECT_FALSE(dialog_->scanButton()->isEnabled());
+}
+
+TEST_F(BleScanTest, PortThatCannotBeOpenedIsReportedAndScanStaysLocked) {
+    dialog_->prepare();
+    dialog_->comportField()->setEditText(dir_.filePath(QStringLiteral("no-such-port")));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    dialog_->scanButton()->click();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Warning:Can't open "))) << shown.toStdString();
+    EXPECT_FALSE(dialog_->scanButton()->isEnabled());
+    EXPECT_EQ(dialog_->deviceList()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace md::test

@@ -1,0 +1,109 @@
+// End to end: the desktop program with the in-process simulated meter, driven
+// the way a user connects — "ConnectBle", "Scan", pick the meter, "Connect" —
+// until the panel shows live Basic readings.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "ble_scan.h"
+#include "command_actions.h"
+#include "command_ids.h"
+#include "display/left_dlg.h"
+#include "frame_fixture.h"
+#include "io/meter_link.h"
+
+namespace md::test {
+namespace {
+
+// Notes whether the link was still open when a recording window closed.
+class ClosingWindow : public QWidget {
+  public:
+    explicit ClosingWindow(const io::MeterLink& link, bool& link_open_at_close)
+        : link_(link), link_open_at_close_(link_open_at_close) {}
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        link_open_at_close_ = link_.isOpen();
+        QWidget::closeEvent(event);
+    }
+
+  private:
+    const io::MeterLink& link_;
+    bool& link_open_at_close_;
+};
+
+class DemoConnectTest : public FrameFixture {
+  protected:
+    void SetUp() override {
+        makeFrame(true);
+        frame_->show();
+    }
+
+    void connectToSimulator() {
+        frame_->commands().action(cmd::kConnectBle)->trigger();
+        CBleScan* dialog = frame_->scanDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(dialog->isModal());
+
+        dialog->scanButton()->click();
+        QTableWidget* list = dialog->deviceList();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 5000));
+        list->selectRow(0);
+        dialog->connectButton()->click();
+        EXPECT_FALSE(dialog->connectButton()->isEnabled());
+        EXPECT_TRUE(dialog->connectProgress()->isVisible());
+        // The window keeps working while the connect sequence runs.
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
+    }
+};
+
+TEST_F(DemoConnectTest, ConnectsAndThePanelShowsLiveBasicReadings) {
+    connectToSimulator();
+    CLeftDlg* panel = frame_->displayPanel();
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == 1; }, 10000));
+    EXPECT_FALSE(panel->reading().function.empty());
+    EXPECT_GT(panel->dialPosition(), 0);
+    // Readings keep arriving: the panel's copy changes.
+    const Reading first = panel->reading();
+    EXPECT_TRUE(QTest::qWaitFor([panel, &first] { return !(panel->reading() == first); }, 5000));
+    EXPECT_TRUE(frame_->link().receiving());
+}
+
+TEST_F(DemoConnectTest, StartAndStopFollowTheRecordingFlag) {
+    FakeRecordingHost host;
+    frame_->setRecordingHost(&host);
+    connectToSimulator();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
+
+    QAction* start = frame_->commands().action(cmd::kStart);
+    QAction* stop = frame_->commands().action(cmd::kStop);
+    start->trigger();
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_TRUE(frame_->link().recording());
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+
+    stop->trigger();
+    EXPECT_FALSE(frame_->link().recording());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+}
+
+TEST_F(DemoConnectTest, ClosingEndsTheLinkBeforeTheRecordingWindows) {
+    connectToSimulator();
+    ASSERT_TRUE(frame_->link().isOpen());
+    bool linkOpenAtClose = true;
+    frame_->mdiArea()->addSubWindow(new ClosingWindow(frame_->link(), linkOpenAtClose))->show();
+
+    frame_->close();
+    EXPECT_FALSE(linkOpenAtClose);
+    EXPECT_FALSE(frame_->link().isOpen());
+    EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
+}
+
+}  // namespace
+}  // namespace md::test

@@ -1,0 +1,18 @@
+#include "frame_fixture.h"
+
+#include "io/meter_link.h"
+
+namespace md::test {
+
+void FrameFixture::makeFrame(bool demo) {
+    ASSERT_TRUE(dir_.isValid());
+    app_settings_ =
+        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("app.ini")), QSettings::IniFormat);
+    auto* link = new io::MeterLink(settingsFile());
+    if (demo) {
+        link->useSimulator(sim::SimulatorOptions{});
+    }
+    frame_ = std::make_unique<CMainFrame>(link, *app_settings_);
+}
+
+}  // namespace md::test

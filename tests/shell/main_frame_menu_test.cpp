@@ -1,0 +1,196 @@
+// The main frame's menus, accelerators, tool bars and panes, found through the
+// command ids their actions carry.
+#include <QAction>
+#include <QDockWidget>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "command_actions.h"
+#include "command_ids.h"
+#include "control_dlg_bar.h"
+#include "display/left_dlg.h"
+#include "dock_page_bar.h"
+#include "frame_fixture.h"
+
+namespace md::test {
+namespace {
+
+struct MenuItem {
+    QStringList path;  // menu titles, then the item's text
+    int id;
+};
+
+// Finds an item by its menu path and text; nullptr when there is none.
+QAction* FindItem(QMenuBar* bar, const QStringList& path) {
+    QList<QAction*> actions = bar->actions();
+    for (int depth = 0; depth < path.size(); ++depth) {
+        QAction* found = nullptr;
+        for (QAction* action : actions) {
+            if (action->text() == path.at(depth)) {
+                found = action;
+                break;
+            }
+        }
+        if (found == nullptr || depth == path.size() - 1) {
+            return found;
+        }
+        if (found->menu() == nullptr) {
+            return nullptr;
+        }
+        actions = found->menu()->actions();
+    }
+    return nullptr;
+}
+
+class MainFrameMenuTest : public FrameFixture {
+  protected:
+    void SetUp() override { makeFrame(false); }
+};
+
+TEST_F(MainFrameMenuTest, TitleAndMenuOrder) {
+    EXPECT_EQ(frame_->windowTitle(), QStringLiteral("Holvak Multimeter Software"));
+    QStringList titles;
+    for (QAction* action : frame_->menuBar()->actions()) {
+        titles << action->text();
+    }
+    EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Com Port", "&Real Time", "Data&Logger",
+                                   "&Graph Setting", "&Help"}));
+}
+
+TEST_F(MainFrameMenuTest, EveryItemCarriesItsCommandId) {
+    const MenuItem items[] = {
+        {{"&File", "&Open...\tCtrl+O"}, cmd::kFileOpen},
+        {{"&File", "&Save"}, cmd::kFileSave},
+        {{"&File", "Save as"}, cmd::kFileSaveAs},
+        {{"&File", "&Export To Excel"}, cmd::kExportToExcel},
+        {{"&File", "&Print", "&Graph"}, cmd::kPrintGraph},
+        {{"&File", "&Print", "&Data"}, cmd::kPrintData},
+        {{"&File", "Recent File"}, cmd::kFileMru1},
+        {{"&File", "&Close"}, cmd::kFileClose},
+        {{"&File", "E&xit"}, cmd::kAppExit},
+        {{"&View", "&Toolbar"}, cmd::kViewToolbar},
+        {{"&View", "&Status Bar"}, cmd::kViewStatusBar},
+        {{"&Com Port", "ConnectBle"}, cmd::kConnectBle},
+        {{"&Real Time", "Start"}, cmd::kStart},
+        {{"&Real Time", "Stop"}, cmd::kStop},
+        {{"Data&Logger", "Download Multimeter Logger"}, cmd::kDownloadLogger},
+        {{"&Graph Setting", "Setting"}, cmd::kGraphSetting},
+        {{"&Help", "&Help"}, cmd::kHelp},
+        {{"&Help", "&About"}, cmd::kAppAbout},
+    };
+    for (const MenuItem& item : items) {
+        SCOPED_TRACE(item.path.join(QStringLiteral(" / ")).toStdString());
+        QAction* action = FindItem(frame_->menuBar(), item.path);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(CommandActions::IdOf(action), item.id);
+        EXPECT_TRUE(action->isVisible());
+    }
+}
+
+TEST_F(MainFrameMenuTest, AcceleratorsAreBoundToTheirCommands) {
+    const struct {
+        QKeySequence keys;
+        int id;
+    } accelerators[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), cmd::kFileNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::kFileOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::kFileSave},
+        {QKeySequence(Qt::Key_F6), cmd::kNextPane},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), cmd::kPrevPane},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), cmd::kEditUndo},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), cmd::kEditUndo},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), cmd::kEditCut},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), cmd::kEditCut},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), cmd::kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), cmd::kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), cmd::kEditPaste},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), cmd::kEditPaste},
+    };
+    for (const auto& accelerator : accelerators) {
+        SCOPED_TRACE(accelerator.keys.toString().toStdString());
+        QAction* action = frame_->commands().action(accelerator.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->shortcuts().contains(accelerator.keys));
+        // Bound in the frame itself, so the keys work without a menu open.
+        EXPECT_TRUE(frame_->actions().contains(action));
+    }
+}
+
+TEST_F(MainFrameMenuTest, CommandsOfWindowsNotBuiltYetAreVisibleButDisabled) {
+    for (int id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs,
+                   cmd::kExportToExcel, cmd::kPrintGraph, cmd::kPrintData, cmd::kFileClose,
+                   cmd::kDownloadLogger, cmd::kGraphSetting}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(frame_->commands().action(id)->isEnabled());
+    }
+    for (int id : {cmd::kAppExit, cmd::kConnectBle, cmd::kHelp, cmd::kAppAbout, cmd::kStart}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(frame_->commands().action(id)->isEnabled());
+    }
+    // Stop follows `recording`, which is clear at start.
+    EXPECT_FALSE(frame_->commands().action(cmd::kStop)->isEnabled());
+}
+
+TEST_F(MainFrameMenuTest, MainToolBarHasTheSevenButtonsInOrder) {
+    QList<int> ids;
+    for (QAction* action : frame_->mainToolBar()->actions()) {
+        ids << CommandActions::IdOf(action);
+        EXPECT_FALSE(action->icon().isNull());
+    }
+    EXPECT_EQ(ids, (QList<int>{cmd::kFileOpen, cmd::kFileSave, cmd::kExportToExcel, cmd::kStart,
+                               cmd::kStop, cmd::kPrintGraph, cmd::kAppAbout}));
+    EXPECT_EQ(frame_->mainToolBar()->iconSize(), QSize(30, 30));
+    EXPECT_EQ(frame_->toolBarArea(frame_->mainToolBar()), Qt::TopToolBarArea);
+}
+
+TEST_F(MainFrameMenuTest, GraphToolBarButtonsAreDisabledAndBigSmallHidden) {
+    CControlDlgBar* bar = frame_->graphToolBar();
+    EXPECT_EQ(frame_->toolBarArea(bar), Qt::TopToolBarArea);
+    const struct {
+        int id;
+        const char* caption;
+        bool visible;
+    } tools[] = {{cmd::kToolMove, "Move", true}, {cmd::kToolRect, "Rect", true},
+                 {cmd::kToolYBig, "YBig", true}, {cmd::kToolXBig, "XBig", true},
+                 {cmd::kToolBig, "Big", false},  {cmd::kToolSmall, "Small", false},
+                 {cmd::kToolShow, "Show", true}, {cmd::kToolAll, "All", true},
+                 {cmd::kToolFft, "FFT", true}};
+    ASSERT_EQ(bar->actions().size(), 9);
+    for (int index = 0; index < 9; ++index) {
+        QAction* action = bar->actions().at(index);
+        SCOPED_TRACE(tools[index].caption);
+        EXPECT_EQ(CommandActions::IdOf(action), tools[index].id);
+        EXPECT_EQ(action->text(), QString::fromLatin1(tools[index].caption));
+        EXPECT_EQ(action->isVisible(), tools[index].visible);
+        EXPECT_FALSE(action->isEnabled());
+    }
+}
+
+TEST_F(MainFrameMenuTest, DockingPaneOnTheLeftWithItsTwoPages) {
+    CDockPageBar* dock = frame_->dockPageBar();
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("DockPageBar"));
+    EXPECT_EQ(frame_->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    ASSERT_EQ(dock->pages()->count(), 2);
+    EXPECT_EQ(dock->pages()->tabText(0), QStringLiteral("Display"));
+    EXPECT_EQ(dock->pages()->tabText(1), QStringLiteral("Logger List"));
+    EXPECT_TRUE(dock->page(QStringLiteral("Display"))->isAncestorOf(frame_->displayPanel()));
+}
+
+TEST_F(MainFrameMenuTest, ViewItemsShowAndHideTheBars) {
+    frame_->show();
+    QAction* toolbar = frame_->commands().action(cmd::kViewToolbar);
+    ASSERT_TRUE(toolbar->isChecked());
+    toolbar->trigger();
+    EXPECT_FALSE(frame_->mainToolBar()->isVisible());
+    toolbar->trigger();
+    EXPECT_TRUE(frame_->mainToolBar()->isVisible());
+    frame_->commands().action(cmd::kViewStatusBar)->trigger();
+    EXPECT_FALSE(frame_->statusBar()->isVisible());
+}
+
+}  // namespace
+}  // namespace md::test

@@ -1,0 +1,124 @@
+// Command line, the hand-over of files to the running program, and the
+// recent-file list.
+#include <QAction>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "app_options.h"
+#include "command_actions.h"
+#include "command_ids.h"
+#include "instance_channel.h"
+#include "recent_file_list.h"
+
+namespace md::test {
+namespace {
+
+struct OptionsCase {
+    QStringList arguments;
+    bool valid;
+    QString open_file;
+    bool demo;
+};
+
+TEST(AppOptionsTest, ParsesTheProgramsOwnOptionsAndIgnoresPlainFiles) {
+    const OptionsCase cases[] = {
+        {{"meterdesk"}, true, "", false},
+        {{"meterdesk", "--demo"}, true, "", true},
+        // A file name alone opens nothing: the program never opens one at start-up.
+        {{"meterdesk", "data.mLog"}, true, "", false},
+        {{"meterdesk", "--open", "data.mLog"}, true, "data.mLog", false},
+        // The desktop entry's "--open=%f" started without a file.
+        {{"meterdesk", "--open="}, true, "", false},
+        {{"meterdesk", "--open"}, false, "", false},
+        {{"meterdesk", "--no-such-option"}, false, "", false},
+        {{"meterdesk", "--quit-after", "soon"}, false, "", false},
+    };
+    for (const OptionsCase& entry : cases) {
+        SCOPED_TRACE(entry.arguments.join(' ').toStdString());
+        const AppOptionsResult result = ParseAppOptions(entry.arguments);
+        ASSERT_EQ(result.options.has_value(), entry.valid);
+        if (entry.valid) {
+            EXPECT_EQ(result.options->open_file, entry.open_file);
+            EXPECT_EQ(result.options->demo, entry.demo);
+        } else {
+            EXPECT_FALSE(result.error.isEmpty());
+        }
+    }
+    const AppOptionsResult timed =
+        ParseAppOptions({"meterdesk", "--quit-after", "2.5", "--settings", "s.ini"});
+    ASSERT_TRUE(timed.options);
+    EXPECT_EQ(timed.options->quit_after_ms, 2500);
+    EXPECT_EQ(timed.options->settings_file, QStringLiteral("s.ini"));
+}
+
+class InstanceChannelTest : public ::testing::Test {
+  protected:
+    QString socketName() const { return dir_.filePath(QStringLiteral("instance.socket")); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(InstanceChannelTest, SecondStartHandsItsFileToTheRunningOne) {
+    InstanceChannel running(socketName());
+    ASSERT_TRUE(running.listen());
+    QSignalSpy handed(&running, &InstanceChannel::fileHandedOver);
+
+    InstanceChannel second(socketName());
+    EXPECT_TRUE(second.handOff(QStringLiteral("/data/run 1.mLog")));
+    ASSERT_TRUE(handed.wait(3000) || handed.count() > 0);
+    EXPECT_EQ(handed.first().first().toString(), QStringLiteral("/data/run 1.mLog"));
+}
+
+TEST_F(InstanceChannelTest, NoRunningInstanceMeansNoHandOff) {
+    InstanceChannel alone(socketName());
+    EXPECT_FALSE(alone.handOff(QStringLiteral("/data/a.mLog"), 200));
+}
+
+TEST_F(InstanceChannelTest, ListeningTwiceLeavesTheFirstInstanceReachable) {
+    InstanceChannel first(socketName());
+    ASSERT_TRUE(first.listen());
+    InstanceChannel second(socketName());
+    EXPECT_FALSE(second.listen());
+
+    QSignalSpy handed(&first, &InstanceChannel::fileHandedOver);
+    InstanceChannel third(socketName());
+    EXPECT_TRUE(third.handOff(QStringLiteral("/data/b.mLog")));
+    EXPECT_TRUE(handed.wait(3000) || handed.count() > 0);
+}
+
+TEST(RecentFileListTest, KeepsFourNewestFirstAndOffersThemInTheMenu) {
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("app.ini")), QSettings::IniFormat);
+    QWidget window;
+    CommandActions commands(&window);
+    {
+        RecentFileList recent(commands, store);
+        EXPECT_FALSE(commands.action(cmd::kFileMru1)->isEnabled());
+        for (const char* name :
+             {"/d/1.mLog", "/d/2.mLog", "/d/3.mLog", "/d/4.mLog", "/d/5.mLog", "/d/3.mLog"}) {
+            recent.add(QString::fromLatin1(name));
+        }
+        EXPECT_EQ(recent.files(),
+                  (QStringList{"/d/3.mLog", "/d/5.mLog", "/d/4.mLog", "/d/2.mLog"}));
+    }
+    EXPECT_EQ(store.value(QStringLiteral("Recent File List/File1")).toString(),
+              QStringLiteral("/d/3.mLog"));
+
+    // A new start reads the list back; choosing an entry asks to open it.
+    RecentFileList reloaded(commands, store);
+    ASSERT_EQ(reloaded.files().size(), 4);
+    QAction* second = commands.action(cmd::kFileMru1 + 1);
+    EXPECT_TRUE(second->isEnabled());
+    EXPECT_EQ(second->text(), QStringLiteral("&2 5.mLog"));
+    QSignalSpy open(&reloaded, &RecentFileList::openRequested);
+    second->trigger();
+    ASSERT_EQ(open.count(), 1);
+    EXPECT_EQ(open.first().first().toString(), QStringLiteral("/d/5.mLog"));
+}
+
+}  // namespace
+}  // namespace md::test
