@@ -3,6 +3,7 @@
 #include "cli_common.h"
 #include "protocol/hex_text.h"
 #include "protocol/meter_engine.h"
+#include "waveform_json.h"
 
 #include <CLI/CLI.hpp>
 
@@ -147,10 +148,14 @@ class JsonLinesPrinter : public EngineObserver {
     void onScopeMode(int, bool) override { EmitOrderedJsonLine({{"event", "scope_mode"}}); }
     void onWaveformBlock(const std::string& text) override {
         EmitOrderedJsonLine({{"event", "waveform_frame"}, {"text", text}});
+        waveforms_.OnFrame(text);
     }
     void onCommand(const MeterCommand& bytes) override {
         EmitOrderedJsonLine({{"event", "command"}, {"bytes", ToHex(bytes.data(), bytes.size())}});
     }
+
+  private:
+    WaveformEventWriter waveforms_;  // decodes each block as the main window does
 };
 
 // Pads to `width` columns, counting UTF-8 code points rather than bytes.
