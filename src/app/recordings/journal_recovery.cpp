@@ -1,0 +1,80 @@
+#include "journal_recovery.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+namespace md {
+namespace {
+
+// The process id in "<name>-<pid>-<id>.journal", or nothing.
+std::optional<long long> WriterProcess(const std::filesystem::path& journal) {
+    std::string stem = journal.stem().string();
+    const auto id_dash = stem.rfind('-');
+    if (id_dash == std::string::npos) {
+        return std::nullopt;
+    }
+    stem.resize(id_dash);
+    std::size_t digits = stem.size();
+    while (digits > 0 && stem[digits - 1] >= '0' && stem[digits - 1] <= '9') {
+        --digits;
+    }
+    if (digits == stem.size() || stem.size() - digits > 9) {
+        return std::nullopt;
+    }
+    return std::atoll(stem.c_str() + digits);
+}
+
+bool ProcessRunning(long long process_id) {
+    if (process_id <= 0) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+std::string JournalPrefix(long long process_id) {
+    return "meterdesk-" + std::to_string(process_id);
+}
+
+GuardedJournalStore::GuardedJournalStore(std::filesystem::path directory, std::string prefix)
+    : store_(std::move(directory), std::move(prefix)) {}
+
+std::unique_ptr<std::ostream> GuardedJournalStore::Create(RecordingId id) {
+    try {
+        return store_.Create(id);
+    } catch (const std::exception& error) {
+        if (!error_ && !reported_) {
+            error_ = error.what();
+        }
+        // A stream without a buffer takes every write and keeps nothing.
+        return std::make_unique<std::ostream>(nullptr);
+    }
+}
+
+void GuardedJournalStore::Remove(RecordingId id) {
+    store_.Remove(id);
+}
+
+std::optional<std::string> GuardedJournalStore::takeError() {
+    if (error_) {
+        reported_ = true;
+    }
+    return std::exchange(error_, std::nullopt);
+}
+
+std::vector<std::filesystem::path> UnfinishedJournals(const std::filesystem::path& directory) {
+    std::vector<std::filesystem::path> unfinished;
+    for (const std::filesystem::path& journal : FindJournals(directory)) {
+        const std::optional<long long> writer = WriterProcess(journal);
+        if (!writer || !ProcessRunning(*writer)) {
+            unfinished.push_back(journal);
+        }
+    }
+    return unfinished;
+}
+
+}  // namespace md

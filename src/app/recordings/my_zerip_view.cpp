@@ -1,0 +1,150 @@
+#include "my_zerip_view.h"
+
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTableView>
+
+#include "data_list_model.h"
+#include "graph_dlg.h"
+
+namespace md {
+namespace {
+
+// Where the tabs and the button sit, whatever the size of the view.
+constexpr QPoint kTabsAt(12, 20);
+constexpr QRect kCopyGraphButton(330, 20, 110, 28);
+
+QScrollBar* MakeScrollBar(Qt::Orientation orientation, QWidget* parent) {
+    auto* bar = new QScrollBar(orientation, parent);
+    // Line steps and a dropped thumb move the graph; clicks beside the thumb
+    // do nothing, and a dragged thumb moves the graph when it is dropped.
+    bar->setSingleStep(1);
+    bar->setPageStep(0);
+    bar->setTracking(false);
+    bar->setRange(0, 0);
+    return bar;
+}
+
+}  // namespace
+
+CMyZeripView::CMyZeripView(const Recording* recording, QWidget* parent)
+    : QWidget(parent),
+      recording_(recording),
+      tabs_(new QTabBar(this)),
+      graph_(new CGraphDlg(recording != nullptr ? &recording->doc : nullptr, this)),
+      model_(new DataListModel(recording != nullptr ? &recording->rows : nullptr, this)),
+      list_(new QTableView(this)),
+      summary_(new QPlainTextEdit(this)),
+      copy_graph_(new QPushButton(QStringLiteral("Copy Graph"), this)),
+      v_scroll_(MakeScrollBar(Qt::Vertical, this)),
+      h_scroll_(MakeScrollBar(Qt::Horizontal, this)) {
+    setObjectName(QStringLiteral("RecordingView"));
+    tabs_->addTab(QStringLiteral("Graph"));
+    tabs_->addTab(QStringLiteral("Data List"));
+    tabs_->addTab(QStringLiteral("Summary"));
+    tabs_->move(kTabsAt);
+    tabs_->resize(tabs_->sizeHint());
+    connect(tabs_, &QTabBar::currentChanged, this, &CMyZeripView::showPage);
+
+    list_->setModel(model_);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setShowGrid(true);
+    list_->setSortingEnabled(false);
+    list_->setWordWrap(false);
+    list_->verticalHeader()->hide();
+    // Fixed row heights keep a 20000-row list as quick as a short one.
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    list_->horizontalHeader()->setStretchLastSection(false);
+    for (int c = 0; c < DataListModel::kColumnCount; ++c) {
+        list_->setColumnWidth(c, DataListModel::kColumns[c].width);
+    }
+
+    summary_->setReadOnly(true);
+    summary_->setObjectName(QStringLiteral("Summary"));
+    summaryChanged();
+
+    // Its action comes with the clipboard picture of the graph.
+    copy_graph_->setEnabled(false);
+    copy_graph_->setGeometry(kCopyGraphButton);
+
+    connect(v_scroll_, &QScrollBar::valueChanged, this, &CMyZeripView::onVerticalScroll);
+    connect(h_scroll_, &QScrollBar::valueChanged, this, &CMyZeripView::onHorizontalScroll);
+    connect(graph_, &CGraphDlg::visibleWindowChanged, this, &CMyZeripView::syncScrollBars);
+
+    showPage(GraphPage);
+    syncScrollBars();
+}
+
+CMyZeripView::~CMyZeripView() = default;
+
+void CMyZeripView::detach() {
+    recording_ = nullptr;
+    graph_->detach();
+    model_->detach();
+}
+
+void CMyZeripView::showPage(int page) {
+    if (tabs_->currentIndex() != page) {
+        tabs_->setCurrentIndex(page);  // comes back here through currentChanged
+        return;
+    }
+    graph_->setVisible(page == GraphPage);
+    v_scroll_->setVisible(page == GraphPage);
+    h_scroll_->setVisible(page == GraphPage);
+    list_->setVisible(page == DataListPage);
+    summary_->setVisible(page == SummaryPage);
+}
+
+void CMyZeripView::resizeEvent(QResizeEvent* /*event*/) {
+    const int w = width();
+    const int h = height();
+    const QRect page(30, 60, std::max(0, w - 60), std::max(0, h - 80));
+    graph_->setGeometry(page);
+    list_->setGeometry(page);
+    summary_->setGeometry(page);
+    v_scroll_->setGeometry(12, 60, 19, std::max(0, h - 80));
+    h_scroll_->setGeometry(30, h - 25, std::max(0, w - 60), 20);
+}
+
+void CMyZeripView::syncScrollBars() {
+    const AxisSet& axes = graph_->axes();
+    const ScrollState vertical = VerticalScroll(axes);
+    const ScrollState horizontal = HorizontalScroll(axes);
+    const QSignalBlocker block_vertical(v_scroll_);
+    const QSignalBlocker block_horizontal(h_scroll_);
+    v_scroll_->setRange(0, vertical.maximum);
+    v_scroll_->setValue(vertical.position);
+    h_scroll_->setRange(0, horizontal.maximum);
+    h_scroll_->setValue(horizontal.position);
+}
+
+void CMyZeripView::onVerticalScroll(int position) {
+    graph_->ScrollVerticalTo(position);
+}
+
+void CMyZeripView::onHorizontalScroll(int position) {
+    graph_->ScrollHorizontalTo(position);
+}
+
+void CMyZeripView::rowsAppended() {
+    model_->rowsAppended();
+    list_->scrollToBottom();
+}
+
+void CMyZeripView::rowsReset() {
+    model_->rowsReset();
+}
+
+void CMyZeripView::summaryChanged() {
+    QString text = recording_ != nullptr ? QString::fromStdString(recording_->summary) : QString();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    summary_->setPlainText(text);
+}
+
+}  // namespace md

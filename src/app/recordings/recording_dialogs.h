@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace md {
+
+// The questions the recording commands ask the user. The program uses the
+// platform's file dialogs and message boxes; tests answer them directly.
+class RecordingDialogs {
+  public:
+    virtual ~RecordingDialogs() = default;
+
+    // A ".mLog" file to open; empty when cancelled.
+    virtual QString openRecordingPath() = 0;
+    // Where to save a recording, `suggested` being its title; empty when cancelled.
+    virtual QString saveRecordingPath(const QString& suggested) = 0;
+
+    struct ExportTarget {
+        QString path;      // empty when cancelled
+        bool csv = false;  // comma-separated values instead of the ".xls" text
+    };
+    virtual ExportTarget exportPath(const QString& suggested) = 0;
+
+    virtual void showError(const QString& text) = 0;
+    // Offers the recordings of unfinished journals; true to reopen them.
+    virtual bool offerRecovery(const QStringList& titles) = 0;
+};
+
+// File dialogs and message boxes over `parent`.
+class FileDialogs : public RecordingDialogs {
+  public:
+    static const QString kRecordingFilter;  // "Data Files(*.mLog)"
+    static const QString kExportFilter;     // "Data File(*.xls)"
+    static const QString kCsvFilter;
+
+    explicit FileDialogs(QWidget* parent) : parent_(parent) {}
+
+    QString openRecordingPath() override;
+    QString saveRecordingPath(const QString& suggested) override;
+    ExportTarget exportPath(const QString& suggested) override;
+    void showError(const QString& text) override;
+    bool offerRecovery(const QStringList& titles) override;
+
+  private:
+    QWidget* parent_;
+};
+
+}  // namespace md

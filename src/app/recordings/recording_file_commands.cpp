@@ -1,0 +1,199 @@
+// The file side of the recording windows: Save, Save As, Open, Export To
+// Excel and the recovery of journals left by a crash.
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+
+#include <fstream>
+
+#include "child_frame.h"
+#include "recording_dialogs.h"
+#include "recording_windows.h"
+#include "recordings/file_io.h"
+#include "recordings/journal.h"
+#include "recordings/mlog_archive.h"
+#include "recordings/text_export.h"
+
+namespace md {
+namespace {
+
+constexpr auto kRecordingSuffix = ".mLog";
+
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// The wait cursor for as long as a file is written.
+class WaitCursor {
+  public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// "year-month-day hour-minute.xls" of the moment, without leading zeros.
+QString ExportFileName(const QDateTime& now) {
+    return QStringLiteral("%1-%2-%3 %4-%5.xls")
+        .arg(now.date().year())
+        .arg(now.date().month())
+        .arg(now.date().day())
+        .arg(now.time().hour())
+        .arg(now.time().minute());
+}
+
+}  // namespace
+
+bool RecordingWindows::save() {
+    Recording* recording = activeRecording();
+    if (recording == nullptr) {
+        return false;
+    }
+    const QString path = paths_.value(recording->id);
+    const QFileInfo file(path);
+    // No file yet, or one marked read-only (even where the user could
+    // override the mark): Save As asks for a new name.
+    const bool read_only = file.exists() && !(file.permissions() & QFile::WriteOwner);
+    if (path.isEmpty() || read_only) {
+        return saveAs();
+    }
+    return writeRecording(*recording, path);
+}
+
+bool RecordingWindows::saveAs() {
+    Recording* recording = activeRecording();
+    if (recording == nullptr) {
+        return false;
+    }
+    QString suggested = QString::fromStdString(recording->title);
+    if (!suggested.endsWith(QLatin1String(kRecordingSuffix), Qt::CaseInsensitive)) {
+        suggested += QLatin1String(kRecordingSuffix);
+    }
+    QString path = dialogs_->saveRecordingPath(suggested);
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QLatin1String(kRecordingSuffix);
+    }
+    return writeRecording(*recording, path);
+}
+
+bool RecordingWindows::writeRecording(Recording& recording, const QString& path) {
+    try {
+        SaveMlogFile(recording.doc, NativePath(path));
+    } catch (const std::exception& error) {
+        dialogs_->showError(QString::fromStdString(error.what()));
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    paths_.insert(recording.id, absolute);
+    set_.SetTitle(recording.id, QFileInfo(path).fileName().toStdString());
+    journals_.Saved(recording);
+    emit fileUsed(absolute);
+    return true;
+}
+
+void RecordingWindows::open() {
+    const QString path = dialogs_->openRecordingPath();
+    if (!path.isEmpty()) {
+        openPath(path);
+    }
+}
+
+bool RecordingWindows::openPath(const QString& path) {
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    for (auto it = paths_.cbegin(); it != paths_.cend(); ++it) {
+        if (!canonical.isEmpty() && QFileInfo(it.value()).canonicalFilePath() == canonical) {
+            area_->setActiveSubWindow(frameOf(it.key()));
+            return true;
+        }
+    }
+    CMyZeripDoc doc;
+    try {
+        doc = LoadMlogFile(NativePath(path));
+    } catch (const std::exception& error) {
+        dialogs_->showError(QStringLiteral("\"%1\" cannot be opened:\n%2")
+                                .arg(file.fileName(), QString::fromStdString(error.what())));
+        return false;
+    }
+    const Recording& recording = set_.OpenDocument(std::move(doc), file.fileName().toStdString());
+    paths_.insert(recording.id, file.absoluteFilePath());
+    emit fileUsed(file.absoluteFilePath());
+    settle();
+    return true;
+}
+
+bool RecordingWindows::exportActive() {
+    const Recording* recording = activeRecording();
+    if (recording == nullptr || recording->doc.list0().empty()) {
+        return false;
+    }
+    const RecordingDialogs::ExportTarget target =
+        dialogs_->exportPath(ExportFileName(QDateTime::currentDateTime()));
+    if (target.path.isEmpty()) {
+        return false;
+    }
+    try {
+        const WaitCursor wait;
+        ReplaceFile(NativePath(target.path),
+                    target.csv ? ExportCsv(recording->doc) : ExportXls(recording->doc));
+    } catch (const std::exception& error) {
+        dialogs_->showError(QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+int RecordingWindows::recoverJournals() {
+    struct Found {
+        std::filesystem::path file;
+        RecoveredJournal journal;
+    };
+    std::vector<Found> found;
+    for (const std::filesystem::path& file : UnfinishedJournals(journal_directory_)) {
+        std::ifstream in(file, std::ios::binary);
+        try {
+            RecoveredJournal journal = ReadJournal(in);
+            if (journal.points == 0) {
+                std::filesystem::remove(file);  // nothing was recorded
+            } else {
+                found.push_back(Found{file, std::move(journal)});
+            }
+        } catch (const JournalError&) {
+            // Not a journal this program can read: left where it is.
+        }
+    }
+    if (found.empty()) {
+        return 0;
+    }
+    QStringList titles;
+    for (const Found& f : found) {
+        titles << QStringLiteral("%1 (%2 points)")
+                      .arg(QString::fromStdString(f.journal.title))
+                      .arg(f.journal.doc.list0().size());
+    }
+    const bool reopen = dialogs_->offerRecovery(titles);
+    for (Found& f : found) {
+        if (reopen) {
+            const Recording& recording =
+                set_.OpenDocument(std::move(f.journal.doc), f.journal.title + " (recovered)");
+            // The reopened recording is protected by a journal of its own
+            // until it is saved or closed.
+            for (int list = 0; list < 2; ++list) {
+                for (const CObData& point : recording.doc.point_lists[list]) {
+                    journals_.onPointRecorded(recording, list, point);
+                }
+            }
+        }
+        std::error_code ignored;
+        std::filesystem::remove(f.file, ignored);
+    }
+    settle();
+    return reopen ? static_cast<int>(found.size()) : 0;
+}
+
+}  // namespace md

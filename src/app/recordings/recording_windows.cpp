@@ -1,0 +1,218 @@
+#include "recording_windows.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QStandardPaths>
+
+#include "child_frame.h"
+#include "graph_dlg.h"
+#include "my_zerip_view.h"
+#include "protocol/meter_events.h"
+#include "recording_dialogs.h"
+
+namespace md {
+
+RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent, MainFrameFlags& flags,
+                                   const QString& journal_directory, QObject* parent)
+    : QObject(parent),
+      area_(area),
+      flags_(flags),
+      dialogs_(std::make_unique<FileDialogs>(dialog_parent)),
+      set_(flags),
+      journal_directory_(QFile::encodeName(journal_directory).toStdString()),
+      journal_store_(journal_directory_, JournalPrefix(QCoreApplication::applicationPid())),
+      journals_(journal_store_),
+      announced_recording_(flags.recording()) {
+    set_.addObserver(*this);
+    set_.addObserver(journals_);
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        emit activeRecordingChanged(qobject_cast<CChildFrame*>(window) != nullptr);
+    });
+}
+
+RecordingWindows::~RecordingWindows() {
+    // The windows outlive nothing they show: the recordings go with this object.
+    for (CChildFrame* frame : std::as_const(frames_)) {
+        frame->view()->detach();
+        delete frame;
+    }
+}
+
+QString RecordingWindows::DefaultJournalDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/journals");
+}
+
+void RecordingWindows::setDialogs(std::unique_ptr<RecordingDialogs> dialogs) {
+    dialogs_ = std::move(dialogs);
+}
+
+CChildFrame* RecordingWindows::frameOf(RecordingId id) const {
+    return frames_.value(id);
+}
+
+CMyZeripView* RecordingWindows::viewOf(RecordingId id) const {
+    CChildFrame* frame = frames_.value(id);
+    return frame != nullptr ? frame->view() : nullptr;
+}
+
+CMyZeripView* RecordingWindows::activeView() const {
+    auto* frame = qobject_cast<CChildFrame*>(area_->currentSubWindow());
+    return frame != nullptr ? frame->view() : nullptr;
+}
+
+Recording* RecordingWindows::activeRecording() {
+    const CMyZeripView* view = activeView();
+    if (view == nullptr || view->recording() == nullptr) {
+        return nullptr;
+    }
+    return set_.Find(view->recording()->id);
+}
+
+void RecordingWindows::settle() {
+    const bool recording = flags_.recording();
+    if (recording != announced_recording_) {
+        announced_recording_ = recording;
+        emit recordingChanged(recording);
+    }
+    if (const std::optional<std::string> error = journal_store_.takeError()) {
+        dialogs_->showError(
+            QStringLiteral("Recordings are not protected against a crash of the program:\n%1")
+                .arg(QString::fromStdString(*error)));
+    }
+}
+
+bool RecordingWindows::start() {
+    const std::size_t before = set_.recordings().size();
+    set_.Start();
+    settle();
+    return set_.recordings().size() != before;
+}
+
+bool RecordingWindows::stop() {
+    bool any_live = false;
+    for (const auto& recording : set_.recordings()) {
+        any_live = any_live || recording->view.live;
+    }
+    set_.Stop();
+    settle();
+    return any_live;
+}
+
+void RecordingWindows::newRecording() {
+    set_.NewRecording();
+    settle();
+}
+
+void RecordingWindows::closeActive() {
+    if (QMdiSubWindow* window = area_->currentSubWindow()) {
+        window->close();
+    }
+}
+
+void RecordingWindows::onReading(const ReadingEvent& event) {
+    // The main frame's Reading as the decoder left it; recording clamps
+    // overloads in it, so it is this handler's own copy.
+    Reading current = event.reading;
+    if (event.append) {
+        set_.AppendReading(current, event.time_text);
+    }
+    if (event.saved_kind) {
+        set_.StoreSavedReading(*event.saved_kind, event.time_text, current);
+    }
+    settle();
+}
+
+void RecordingWindows::windowClosing(RecordingId id) {
+    CChildFrame* frame = frames_.take(id);
+    paths_.remove(id);
+    if (frame != nullptr) {
+        frame->view()->detach();
+    }
+    set_.Close(id);
+    settle();
+}
+
+void RecordingWindows::onRecordingOpened(const Recording& recording) {
+    const RecordingId id = recording.id;
+    auto* view = new CMyZeripView(&recording);
+    auto* frame = new CChildFrame(view);
+    frame->setWindowTitle(QString::fromStdString(recording.title));
+    frames_.insert(id, frame);
+    connect(frame, &CChildFrame::closing, this, [this, id] { windowClosing(id); });
+    connect(&view->graph(), &CGraphDlg::zoomChanged, this, [this, id](bool zoomed) {
+        if (Recording* r = set_.Find(id)) {
+            r->view.zoomed = zoomed;  // a zoomed graph keeps its Y range
+        }
+    });
+    area_->addSubWindow(frame);
+    frame->showMaximized();
+    area_->setActiveSubWindow(frame);
+}
+
+void RecordingWindows::onRecordingClosed(RecordingId id) {
+    // A window that closes itself is gone from `frames_` already.
+    if (CChildFrame* frame = frames_.take(id)) {
+        paths_.remove(id);
+        frame->view()->detach();
+        frame->close();
+    }
+}
+
+void RecordingWindows::onTitleChanged(const Recording& recording) {
+    if (CChildFrame* frame = frameOf(recording.id)) {
+        frame->setWindowTitle(QString::fromStdString(recording.title));
+    }
+}
+
+void RecordingWindows::onRowAdded(const Recording& recording, const DataRow& /*row*/) {
+    if (CMyZeripView* view = viewOf(recording.id)) {
+        view->rowsAppended();
+    }
+}
+
+void RecordingWindows::onRowsReset(const Recording& recording) {
+    if (CMyZeripView* view = viewOf(recording.id)) {
+        view->rowsReset();
+    }
+}
+
+void RecordingWindows::onSummaryChanged(const Recording& recording) {
+    if (CMyZeripView* view = viewOf(recording.id)) {
+        view->summaryChanged();
+    }
+}
+
+void RecordingWindows::onYRangeSet(const Recording& recording, YRange range) {
+    if (CMyZeripView* view = viewOf(recording.id)) {
+        view->graph().SetYRange(range.max, range.min);
+    }
+}
+
+void RecordingWindows::onGraphReset(const Recording& recording) {
+    if (CMyZeripView* view = viewOf(recording.id)) {
+        view->graph().ResetAfterLoad();
+    }
+}
+
+void RecordingWindows::onPointAppended(const Recording& recording) {
+    if (CMyZeripView* view = viewOf(recording.id)) {
+        view->syncScrollBars();
+        view->graph().DrawLastSegment();
+    }
+}
+
+void RecordingWindows::onGraphRepaint(const Recording& recording) {
+    if (CMyZeripView* view = viewOf(recording.id)) {
+        view->graph().Repaint();
+    }
+}
+
+void RecordingWindows::onActivate(const Recording& recording) {
+    if (CChildFrame* frame = frameOf(recording.id)) {
+        area_->setActiveSubWindow(frame);
+    }
+}
+
+}  // namespace md

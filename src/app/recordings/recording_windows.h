@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "journal_recovery.h"
+#include "recordings/journal_keeper.h"
+#include "recordings/recording_set.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace md {
+
+struct ReadingEvent;
+class CChildFrame;
+class CMyZeripView;
+class RecordingDialogs;
+
+// The recording windows of the main frame: owns the recordings model, turns
+// what it reports into child windows of the MDI area, and runs the recording
+// commands (Start, Stop, New, Save, Save As, Open, Close, Export To Excel).
+// Every unsaved recording that receives readings is journaled, so that a
+// crash loses nothing but the last point; recoverJournals() offers what a
+// crash left behind.
+class RecordingWindows : public QObject, private RecordingsObserver {
+    Q_OBJECT
+  public:
+    // `flags` are the main frame's `receiving` and `recording`; dialogs are
+    // shown over `dialog_parent`; journals are kept in `journal_directory`.
+    RecordingWindows(QMdiArea* area, QWidget* dialog_parent, MainFrameFlags& flags,
+                     const QString& journal_directory = DefaultJournalDirectory(),
+                     QObject* parent = nullptr);
+    ~RecordingWindows() override;
+
+    // The per-user folder of the journals.
+    static QString DefaultJournalDirectory();
+
+    // Replaces the file dialogs and message boxes (tests answer them directly).
+    void setDialogs(std::unique_ptr<RecordingDialogs> dialogs);
+
+    RecordingSet& recordings() { return set_; }
+    // `active_view`: the view of the recording window activated last, or null.
+    CMyZeripView* activeView() const;
+    CChildFrame* frameOf(RecordingId id) const;
+    // The file a recording was opened from or saved to; empty when none.
+    QString pathOf(RecordingId id) const { return paths_.value(id); }
+
+  public slots:
+    // Real Time Start: a new live recording window while data arrives. True
+    // when a window opened.
+    bool start();
+    // Real Time Stop: live recordings stop receiving. True when one was live.
+    bool stop();
+    // Ctrl+N: a new empty live recording window (`recording` unchanged).
+    void newRecording();
+    // Save the active recording: to its file, or through Save As when it has
+    // none or its file is read-only. True when written.
+    bool save();
+    bool saveAs();
+    // File/Open: the open dialog, then openPath().
+    void open();
+    // Opens a ".mLog" file in a new window (never live). A damaged file shows
+    // a message and opens nothing; a file already open is brought to the front.
+    bool openPath(const QString& path);
+    void closeActive();
+    // Export To Excel of the active recording; nothing without points.
+    bool exportActive();
+    // A decoded reading from the link: live readings go to the live
+    // recordings while `recording` is set, saved ones to the statistics recording.
+    void onReading(const md::ReadingEvent& event);
+    // Offers the recordings of journals that a crash left behind and reopens
+    // them; returns how many were reopened.
+    int recoverJournals();
+
+  signals:
+    // `recording` changed: Start is enabled while it is clear, Stop while it is set.
+    void recordingChanged(bool recording);
+    // A recording window is active (Save, Save As, Export, Close apply to it) or none is.
+    void activeRecordingChanged(bool active);
+    // A file was opened or saved: it belongs at the top of the recent-file list.
+    void fileUsed(const QString& path);
+
+  private:
+    // RecordingsObserver: what the model tells the windows.
+    void onRecordingOpened(const Recording& recording) override;
+    void onRecordingClosed(RecordingId id) override;
+    void onTitleChanged(const Recording& recording) override;
+    void onRowAdded(const Recording& recording, const DataRow& row) override;
+    void onRowsReset(const Recording& recording) override;
+    void onSummaryChanged(const Recording& recording) override;
+    void onYRangeSet(const Recording& recording, YRange range) override;
+    void onGraphReset(const Recording& recording) override;
+    void onPointAppended(const Recording& recording) override;
+    void onGraphRepaint(const Recording& recording) override;
+    void onActivate(const Recording& recording) override;
+
+    CMyZeripView* viewOf(RecordingId id) const;
+    Recording* activeRecording();
+    void windowClosing(RecordingId id);
+    bool writeRecording(Recording& recording, const QString& path);
+    void reopenJournal(const std::filesystem::path& journal);
+    // After every command and reading: tell who needs to know.
+    void settle();
+
+    QMdiArea* area_;
+    MainFrameFlags& flags_;
+    std::unique_ptr<RecordingDialogs> dialogs_;
+    RecordingSet set_;
+    std::filesystem::path journal_directory_;
+    GuardedJournalStore journal_store_;
+    JournalKeeper journals_;
+    QHash<RecordingId, CChildFrame*> frames_;
+    QHash<RecordingId, QString> paths_;
+    bool announced_recording_ = false;
+};
+
+}  // namespace md

@@ -1,0 +1,135 @@
+// Start, Stop, New, Close and the readings that reach the recording windows.
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include "child_frame.h"
+#include "data_list_model.h"
+#include "windows_fixture.h"
+
+namespace md::test {
+namespace {
+
+using CommandsTest = WindowsTest;
+
+TEST_F(CommandsTest, StartWithDataFlowingOpensOneMaximisedLiveWindowThatFills) {
+    QSignalSpy recording_changed(windows_.get(), &RecordingWindows::recordingChanged);
+    ASSERT_TRUE(windows_->start());
+    ASSERT_EQ(WindowCount(), 1);
+    EXPECT_TRUE(area_.subWindowList().front()->isMaximized());
+    EXPECT_EQ(area_.subWindowList().front()->windowTitle(), QStringLiteral("New File1"));
+    EXPECT_TRUE(Active().view.live);
+    EXPECT_TRUE(flags_.recording_);
+    ASSERT_EQ(recording_changed.count(), 1);
+    EXPECT_TRUE(recording_changed.front().front().toBool());
+
+    Live("VDC", 1.5f);
+    Live("VDC", 2.5f);
+    Live("VDC", 2000.f);  // above the overload limit
+    EXPECT_EQ(Active().doc.list0().size(), 3u);
+    EXPECT_EQ(ActiveView().dataListModel().rowCount(), 3);
+    EXPECT_EQ(ActiveView().dataListModel().index(2, 3).data().toString(), QStringLiteral("OL"));
+    EXPECT_TRUE(ActiveView().summary().toPlainText().contains(QStringLiteral("DataNumber: 3")));
+}
+
+TEST_F(CommandsTest, StartWithoutDataDoesNothing) {
+    flags_.receiving_ = false;
+    EXPECT_FALSE(windows_->start());
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_FALSE(flags_.recording_);
+}
+
+TEST_F(CommandsTest, AFunctionChangeOpensASecondWindowAndDropsThatReading) {
+    windows_->start();
+    Live("VDC", 1);
+    Live("VDC", 2);
+    Live("mVDC", 3);
+    ASSERT_EQ(WindowCount(), 2);
+    const auto& all = windows_->recordings().recordings();
+    EXPECT_FALSE(all[0]->view.live);
+    EXPECT_EQ(all[0]->doc.list0().size(), 2u);
+    EXPECT_TRUE(all[1]->view.live);
+    EXPECT_TRUE(all[1]->doc.list0().empty());
+    EXPECT_EQ(&Active(), all[1].get());
+    EXPECT_TRUE(flags_.recording_);
+
+    Live("mVDC", 4);
+    EXPECT_EQ(all[1]->doc.list0().size(), 1u);
+    EXPECT_EQ(all[0]->doc.list0().size(), 2u);
+}
+
+TEST_F(CommandsTest, StopClearsLiveAndRecording) {
+    windows_->start();
+    Live("VDC", 1);
+    QSignalSpy recording_changed(windows_.get(), &RecordingWindows::recordingChanged);
+    EXPECT_TRUE(windows_->stop());
+    EXPECT_FALSE(Active().view.live);
+    EXPECT_FALSE(Active().doc.doc_live);
+    EXPECT_FALSE(flags_.recording_);
+    ASSERT_EQ(recording_changed.count(), 1);
+    EXPECT_FALSE(recording_changed.front().front().toBool());
+
+    Live("VDC", 2);
+    EXPECT_EQ(Active().doc.list0().size(), 1u);
+    EXPECT_FALSE(windows_->stop()) << "no live window is left";
+}
+
+TEST_F(CommandsTest, ClosingTheLiveWindowStopsRecording) {
+    windows_->start();
+    Live("VDC", 1);
+    QSignalSpy recording_changed(windows_.get(), &RecordingWindows::recordingChanged);
+    windows_->closeActive();
+    EXPECT_TRUE(windows_->recordings().recordings().empty());
+    EXPECT_FALSE(flags_.recording_);
+    EXPECT_EQ(recording_changed.count(), 1);
+    EXPECT_EQ(windows_->activeView(), nullptr);
+}
+
+TEST_F(CommandsTest, NewRecordingIsLiveWithoutChangingRecording) {
+    windows_->newRecording();
+    ASSERT_EQ(WindowCount(), 1);
+    EXPECT_TRUE(Active().view.live);
+    EXPECT_FALSE(flags_.recording_);
+
+    // Once Start runs, every live window receives the readings.
+    windows_->start();
+    Live("VDC", 1);
+    for (const auto& recording : windows_->recordings().recordings()) {
+        EXPECT_EQ(recording->doc.list0().size(), 1u) << recording->title;
+    }
+}
+
+TEST_F(CommandsTest, SavedReadingsGoToOneStatisticsWindowWithSubRowsAndStopLiveRecording) {
+    windows_->start();
+    Reading reading;
+    reading.function = "VDC";
+    reading.unit = "V";
+    reading.value = 5;
+    reading.ol_value = 1000;
+    reading.sub1_value = 6;
+    reading.sub1_unit = "V";
+    reading.sub2_value = 4;
+    reading.sub2_unit = "V";
+    reading.sub3_value = 5;
+    reading.sub3_time = "0:0:10";
+    reading.peak_date_text = "15/12/26 10:00:00 am";
+    Saved(2, reading);
+    Saved(1, reading);
+
+    ASSERT_EQ(WindowCount(), 2);
+    EXPECT_FALSE(windows_->recordings().recordings()[0]->view.live) << "Stop reached the live one";
+    const Recording& statistics = *windows_->recordings().recordings()[1];
+    EXPECT_TRUE(statistics.view.statistics_view);
+    EXPECT_FALSE(statistics.view.live);
+    const DataListModel& list = windows_->frameOf(statistics.id)->view()->dataListModel();
+    ASSERT_EQ(list.rowCount(), 5);
+    QStringList types;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        types << list.index(row, 4).data().toString();
+    }
+    EXPECT_EQ(types, QStringList({"VDC", "Max", "Min", "Average", "VDC"}));
+}
+
+}  // namespace
+}  // namespace md::test

@@ -1,0 +1,236 @@
+// Save, Save As, Open, Export To Excel and the crash journals.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <fstream>
+
+#include "child_frame.h"
+#include "data_list_model.h"
+#include "graph_dlg.h"
+#include "recordings/journal.h"
+#include "recordings/mlog_archive.h"
+#include "windows_fixture.h"
+
+namespace md::test {
+namespace {
+
+using FilesTest = WindowsTest;
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList JournalFiles(const QString& dir) {
+    return QDir(dir).entryList({QStringLiteral("*.journal")}, QDir::Files);
+}
+
+TEST_F(FilesTest, SaveThenOpenReproducesThePointsTheSummaryAndTheYRange) {
+    windows_->start();
+    for (float v : {1.0f, 2.5f, -0.5f, 3.25f}) {
+        Live("VDC", v);
+    }
+    windows_->stop();
+    const std::vector<CObData> points = Active().doc.list0();
+    const QString summary = ActiveView().summary().toPlainText();
+
+    QSignalSpy used(windows_.get(), &RecordingWindows::fileUsed);
+    dialogs_->save_path = TempPath(QStringLiteral("run"));
+    ASSERT_TRUE(windows_->save());
+    EXPECT_EQ(dialogs_->suggested_save, QStringLiteral("New File1.mLog"));
+    const QString path = TempPath(QStringLiteral("run.mLog"));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(area_.currentSubWindow()->windowTitle(), QStringLiteral("run.mLog"));
+    ASSERT_EQ(used.count(), 1);
+    EXPECT_EQ(used.front().front().toString(), path);
+
+    windows_->closeActive();
+    ASSERT_TRUE(windows_->openPath(path));
+    EXPECT_EQ(area_.currentSubWindow()->windowTitle(), QStringLiteral("run.mLog"));
+    EXPECT_EQ(Active().doc.list0(), points);
+    EXPECT_FALSE(Active().view.live);
+    EXPECT_EQ(ActiveView().summary().toPlainText(), summary);
+    const AxisSet& axes = ActiveView().graph().axes();
+    EXPECT_DOUBLE_EQ(axes.y_max, 3.25 + 0.375);
+    EXPECT_DOUBLE_EQ(axes.y_min, -0.5 - 0.375);
+
+    // An opened recording never receives live readings.
+    flags_.recording_ = true;
+    Live("VDC", 9);
+    EXPECT_EQ(Active().doc.list0().size(), points.size());
+}
+
+TEST_F(FilesTest, SaveWritesToTheSameFileUnlessItIsReadOnly) {
+    windows_->start();
+    Live("VDC", 1);
+    dialogs_->save_path = TempPath(QStringLiteral("first.mLog"));
+    ASSERT_TRUE(windows_->saveAs());
+    Live("VDC", 2);
+
+    dialogs_->suggested_save.clear();
+    ASSERT_TRUE(windows_->save());
+    EXPECT_TRUE(dialogs_->suggested_save.isEmpty()) << "no dialog for a file that has a name";
+    EXPECT_EQ(LoadMlogFile(dialogs_->save_path.toStdString()).list0().size(), 2u);
+
+    QFile::setPermissions(dialogs_->save_path, QFile::ReadOwner | QFile::ReadUser);
+    dialogs_->save_path = TempPath(QStringLiteral("second.mLog"));
+    ASSERT_TRUE(windows_->save());
+    EXPECT_EQ(dialogs_->suggested_save, QStringLiteral("first.mLog"));
+    EXPECT_TRUE(QFileInfo::exists(dialogs_->save_path));
+}
+
+TEST_F(FilesTest, ADamagedFileShowsAMessageAndOpensNothing) {
+    windows_->start();
+    Live("VDC", 1);
+    Live("VDC", 2);
+    dialogs_->save_path = TempPath(QStringLiteral("good.mLog"));
+    windows_->save();
+    windows_->closeActive();
+    const QByteArray good = FileBytes(dialogs_->save_path);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty.mLog", QByteArray()},
+        {"truncated.mLog", good.left(good.size() / 2)},
+        {"garbage.mLog", QByteArray("this is not a recording at all")},
+    };
+    for (const auto& c : cases) {
+        const QString path = TempPath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        dialogs_->errors.clear();
+        EXPECT_FALSE(windows_->openPath(path)) << c.name;
+        ASSERT_EQ(dialogs_->errors.size(), 1) << c.name;
+        EXPECT_TRUE(dialogs_->errors.front().contains(QString::fromLatin1(c.name)));
+    }
+    EXPECT_FALSE(windows_->openPath(TempPath(QStringLiteral("missing.mLog"))));
+    EXPECT_TRUE(windows_->recordings().recordings().empty());
+}
+
+TEST_F(FilesTest, AnOpenedFileListsItsSubRowsUnderTheirMainRow) {
+    CMyZeripDoc doc;
+    Reading reading;
+    reading.ol_value = 1000;
+    for (int i = 0; i < 3; ++i) {
+        doc.AddPoint(0, "V", i, "t", "VDC", i, 1.0, reading);
+    }
+    doc.AddPoint(1, "V", 1, "t", "Max", 7, 1.0, reading);
+    doc.AddPoint(1, "V", 1, "t", "Min", 0.5, 1.0, reading);
+    const QString path = TempPath(QStringLiteral("statistics.mLog"));
+    SaveMlogFile(doc, path.toStdString());
+
+    ASSERT_TRUE(windows_->openPath(path));
+    const DataListModel& list = ActiveView().dataListModel();
+    ASSERT_EQ(list.rowCount(), 5);
+    QStringList ids;
+    QStringList types;
+    for (int row = 0; row < 5; ++row) {
+        ids << list.index(row, 0).data().toString();
+        types << list.index(row, 4).data().toString();
+    }
+    EXPECT_EQ(ids, QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(types, QStringList({"VDC", "VDC", "Max", "Min", "VDC"}));
+
+    // The same file again brings its window to the front.
+    EXPECT_TRUE(windows_->openPath(path));
+    EXPECT_EQ(windows_->recordings().recordings().size(), 1u);
+}
+
+TEST_F(FilesTest, ExportWritesTheXlsTextOrCommaSeparatedValues) {
+    windows_->newRecording();
+    EXPECT_FALSE(windows_->exportActive()) << "nothing to export";
+    EXPECT_TRUE(dialogs_->suggested_export.isEmpty()) << "no dialog without points";
+
+    windows_->start();
+    Live("VDC", 1.25f);
+    dialogs_->export_target = {TempPath(QStringLiteral("out.xls")), false};
+    ASSERT_TRUE(windows_->exportActive());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2} \\d{1,2}-\\d{1,2}\\.xls$"))
+            .match(dialogs_->suggested_export)
+            .hasMatch())
+        << dialogs_->suggested_export.toStdString();
+    const QByteArray xls = FileBytes(dialogs_->export_target.path);
+    EXPECT_TRUE(xls.startsWith(QByteArray("\xFF\xFE", 2)));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(xls.constData() + 2),
+                                 (xls.size() - 2) / 2)
+                  .count(QLatin1Char('\n')),
+              7);
+
+    dialogs_->export_target = {TempPath(QStringLiteral("out.csv")), true};
+    ASSERT_TRUE(windows_->exportActive());
+    EXPECT_EQ(FileBytes(dialogs_->export_target.path),
+              QByteArray("ID,Unit,Value,Type,DateTime\r\n1,V,1.2500,VDC,15/12/26 10:00:00\r\n"));
+}
+
+TEST_F(FilesTest, ARecordingIsJournaledUntilItIsSaved) {
+    windows_->start();
+    Live("VDC", 1);
+    EXPECT_EQ(JournalFiles(JournalDir()).size(), 1);
+    windows_->stop();
+    dialogs_->save_path = TempPath(QStringLiteral("kept.mLog"));
+    ASSERT_TRUE(windows_->save());
+    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+}
+
+class RecoveryTest : public WindowsTest {
+  protected:
+    // A journal as a program that ended without saving left it.
+    void WriteJournal(const QString& name, int points) {
+        QDir().mkpath(JournalDir());
+        std::ofstream out(QDir(JournalDir()).filePath(name).toStdString());
+        JournalWriter writer(out, "New File3", false);
+        CMyZeripDoc doc;
+        Reading reading;
+        reading.ol_value = 1000;
+        for (int i = 0; i < points; ++i) {
+            doc.AddPoint(0, "V", i, "t", "VDC", i * 2.0, 0, reading);
+            writer.Append(0, doc.list0().back(), doc);
+        }
+    }
+};
+
+TEST_F(RecoveryTest, AnUnfinishedJournalIsOfferedAndReopened) {
+    WriteJournal(QStringLiteral("meterdesk-999999999-1.journal"), 3);
+    ASSERT_EQ(windows_->recoverJournals(), 1);
+    EXPECT_EQ(dialogs_->offered, QStringList({"New File3 (3 points)"}));
+    ASSERT_EQ(WindowCount(), 1);
+    EXPECT_EQ(Active().title, "New File3 (recovered)");
+    EXPECT_EQ(Active().doc.list0().size(), 3u);
+    EXPECT_FALSE(Active().view.live);
+
+    // The reopened recording has a journal of this program until it is closed.
+    const QStringList journals = JournalFiles(JournalDir());
+    ASSERT_EQ(journals.size(), 1);
+    EXPECT_NE(journals.front(), QStringLiteral("meterdesk-999999999-1.journal"));
+    windows_->closeActive();
+    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+}
+
+TEST_F(RecoveryTest, DeclinedJournalsAreDiscardedAndRunningOnesLeftAlone) {
+    WriteJournal(QStringLiteral("meterdesk-999999999-1.journal"), 2);
+    const QString running =
+        QStringLiteral("meterdesk-%1-7.journal").arg(QCoreApplication::applicationPid());
+    WriteJournal(running, 2);
+    dialogs_->recover = false;
+    EXPECT_EQ(windows_->recoverJournals(), 0);
+    EXPECT_EQ(dialogs_->offered.size(), 1);
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(JournalFiles(JournalDir()), QStringList({running}));
+
+    dialogs_->offered.clear();
+    EXPECT_EQ(windows_->recoverJournals(), 0);
+    EXPECT_TRUE(dialogs_->offered.isEmpty()) << "nothing left to offer";
+}
+
+}  // namespace
+}  // namespace md::test

@@ -1,0 +1,138 @@
+// The recording view on its own: pages, layout, data list and scroll bars.
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include "data_list_model.h"
+#include "graph_dlg.h"
+#include "my_zerip_view.h"
+
+namespace md {
+namespace {
+
+Recording PointsRecording(int count) {
+    Recording recording;
+    Reading reading;
+    reading.ol_value = 1000;
+    for (int i = 0; i < count; ++i) {
+        recording.doc.AddPoint(0, "V", i, "t", "VDC", i % 7, 0, reading);
+    }
+    return recording;
+}
+
+TEST(RecordingView, ShowsTheGraphPageFirstAndOnePageAtATime) {
+    const Recording recording;
+    CMyZeripView view(&recording);
+    view.resize(800, 600);
+    view.show();
+
+    EXPECT_EQ(view.tabs().count(), 3);
+    EXPECT_EQ(view.tabs().tabText(0), QStringLiteral("Graph"));
+    EXPECT_EQ(view.tabs().tabText(1), QStringLiteral("Data List"));
+    EXPECT_EQ(view.tabs().tabText(2), QStringLiteral("Summary"));
+    EXPECT_FALSE(view.copyGraphButton().isEnabled());
+    EXPECT_TRUE(view.summary().isReadOnly());
+    EXPECT_TRUE(view.summary().toPlainText().isEmpty());
+
+    struct Shown {
+        bool graph, scroll_bars, list, summary;
+    };
+    const Shown expected[] = {
+        {true, true, false, false}, {false, false, true, false}, {false, false, false, true}};
+    for (int page : {1, 2, 0}) {
+        view.tabs().setCurrentIndex(page);
+        EXPECT_EQ(view.graph().isVisible(), expected[page].graph) << page;
+        EXPECT_EQ(view.verticalScrollBar().isVisible(), expected[page].scroll_bars) << page;
+        EXPECT_EQ(view.horizontalScrollBar().isVisible(), expected[page].scroll_bars) << page;
+        EXPECT_EQ(view.dataList().isVisible(), expected[page].list) << page;
+        EXPECT_EQ(view.summary().isVisible(), expected[page].summary) << page;
+    }
+}
+
+TEST(RecordingView, LaysOutItsPagesAndScrollBarsOnEveryResize) {
+    const Recording recording;
+    CMyZeripView view(&recording);
+    view.resize(800, 600);
+    view.show();
+    EXPECT_EQ(view.graph().geometry(), QRect(30, 60, 740, 520));
+    EXPECT_EQ(view.dataList().geometry(), QRect(30, 60, 740, 520));
+    EXPECT_EQ(view.summary().geometry(), QRect(30, 60, 740, 520));
+    EXPECT_EQ(view.verticalScrollBar().geometry(), QRect(12, 60, 19, 520));
+    EXPECT_EQ(view.horizontalScrollBar().geometry(), QRect(30, 575, 740, 20));
+
+    view.resize(1000, 700);
+    EXPECT_EQ(view.graph().geometry(), QRect(30, 60, 940, 620));
+    EXPECT_EQ(view.horizontalScrollBar().geometry(), QRect(30, 675, 940, 20));
+}
+
+TEST(RecordingView, TheDataListHasTheColumnsOfARecording) {
+    const Recording recording;
+    CMyZeripView view(&recording);
+    const QStringList titles = {"ID", "Data Time", "Unit", "Value", "Type", "Remark"};
+    const int widths[] = {70, 150, 80, 80, 80, 60};
+    ASSERT_EQ(view.dataListModel().columnCount(), 6);
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(view.dataListModel().headerData(c, Qt::Horizontal).toString(), titles[c]);
+        EXPECT_EQ(view.dataList().columnWidth(c), widths[c]);
+    }
+    EXPECT_FALSE(view.dataList().isSortingEnabled());
+    EXPECT_EQ(view.dataList().selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+TEST(RecordingView, ADroppedThumbMovesTheGraphWindow) {
+    const Recording recording = PointsRecording(100);
+    CMyZeripView view(&recording);
+    view.resize(800, 600);
+    view.show();
+    CGraphDlg& graph = view.graph();
+    // Zoomed into 20 of 100 points, 10 of the 0..20 values.
+    graph.SetYRange(20, 0);
+    graph.grab();  // the X range grows to take all 100 points
+    graph.SetVisibleWindow(0, 20.0 / graph.axes().width_px, 10, 10.0 / graph.axes().height_px);
+    QScrollBar& horizontal = view.horizontalScrollBar();
+    ASSERT_GE(horizontal.maximum(), 40);
+
+    horizontal.setSliderDown(true);
+    horizontal.setSliderPosition(40);
+    EXPECT_EQ(graph.axes().x_view_min, 0) << "the graph moves when the thumb is dropped";
+    horizontal.setSliderDown(false);
+    EXPECT_EQ(graph.axes().x_view_min, 40);
+    const PlotMapping map(graph.axes(), CGraphDlg::kSideMargin, CGraphDlg::kTopMargin,
+                          graph.axes().height_px, graph.axes().x_scale, graph.axes().y_scale);
+    EXPECT_EQ(map.X(40), CGraphDlg::kSideMargin) << "point 40 is at the left edge";
+
+    horizontal.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(graph.axes().x_view_min, 41);
+    horizontal.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(graph.axes().x_view_min, 41) << "a click beside the thumb does nothing";
+}
+
+TEST(RecordingView, TheVerticalBarCountsFromTheTopAndStopsAtTheBottom) {
+    const Recording recording = PointsRecording(10);
+    CMyZeripView view(&recording);
+    view.resize(800, 600);
+    view.show();
+    CGraphDlg& graph = view.graph();
+    graph.SetYRange(20, 0);
+    graph.SetVisibleWindow(0, graph.axes().x_scale, 10, 10.0 / graph.axes().height_px);
+    QScrollBar& vertical = view.verticalScrollBar();
+    EXPECT_EQ(vertical.value(), 0) << "the window shows the top of the full range";
+    EXPECT_EQ(vertical.maximum(), 10);
+
+    vertical.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_DOUBLE_EQ(graph.axes().y_view_min, 9);
+    vertical.setValue(10);  // the thumb dropped at the bottom
+    EXPECT_DOUBLE_EQ(graph.axes().y_view_min, 0);
+    vertical.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_DOUBLE_EQ(graph.axes().y_view_min, 0) << "line down at the bottom does nothing";
+    vertical.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_DOUBLE_EQ(graph.axes().y_view_min, 1);
+}
+
+}  // namespace
+}  // namespace md

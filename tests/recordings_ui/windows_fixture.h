@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "my_zerip_view.h"
+#include "protocol/meter_events.h"
+#include "recording_dialogs.h"
+#include "recording_windows.h"
+
+namespace md::test {
+
+// The main frame's flags as plain values.
+struct Flags : MainFrameFlags {
+    bool receiving_ = true;
+    bool recording_ = false;
+    bool receiving() const override { return receiving_; }
+    bool recording() const override { return recording_; }
+    void setRecording(bool on) override { recording_ = on; }
+};
+
+// Answers the dialogs as a test sets them and remembers what was asked.
+struct ScriptedDialogs : RecordingDialogs {
+    QString open_path;
+    QString save_path;
+    ExportTarget export_target;
+    bool recover = true;
+
+    QString suggested_save;
+    QString suggested_export;
+    QStringList errors;
+    QStringList offered;
+
+    QString openRecordingPath() override { return open_path; }
+    QString saveRecordingPath(const QString& suggested) override {
+        suggested_save = suggested;
+        return save_path;
+    }
+    ExportTarget exportPath(const QString& suggested) override {
+        suggested_export = suggested;
+        return export_target;
+    }
+    void showError(const QString& text) override { errors << text; }
+    bool offerRecovery(const QStringList& titles) override {
+        offered = titles;
+        return recover;
+    }
+};
+
+// A recordings area with its controller, journals in a temporary folder.
+class WindowsTest : public ::testing::Test {
+  protected:
+    WindowsTest();
+
+    QString TempPath(const QString& name) const { return temp_.filePath(name); }
+    QString JournalDir() const { return temp_.filePath(QStringLiteral("journals")); }
+
+    // A decoded frame as the link hands it over: live readings are recorded
+    // while `recording` is set.
+    void Live(const std::string& function, float value, int decimals = 0);
+    void Saved(int kind, const Reading& reading);
+
+    int WindowCount() const { return area_.subWindowList().size(); }
+    CMyZeripView& ActiveView() const;
+    const Recording& Active() const;
+
+    QTemporaryDir temp_;
+    Flags flags_;
+    QMdiArea area_;
+    std::unique_ptr<RecordingWindows> windows_;
+    ScriptedDialogs* dialogs_ = nullptr;
+    int seconds_ = 0;
+};
+
+}  // namespace md::test
