@@ -6,6 +6,7 @@
 
 #include "child_frame.h"
 #include "data_list_model.h"
+#include "graph_dlg.h"
 #include "windows_fixture.h"
 
 namespace md::test {
@@ -129,6 +130,25 @@ TEST_F(CommandsTest, SavedReadingsGoToOneStatisticsWindowWithSubRowsAndStopLiveR
         types << list.index(row, 4).data().toString();
     }
     EXPECT_EQ(types, QStringList({"VDC", "Max", "Min", "Average", "VDC"}));
+}
+
+TEST_F(CommandsTest, ALoggerGroupFillsOneDataLoggerWindowThatLaterGroupsReplace) {
+    const std::vector<CObData> records = {
+        {1.5, "V", 7, 3, "t1", "VDC", 1000},
+        {2.5, "V", 7, 3, "t2", "VDC", 1000},
+        {9.0, "V", 7, 4, "t3", "VDC", 1000},
+    };
+    windows_->loadPoints(records, 3);
+    ASSERT_EQ(WindowCount(), 1);
+    EXPECT_EQ(area_.currentSubWindow()->windowTitle(), QStringLiteral("DataLogger"));
+    EXPECT_FALSE(Active().view.live);
+    EXPECT_EQ(ActiveView().dataListModel().rowCount(), 2);
+
+    windows_->loadPoints(records, 4);
+    EXPECT_EQ(windows_->recordings().recordings().size(), 1u);
+    ASSERT_EQ(ActiveView().dataListModel().rowCount(), 1);
+    EXPECT_EQ(ActiveView().dataListModel().index(0, 3).data().toString(), QStringLiteral("9.0000"));
+    EXPECT_EQ(ActiveView().graph().axes().x_max, 20) << "the graph starts again";
 }
 
 }  // namespace

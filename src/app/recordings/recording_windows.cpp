@@ -33,9 +33,11 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent, MainF
 
 RecordingWindows::~RecordingWindows() {
     // The windows outlive nothing they show: the recordings go with this object.
-    for (CChildFrame* frame : std::as_const(frames_)) {
-        frame->view()->detach();
-        delete frame;
+    for (const QPointer<CChildFrame>& frame : std::as_const(frames_)) {
+        if (frame != nullptr) {
+            frame->view()->detach();
+            delete frame.data();
+        }
     }
 }
 
@@ -111,6 +113,11 @@ void RecordingWindows::closeActive() {
     }
 }
 
+void RecordingWindows::loadPoints(const std::vector<CObData>& source, int selector) {
+    set_.LoadPoints(source, selector);
+    settle();
+}
+
 void RecordingWindows::onReading(const ReadingEvent& event) {
     // The main frame's Reading as the decoder left it; recording clamps
     // overloads in it, so it is this handler's own copy.
@@ -125,7 +132,7 @@ void RecordingWindows::onReading(const ReadingEvent& event) {
 }
 
 void RecordingWindows::windowClosing(RecordingId id) {
-    CChildFrame* frame = frames_.take(id);
+    const QPointer<CChildFrame> frame = frames_.take(id);
     paths_.remove(id);
     if (frame != nullptr) {
         frame->view()->detach();
@@ -153,7 +160,7 @@ void RecordingWindows::onRecordingOpened(const Recording& recording) {
 
 void RecordingWindows::onRecordingClosed(RecordingId id) {
     // A window that closes itself is gone from `frames_` already.
-    if (CChildFrame* frame = frames_.take(id)) {
+    if (const QPointer<CChildFrame> frame = frames_.take(id)) {
         paths_.remove(id);
         frame->view()->detach();
         frame->close();

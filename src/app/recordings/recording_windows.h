@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -70,6 +71,9 @@ class RecordingWindows : public QObject, private RecordingsObserver {
     void closeActive();
     // Export To Excel of the active recording; nothing without points.
     bool exportActive();
+    // A logger group: the records of `source` whose `index` is `selector`
+    // go to the logger recording (a new "DataLogger" window when there is none).
+    void loadPoints(const std::vector<md::CObData>& source, int selector);
     // A decoded reading from the link: live readings go to the live
     // recordings while `recording` is set, saved ones to the statistics recording.
     void onReading(const md::ReadingEvent& event);
@@ -114,7 +118,8 @@ class RecordingWindows : public QObject, private RecordingsObserver {
     std::filesystem::path journal_directory_;
     GuardedJournalStore journal_store_;
     JournalKeeper journals_;
-    QHash<RecordingId, CChildFrame*> frames_;
+    // Guarded: the MDI area may delete its windows before this object goes.
+    QHash<RecordingId, QPointer<CChildFrame>> frames_;
     QHash<RecordingId, QString> paths_;
     bool announced_recording_ = false;
 };
