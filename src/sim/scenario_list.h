@@ -4,3 +4,4 @@
 // expanded twice by scenario_registry.cpp.
 MD_SIM_SCENARIO("live", MakeLiveScenario)
 MD_SIM_SCENARIO("saved", MakeSavedScenario)
+MD_SIM_SCENARIO("scope", MakeScopeScenario)
