@@ -182,6 +182,23 @@ TEST_F(FilesTest, ARecordingIsJournaledUntilItIsSaved) {
     EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
 }
 
+TEST_F(FilesTest, RecordingGoesOnWhenNoJournalCanBeWritten) {
+    // A file where the journal folder should be: no journal can be created.
+    const QString blocked = TempPath(QStringLiteral("blocked"));
+    QFile(blocked).open(QIODevice::WriteOnly);
+    windows_ = std::make_unique<RecordingWindows>(&area_, &area_, flags_, blocked);
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    dialogs_ = dialogs.get();
+    windows_->setDialogs(std::move(dialogs));
+
+    windows_->start();
+    Live("VDC", 1);
+    Live("VDC", 2);
+    EXPECT_EQ(Active().doc.list0().size(), 2u);
+    ASSERT_EQ(dialogs_->errors.size(), 1) << "the user is told once";
+    EXPECT_TRUE(dialogs_->errors.front().contains(QStringLiteral("crash")));
+}
+
 class RecoveryTest : public WindowsTest {
   protected:
     // A journal as a program that ended without saving left it.

@@ -32,7 +32,7 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent, MainF
 }
 
 RecordingWindows::~RecordingWindows() {
-    // The windows outlive nothing they show: the recordings go with this object.
+    // The recordings go with this object: windows still open stop reading them.
     for (const QPointer<CChildFrame>& frame : std::as_const(frames_)) {
         if (frame != nullptr) {
             frame->view()->detach();
