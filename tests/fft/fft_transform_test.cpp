@@ -80,7 +80,9 @@ TEST(FftTransform, TableIsRebuiltOnlyWhenTheSizeChanges) {
 TEST(FftTransform, RejectsBlocksShorterThanTheSizeAndBadExponents) {
     FftTransform fft;
     Block x(31);
+    fft.RunFft(x, 4);
     EXPECT_THROW(fft.RunFft(x, 5), std::invalid_argument);
+    EXPECT_EQ(fft.cached_exponent(), 4);  // the refused size left the table alone
     EXPECT_THROW(fft.RunFft(x, -1), std::invalid_argument);
     EXPECT_THROW(fft.RunFft(x, 31), std::invalid_argument);
 }

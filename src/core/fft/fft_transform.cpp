@@ -39,15 +39,16 @@ void FftTransform::RunFft(std::span<Sample> block, int m) {
     if (m < 0 || m > kMaxExponent) {
         throw std::invalid_argument("FFT exponent out of range");
     }
+    const std::size_t n = std::size_t{1} << m;
+    // Checked before the table is built, so a wrong size never costs a table.
+    if (m > 0 && block.size() < n) {
+        throw std::invalid_argument("FFT block shorter than the transform size");
+    }
     if (m != cached_m_) {
         BuildTable(m);
     }
     if (m == 0) {
         return;
-    }
-    const std::size_t n = std::size_t{1} << m;
-    if (block.size() < n) {
-        throw std::invalid_argument("FFT block shorter than the transform size");
     }
     Sample* x = block.data();
     const Sample* w = twiddles_.data();
