@@ -172,7 +172,11 @@ TEST_F(Dispatcher, JunkWithoutA0IsKeptUpToTwoHundredCharacters) {
 }
 
 TEST_F(Dispatcher, LoggerDownloadSuspendsMeasurementScopeAndJunkHandling) {
+    // In the middle of a data block whose body has not arrived yet.
     engine.logger().logger_active = true;
+    engine.logger().block_count = 2;
+    engine.logger().block_index = 1;
+    engine.logger().block_record_count = 100;
     const std::string text = "11" + Live(DisplayMode::Basic) + "e0e0a2a2";
     DispatchText(engine, text);
     EXPECT_TRUE(events.order.empty());

@@ -1,5 +1,6 @@
 // The frame dispatcher: recognises frames in the frame text by their marker
 // texts, hands them over and trims what was consumed or cannot be a frame.
+#include "protocol/hex_text.h"
 #include "protocol/measurement_modes.h"
 #include "protocol/meter_engine.h"
 
@@ -19,6 +20,16 @@ constexpr std::string_view kScopeAnnouncement = "a2a2";
 constexpr std::string_view kScopeAnnouncementRun = "a2a2a2a2";
 constexpr std::size_t kJunkLimit = 200;
 
+constexpr std::string_view kGroupHeaderMarker = "a0a8";
+constexpr std::string_view kDirectoryEntryMarker = "a0aa";
+constexpr std::string_view kBlockMarker = "a0a9";
+constexpr std::size_t kLoggerEntryChars = 52;  // group header and directory entry
+constexpr std::size_t kBlockHeadChars = 10;
+constexpr std::size_t kRecordChars = 16;
+constexpr std::size_t kBlockTrailerChars = 6;
+constexpr int kRequestedDirectory = 5200;  // expected_bytes: requested, no entry seen
+constexpr int kBlocksBar = 1033;
+
 // True when the first occurrence of `needle` starts below kHeaderWindow.
 bool OccursNearFront(std::string_view text, std::string_view needle) {
     return text.substr(0, kHeaderWindow + needle.size() - 1).find(needle) != npos;
@@ -29,7 +40,8 @@ void MeterEngine::DispatchFrames() {
     HandleSavedReadingsMarker();
     HandleMeasurementFrame();
     HandleOtherFrame();
-    // The logger block loop (data block head, then data block body) runs here.
+    HandleBlockHead();
+    HandleBlockBody();
 }
 
 // A run of "f8f8f8f8" announces saved readings; the first header "a09N" near
@@ -83,14 +95,58 @@ void MeterEngine::HandleMeasurementFrame() {
 }
 
 // At most one of the other frame kinds, the first that applies, else the junk rule.
-// The logger group header is handled first and the logger directory entry
-// between the waveform block and the scope announcement.
 void MeterEngine::HandleOtherFrame() {
+    if (HandleGroupHeader())
+        return;
     if (HandleWaveformBlock())
+        return;
+    if (HandleDirectoryEntry())
         return;
     if (HandleScopeAnnouncement())
         return;
     TrimJunk();
+}
+
+// A logger group header near the front starts the block loop of its group:
+// the exchange decodes it, the first block is acknowledged and the progress
+// dialog's block bar is reset.
+bool MeterEngine::HandleGroupHeader() {
+    const std::size_t start = frame_text_.find(kGroupHeaderMarker);
+    if (start == npos || start >= kHeaderWindow || logger_.logger_active)
+        return false;
+    if (logger_exchange_)
+        logger_exchange_->stopRetryTimer();
+    DropFront(start);
+    if (frame_text_.size() >= kLoggerEntryChars) {
+        logger_.block_index = 0;
+        const std::string_view header = std::string_view(frame_text_).substr(0, kLoggerEntryChars);
+        logger_.block_count = logger_exchange_ ? logger_exchange_->onGroupHeader(header) : 0;
+        DropFront(kLoggerEntryChars);
+        logger_.awaiting_block_header = true;
+        logger_.logger_active = true;
+        observer_.onCommand(kBlockAcknowledge);
+        observer_.onLoggerProgress(LoggerProgress{kBlocksBar, 0, logger_.block_count, true});
+    }
+    read_chunk_ = 1000;
+    return true;
+}
+
+// Logger directory entries: the whole directory goes to the exchange once the
+// text holds it; the first entry tells how long the directory is.
+bool MeterEngine::HandleDirectoryEntry() {
+    const std::size_t start = frame_text_.find(kDirectoryEntryMarker);
+    if (start == npos || logger_.logger_active)
+        return false;
+    DropFront(start);
+    if (logger_exchange_ &&
+        frame_text_.size() >= 2 * static_cast<std::size_t>(logger_.expected_bytes))
+        logger_exchange_->onDirectoryComplete();
+    if (logger_exchange_ && frame_text_.size() >= kLoggerEntryChars &&
+        logger_.expected_bytes == kRequestedDirectory)
+        logger_exchange_->DecodeDirectoryEntry(frame_text_.substr(0, kLoggerEntryChars));
+    read_chunk_ = 100;
+    transfer_mode_.store(true);
+    return true;
 }
 
 bool MeterEngine::HandleWaveformBlock() {
@@ -130,6 +186,59 @@ void MeterEngine::TrimJunk() {
         DropFront(start);
     if (frame_text_.size() > kJunkLimit)
         frame_text_.clear();
+}
+
+// A data block head "a0a9 n k x" is taken only in sequence (k = block_index + 1);
+// any other head is dropped and the loop waits for the right one.
+void MeterEngine::HandleBlockHead() {
+    if (!logger_.awaiting_block_header || !logger_.logger_active ||
+        logger_.block_index >= logger_.block_count)
+        return;
+    if (const std::size_t start = frame_text_.find(kBlockMarker); start != npos)
+        DropFront(start);
+    if (frame_text_.size() < kBlockHeadChars)
+        return;
+    const std::string_view head = std::string_view(frame_text_).substr(0, kBlockHeadChars);
+    const int marker = HexByteAt(head, 0) << 8 | HexByteAt(head, 1);
+    const int record_count = HexByteAt(head, 2);
+    const int block_number = HexByteAt(head, 3);
+    DropFront(kBlockHeadChars);
+    if (marker == 0xA0A9 && block_number == logger_.block_index + 1) {
+        logger_.block_record_count = record_count;
+        logger_.awaiting_block_header = false;
+        ++logger_.block_index;
+    }
+}
+
+// A complete block body goes to the exchange; every block but the last is
+// acknowledged, the last one ends the group. Only the body of an accepted head
+// is taken: after a discarded head the loop keeps waiting, so the rest of a
+// stray block is never recorded.
+void MeterEngine::HandleBlockBody() {
+    if (!logger_.logger_active)
+        return;
+    const std::size_t body_chars =
+        kRecordChars * static_cast<std::size_t>(logger_.block_record_count) + kBlockTrailerChars;
+    if (logger_.block_index < logger_.block_count) {
+        if (logger_.awaiting_block_header || frame_text_.size() < body_chars ||
+            frame_text_.size() < kBlockHeadChars || frame_text_.find("a1", 1) == npos)
+            return;
+        if (logger_exchange_)
+            logger_exchange_->onGroupBlock(frame_text_, logger_.block_record_count);
+        frame_text_.clear();
+        logger_.awaiting_block_header = true;
+        observer_.onCommand(kBlockAcknowledge);
+        observer_.onLoggerProgress(
+            LoggerProgress{kBlocksBar, logger_.block_index, logger_.block_count, false});
+    } else if (logger_.block_index == logger_.block_count && frame_text_.size() >= body_chars) {
+        if (logger_exchange_)
+            logger_exchange_->onGroupBlock(frame_text_, logger_.block_record_count);
+        frame_text_.clear();
+        logger_.awaiting_block_header = false;
+        logger_.logger_active = false;
+        if (logger_exchange_)
+            logger_exchange_->onGroupComplete();
+    }
 }
 
 }  // namespace md

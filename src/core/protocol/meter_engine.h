@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/logger_exchange.h"
 #include "protocol/meter_events.h"
 #include "protocol/reading.h"
 
@@ -45,6 +46,19 @@ class MeterEngine {
     // in the frame text, hands them over and trims what was consumed.
     void DispatchFrames();
 
+    // The logger download exchange that handles the logger frames' content
+    // (null: the frames are framed and acknowledged, their content ignored).
+    void attachLogger(LoggerExchange* exchange) { logger_exchange_ = exchange; }
+    // The download command; false when no exchange is attached or its
+    // preconditions do not hold.
+    bool downloadLogger() { return logger_exchange_ && logger_exchange_->downloadLogger(); }
+    // Runs the engine's timers (the logger retry timer and scheduled steps).
+    void tick(std::int64_t now_ms) {
+        if (logger_exchange_)
+            logger_exchange_->tick(now_ms);
+    }
+    EngineObserver& observer() { return observer_; }
+
     // Picks the dial plate for a unit text; true when `dial_position` changed
     // (the panel must repaint).
     bool ClassifyUnit(std::string_view unit);
@@ -81,7 +95,11 @@ class MeterEngine {
     void HandleOtherFrame();
     bool HandleWaveformBlock();
     bool HandleScopeAnnouncement();
+    bool HandleGroupHeader();
+    bool HandleDirectoryEntry();
     void TrimJunk();
+    void HandleBlockHead();
+    void HandleBlockBody();
 
     // Decodes one measurement frame of `mode` and runs the hand-over steps.
     void DecodeMeasurementFrame(DisplayMode mode, bool live, std::string_view frame);
@@ -97,6 +115,7 @@ class MeterEngine {
     bool saved_readings_ = false;
     int read_chunk_ = 100;
     LoggerState logger_;
+    LoggerExchange* logger_exchange_ = nullptr;
     ReadingEvent event_;  // reused so that its texts keep their storage between frames
 };
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "logger/logger_events.h"
+#include "logger/logger_frames.h"
+#include "protocol/logger_exchange.h"
+#include "recordings/ob_data.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace md {
+
+class MeterEngine;
+
+// The data logger download: the directory request and its list, the groups
+// requested one after another from the last directory entry to the first, the
+// records of every data block as recorded points, the retry timer, the end
+// command, and groups the meter sends without a download. It runs on the
+// engine's thread, sans-IO: time comes in through tick(now_ms), commands and
+// events go out through the engine's observer.
+class LoggerDownload final : public LoggerExchange {
+  public:
+    static constexpr std::int64_t kRetryPeriodMs = 1500;
+    static constexpr int kMaxRetries = 5;  // per download
+    static constexpr std::int64_t kRequestDelayMs = 500;
+    static constexpr int kRequestedDirectory = 5200;  // `expected_bytes` before the first entry
+
+    // `receiving`: data is arriving from the meter (the link's flag). The
+    // download attaches itself to `engine` and detaches when destroyed.
+    LoggerDownload(MeterEngine& engine, std::function<bool()> receiving);
+    ~LoggerDownload() override;
+
+    LoggerDownload(const LoggerDownload&) = delete;
+    LoggerDownload& operator=(const LoggerDownload&) = delete;
+
+    bool downloadLogger() override;
+    void tick(std::int64_t now_ms) override;
+    void stopRetryTimer() override;
+    int onGroupHeader(std::string_view header) override;
+    void DecodeDirectoryEntry(std::string_view entry) override;
+    void onDirectoryComplete() override;
+    void onGroupBlock(std::string_view text, int record_count) override;
+    void onGroupComplete() override;
+
+    const std::vector<LoggerListData>& groupList() const { return group_list_; }
+    // The points of every group of the current download, `index` = record address.
+    const std::vector<CObData>& loggerRecords() const { return logger_records_; }
+    // The points of the last group sent without a download, `index` 0.
+    const std::vector<CObData>& singleTransferRecords() const { return single_transfer_records_; }
+    const LoggerGroupHeader& group() const { return group_; }
+    int groupsRemaining() const { return groups_remaining_; }
+    int retryCount() const { return retry_count_; }
+    bool retryTimerRunning() const { return retry_due_.has_value(); }
+
+  private:
+    enum class Step { RequestGroup, EndDownload };
+
+    bool receiving() const { return receiving_(); }
+    // A group of the listed directory is being fetched (entry groups_remaining - 1).
+    bool downloadingGroup() const;
+    void requestCurrentGroup();
+    void startRetryTimer();
+    void onRetryTimer();
+    void runStep(Step step);
+    void emitProgress(int bar, int position, int range, bool reset);
+    LoggerGroupEvent finishedGroupEvent(const LoggerListData& entry) const;
+
+    MeterEngine& engine_;
+    std::function<bool()> receiving_;
+    std::int64_t now_ms_ = 0;  // the time of the latest tick
+
+    LoggerGroupHeader group_;
+    bool group_in_download_ = false;  // decided at the group header
+    std::size_t group_first_record_ = 0;
+
+    std::vector<LoggerListData> group_list_;
+    std::vector<CObData> logger_records_;
+    std::vector<CObData> single_transfer_records_;
+    bool directory_listed_ = false;  // once per download
+    int groups_remaining_ = 0;
+    int retry_count_ = 0;
+    std::optional<std::int64_t> retry_due_;  // timer 3
+
+    struct ScheduledStep {
+        std::int64_t due_ms;
+        Step step;
+    };
+    std::optional<ScheduledStep> scheduled_;
+};
+
+}  // namespace md
