@@ -18,6 +18,10 @@
 
 namespace md::cli {
 
+// The dongle's serial stream through the link in its Connected state (hci_input.cpp).
+void FeedDongleStream(const std::vector<std::uint8_t>& bytes, std::size_t chunk,
+                      const std::function<void(const std::uint8_t*, std::size_t)>& deliver);
+
 namespace {
 
 struct DecodeOptions {
@@ -230,11 +234,21 @@ void RunDecode(const DecodeOptions& options) {
     const NotificationSink deliver = [&engine](const std::uint8_t* data, std::size_t size) {
         engine.appendNotification(data, size);
     };
-    FeedMeterBytes(bytes, options.chunk, deliver);
+    if (options.input == "hci")
+        FeedDongleStream(bytes, options.chunk, deliver);
+    else
+        FeedMeterBytes(bytes, options.chunk, deliver);
     std::cout.flush();
 }
 
 }  // namespace
+
+// The printers above for monitor: "json" or "table".
+std::unique_ptr<EngineObserver> MakeEventPrinter(const std::string& format) {
+    if (format == "table")
+        return std::make_unique<TablePrinter>();
+    return std::make_unique<JsonLinesPrinter>();
+}
 
 void RegisterDecodeCommand(CLI::App& app) {
     auto options = std::make_shared<DecodeOptions>();
@@ -242,8 +256,9 @@ void RegisterDecodeCommand(CLI::App& app) {
         "decode", "Decode a captured meter byte stream and print the engine's events");
     decode
         ->add_option("--input", options->input,
-                     "What the input holds: notify = the meter's own byte stream")
-        ->check(CLI::IsMember({"notify"}))
+                     "What the input holds: notify = the meter's own byte stream; hci = the "
+                     "dongle's serial stream (--chunk bytes per read)")
+        ->check(CLI::IsMember({"notify", "hci"}))
         ->capture_default_str();
     decode->add_flag("--hex", options->hex,
                      "The input is hexadecimal text (white space and line breaks ignored)");

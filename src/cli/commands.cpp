@@ -9,6 +9,8 @@ void RegisterDecodeCommand(CLI::App& app);
 void RegisterInfoCommand(CLI::App& app);
 void RegisterConvertCommand(CLI::App& app);
 void RegisterRecoverCommand(CLI::App& app);
+void RegisterScanCommand(CLI::App& app);
+void RegisterMonitorCommand(CLI::App& app);
 
 void RegisterFftCommand(CLI::App& app);
 void RegisterOscCommand(CLI::App& app);
@@ -20,6 +22,8 @@ void RegisterCommands(CLI::App& app) {
     RegisterConvertCommand(app);
     RegisterRecoverCommand(app);
     RegisterDecodeCommand(app);
+    RegisterScanCommand(app);
+    RegisterMonitorCommand(app);
     RegisterFftCommand(app);
     RegisterOscCommand(app);
 }

@@ -1,0 +1,99 @@
+// meterdesk-cli monitor: connects to a meter through the dongle and prints
+// every event of the engine, the link's state changes and, from the link
+// watchdog, the loss of the data stream.
+#include "cli_common.h"
+#include "link/dongle_commands.h"
+#include "link_session.h"
+#include "protocol/meter_events.h"
+
+#include <CLI/CLI.hpp>
+#include <QTimer>
+
+#include <iostream>
+
+namespace md::cli {
+
+// The engine event printers of `decode` ("json" or "table").
+std::unique_ptr<EngineObserver> MakeEventPrinter(const std::string& format);
+
+namespace {
+
+// Discovery runs this long before the connect, as a user would wait in the
+// "Scan Device" dialog.
+constexpr int kConnectAfterMs = 1000;
+
+struct MonitorOptions {
+    LinkOptions link;
+    std::string mac;
+    std::string format = "json";
+};
+
+void RunMonitor(MonitorOptions options) {
+    if (options.mac.empty()) {
+        if (!options.link.demo) {
+            throw InputError("--mac is required (the meter's address aa:bb:cc:dd:ee:ff)");
+        }
+        options.mac = LinkSession::demoMac();
+    }
+    if (!md::link::ParseMacText(options.mac)) {
+        throw InputError("not a device address: " + options.mac);
+    }
+    const bool json = options.format == "json";
+    std::unique_ptr<EngineObserver> printer = MakeEventPrinter(json ? "json" : "table");
+    const auto link_state = [json](const char* state, const std::string& detail = {}) {
+        if (json) {
+            nlohmann::ordered_json line{{"event", "link"}, {"state", state}};
+            if (!detail.empty()) {
+                line["reason"] = detail;
+            }
+            EmitOrderedLine(line);
+        } else {
+            std::cout << "-- link " << state << (detail.empty() ? "" : ": " + detail) << std::endl;
+        }
+    };
+
+    LinkSession session(options.link);
+    md::io::MeterLink& link = session.link();
+    EngineObserver* events = printer.get();
+    QObject::connect(&link, &md::io::MeterLink::connected, [&] { link_state("connected"); });
+    QObject::connect(&link, &md::io::MeterLink::linkLost, [&] { link_state("lost"); });
+    QObject::connect(&link, &md::io::MeterLink::portClosed,
+                     [&](const QString& reason) { link_state("closed", reason.toStdString()); });
+    QObject::connect(&link, &md::io::MeterLink::readingDecoded,
+                     [events](const md::ReadingEvent& event) {
+                         events->onReading(event);
+                         std::cout.flush();
+                     });
+    QObject::connect(&link, &md::io::MeterLink::messageRaised,
+                     [events](const QString& text) { events->onMessage(text.toStdString()); });
+    QObject::connect(&link, &md::io::MeterLink::scopeModeEntered,
+                     [events](int dial, bool changed) { events->onScopeMode(dial, changed); });
+    QObject::connect(&link, &md::io::MeterLink::waveformBlock, [events](const QString& text) {
+        events->onWaveformBlock(text.toStdString());
+    });
+    QObject::connect(&link, &md::io::MeterLink::meterCommandSent,
+                     [events](const md::MeterCommand& bytes) { events->onCommand(bytes); });
+
+    session.start();
+    link.startDiscovery();
+    const QString mac = QString::fromStdString(options.mac);
+    QTimer::singleShot(kConnectAfterMs, &link, [&link, mac] { link.connectTo(mac); });
+    session.run();
+    std::cout.flush();
+}
+
+}  // namespace
+
+void RegisterMonitorCommand(CLI::App& app) {
+    auto options = std::make_shared<MonitorOptions>();
+    CLI::App* monitor = app.add_subcommand(
+        "monitor", "Connect to a meter through the dongle and print what it sends");
+    AddLinkOptions(*monitor, options->link, 0);
+    monitor->add_option("--mac", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
+    monitor->add_option("--format", options->format, "json: JSON Lines; text: one line per reading")
+        ->check(CLI::IsMember({"json", "text"}))
+        ->capture_default_str();
+    monitor->callback([options] { RunMonitor(*options); });
+}
+
+}  // namespace md::cli

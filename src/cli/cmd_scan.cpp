@@ -1,0 +1,38 @@
+// meterdesk-cli scan: starts the dongle, runs discovery and prints one line per
+// received advertisement, as the "Scan Device" list shows them.
+#include "cli_common.h"
+#include "link_session.h"
+
+#include <CLI/CLI.hpp>
+
+namespace md::cli {
+namespace {
+
+constexpr double kDefaultScanSeconds = 6;
+
+void RunScan(const LinkOptions& options) {
+    LinkSession session(options);
+    QObject::connect(&session.link(), &md::io::MeterLink::deviceFound,
+                     [](int id, const QString& name, const QString& mac, int rssi) {
+                         EmitOrderedLine({{"event", "device"},
+                                          {"id", id},
+                                          {"name", name.toStdString()},
+                                          {"mac", mac.toStdString()},
+                                          {"rssi", rssi}});
+                     });
+    session.start();
+    session.link().startDiscovery();
+    session.run();
+}
+
+}  // namespace
+
+void RegisterScanCommand(CLI::App& app) {
+    auto options = std::make_shared<LinkOptions>();
+    CLI::App* scan =
+        app.add_subcommand("scan", "Start the BLE dongle, discover devices and list them");
+    AddLinkOptions(*scan, *options, kDefaultScanSeconds);
+    scan->callback([options] { RunScan(*options); });
+}
+
+}  // namespace md::cli

@@ -1,0 +1,97 @@
+#include "link_session.h"
+
+#include "cli_common.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+#include <iostream>
+
+namespace md::cli {
+namespace {
+
+volatile std::sig_atomic_t g_stop_requested = 0;
+
+void RequestStop(int) {
+    g_stop_requested = 1;
+}
+
+int g_argc = 1;
+char g_program[] = "meterdesk-cli";
+char* g_argv[] = {g_program, nullptr};
+
+}  // namespace
+
+void AddLinkOptions(CLI::App& command, LinkOptions& options, double default_seconds) {
+    options.seconds = default_seconds;
+    command.add_option("--port", options.port,
+                       "Dongle port: a number n (/dev/ttyACMn) or a device path; default: the "
+                       "settings file's COMPORT");
+    command.add_flag("--demo", options.demo, "Use the in-process simulator instead of a port");
+    command.add_option("--settings", options.settings, "Settings file instead of the user's");
+    command.add_option("--seconds", options.seconds, "How long to run (0: until interrupted)")
+        ->check(CLI::Range(0.0, 1e6))
+        ->capture_default_str();
+}
+
+void EmitOrderedLine(const nlohmann::ordered_json& object) {
+    std::cout << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+              << '\n';
+    std::cout.flush();
+}
+
+LinkSession::LinkSession(const LinkOptions& options)
+    : options_(options), app_(std::make_unique<QCoreApplication>(g_argc, g_argv)) {
+    QCoreApplication::setApplicationName("meterdesk");
+    link_ = std::make_unique<md::io::MeterLink>(QString::fromStdString(options_.settings));
+    if (options_.demo) {
+        link_->useSimulator(md::sim::SimulatorOptions{});
+    }
+}
+
+LinkSession::~LinkSession() {
+    link_.reset();
+    app_.reset();
+}
+
+std::string LinkSession::demoMac() {
+    return md::sim::SimulatorOptions{}.mac;
+}
+
+void LinkSession::start() {
+    const QString port = options_.port.empty() ? link_->settings().ReadPortSetting()
+                                               : QString::fromStdString(options_.port);
+    const md::io::StartResult result = link_->startDongle(port);
+    switch (result.status) {
+        case md::io::StartResult::Status::Ok:
+            return;
+        case md::io::StartResult::Status::NoPort:
+            throw InputError("no dongle port given");
+        case md::io::StartResult::Status::CannotOpen:
+            throw Failure(result.message.toStdString());
+    }
+}
+
+void LinkSession::run() {
+    g_stop_requested = 0;
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [] {
+        if (g_stop_requested) {
+            QCoreApplication::quit();
+        }
+    });
+    poll.start(50);
+    if (options_.seconds > 0) {
+        QTimer::singleShot(static_cast<int>(options_.seconds * 1000),
+                           [] { QCoreApplication::quit(); });
+    }
+    QCoreApplication::exec();
+    link_->close();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+}  // namespace md::cli

@@ -1,0 +1,54 @@
+#pragma once
+
+// What scan and monitor share: a Qt event loop around the meter link, the
+// --port/--demo/--settings options, and a clean stop on --seconds, Ctrl+C or
+// SIGTERM.
+
+#include "io/meter_link.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+class QCoreApplication;
+
+namespace md::cli {
+
+struct LinkOptions {
+    std::string port;      // empty: the settings file's "COMPORT"
+    bool demo = false;     // the in-process simulator instead of a port
+    std::string settings;  // --settings FILE
+    double seconds = 0;    // 0: until interrupted
+};
+
+void AddLinkOptions(CLI::App& command, LinkOptions& options, double default_seconds);
+
+// Writes one JSON object per line, keys in the order they were added.
+void EmitOrderedLine(const nlohmann::ordered_json& object);
+
+// Runs `body` with a started link inside a Qt event loop until the time is up
+// or the process is asked to stop, then closes the link. Throws InputError
+// when there is no port, Failure with the port error text when it cannot be
+// opened.
+class LinkSession {
+  public:
+    explicit LinkSession(const LinkOptions& options);
+    ~LinkSession();
+
+    md::io::MeterLink& link() { return *link_; }
+    // Opens the port (or the simulator) and starts the dongle.
+    void start();
+    // Runs the event loop; `seconds` 0 runs until SIGINT or SIGTERM.
+    void run();
+    // The address the simulator advertises (for --demo without --mac).
+    static std::string demoMac();
+
+  private:
+    LinkOptions options_;
+    std::unique_ptr<QCoreApplication> app_;
+    std::unique_ptr<md::io::MeterLink> link_;
+};
+
+}  // namespace md::cli
