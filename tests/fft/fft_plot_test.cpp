@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -79,6 +81,10 @@ struct BaseLineCase {
     double maximum;
     PowerScale expected;
 };
+
+void PrintTo(const BaseLineCase& c, std::ostream* os) {
+    *os << "base " << c.expected.base << ", scale " << c.expected.scale;
+}
 
 class PowerBaseLine : public ::testing::TestWithParam<BaseLineCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cctype>
 #include <string>
@@ -14,6 +16,10 @@ struct WindowCase {
     FftWindow window;
     std::array<double, 5> weights;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << FilterText(c.window);
+}
 
 class WindowWeights : public ::testing::TestWithParam<WindowCase> {};
 

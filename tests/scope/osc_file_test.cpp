@@ -141,7 +141,8 @@ WaveformRecord SingleCapture() {
 }
 
 TEST(OscFile, GoldenFileByteForByte) {
-    std::ifstream file(std::string(MD_SHARED_FIXTURES) + "/scope_single_capture.osc", std::ios::binary);
+    std::ifstream file(std::string(MD_SHARED_FIXTURES) + "/scope_single_capture.osc",
+                       std::ios::binary);
     const std::string golden((std::istreambuf_iterator<char>(file)), {});
     ASSERT_EQ(golden.size(), 1931u);
     EXPECT_TRUE(WriteOsc(SingleCapture()) == golden);

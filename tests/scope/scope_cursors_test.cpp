@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace md::scope {
 namespace {
 
@@ -19,6 +21,10 @@ struct PeriodCase {
     const char* period_text;
     const char* frequency_text;
 };
+
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << "time base " << c.time_base << ", " << c.start << ".." << c.end;
+}
 
 class PeriodCursors : public ::testing::TestWithParam<PeriodCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace md::scope {
 namespace {
 
@@ -30,6 +32,10 @@ struct PictureCase {
     int capture_type, slot, button, bitmap;
     const char* text;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << "type " << c.capture_type << ", slot " << c.slot;
+}
 
 class SlotPictures : public ::testing::TestWithParam<PictureCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 
@@ -75,6 +77,10 @@ struct PeriodCase {
     double period;
     const char* period_text;
 };
+
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WaveformPeriod : public ::testing::TestWithParam<PeriodCase> {};
 
