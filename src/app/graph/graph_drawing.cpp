@@ -2,7 +2,6 @@
 // screen, the printer and the clipboard.
 #include <QFont>
 #include <QFontMetrics>
-#include <QImage>
 #include <QPainter>
 #include <QPolygon>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "graph_dlg.h"
+#include "graph_trace.h"
 #include "recordings/view_texts.h"
 #include "recordings/zerip_doc.h"
 
@@ -34,70 +34,6 @@ void DrawGrid(QPainter& p, const Geometry& g, const QColor& colour) {
         const int x = g.side + (k * g.width) / 5;
         p.drawLine(x, g.top, x, g.top + g.height);
     }
-}
-
-// The visible points as pixels, with runs of points on the same pixel
-// collapsed: thousands of points share a pixel column in a long recording,
-// and drawing one of them gives the same picture.
-QPolygon VisiblePixels(const std::vector<CObData>& points, PointSpan span, const PlotMapping& map) {
-    QPolygon pixels;
-    pixels.reserve(static_cast<int>(span.last - span.first));
-    for (std::int64_t i = span.first; i < span.last; ++i) {
-        const CObData& point = points[static_cast<std::size_t>(i)];
-        const QPoint pixel(map.X(point.index), map.Y(point.value));
-        if (pixels.isEmpty() || pixels.constLast() != pixel) {
-            pixels.append(pixel);
-        }
-    }
-    return pixels;
-}
-
-// The pixels one point mark covers around its point: a 2-pixel box outlined
-// with a 3-pixel pen, rendered once by the paint engine itself.
-const std::vector<QPoint>& MarkOffsets() {
-    static const std::vector<QPoint> offsets = [] {
-        constexpr int kCentre = 5;
-        QImage stamp(2 * kCentre + 1, 2 * kCentre + 1, QImage::Format_RGB32);
-        stamp.fill(Qt::black);
-        {
-            QPainter painter(&stamp);
-            painter.setPen(QPen(Qt::white, 3));
-            painter.drawEllipse(QRect(kCentre - 1, kCentre - 1, 2, 2));
-        }
-        std::vector<QPoint> covered;
-        for (int y = 0; y < stamp.height(); ++y) {
-            for (int x = 0; x < stamp.width(); ++x) {
-                if (stamp.pixel(x, y) != QColor(Qt::black).rgb()) {
-                    covered.emplace_back(x - kCentre, y - kCentre);
-                }
-            }
-        }
-        return covered;
-    }();
-    return offsets;
-}
-
-// All point marks at once: stamped into one transparent image that is drawn
-// in a single transfer. Drawing thousands of small ellipses one by one costs
-// far more than the whole rest of the graph.
-void DrawMarks(QPainter& p, const QPolygon& pixels, const QColor& colour, const QRect& bounds) {
-    const QRect area = pixels.boundingRect().adjusted(-5, -5, 5, 5) & bounds;
-    if (area.isEmpty()) {
-        return;
-    }
-    QImage marks(area.size(), QImage::Format_ARGB32_Premultiplied);
-    marks.fill(Qt::transparent);
-    const QRgb rgb = qPremultiply(colour.rgba());
-    const std::vector<QPoint>& offsets = MarkOffsets();
-    for (const QPoint& pixel : pixels) {
-        for (const QPoint& offset : offsets) {
-            const QPoint at = pixel + offset - area.topLeft();
-            if (at.x() >= 0 && at.y() >= 0 && at.x() < area.width() && at.y() < area.height()) {
-                reinterpret_cast<QRgb*>(marks.scanLine(at.y()))[at.x()] = rgb;
-            }
-        }
-    }
-    p.drawImage(area.topLeft(), marks);
 }
 
 void DrawMargins(QPainter& p, const Geometry& g, const QColor& colour) {
@@ -169,7 +105,7 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
         const QPolygon pixels =
             VisiblePixels(points, VisiblePoints(axes_, g.width, x_scale, n), map);
         surface.setPen(QPen(colours_.line_colour, 1));
-        surface.drawPolyline(pixels);
+        surface.drawPolyline(ColumnOutline(pixels));
         if (mark_points) {
             DrawMarks(surface, pixels, colours_.point_colour, QRect(QPoint(0, 0), rect.size()));
         }
