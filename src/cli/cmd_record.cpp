@@ -1,0 +1,171 @@
+// meterdesk-cli record: connects to a meter, starts live recording and saves
+// what was recorded when the time is up or the process is asked to stop
+// (Ctrl+C, SIGTERM). A change of function opens a new recording and saved
+// readings go to their statistics recording, as in the desktop program; every
+// recording with points is saved, the first as --out and the others beside it
+// with a number. Until then each recording is journaled beside --out, so a
+// crash loses nothing ("meterdesk-cli recover").
+#include "cli_common.h"
+#include "link/dongle_commands.h"
+#include "link_session.h"
+#include "recordings/journal_keeper.h"
+#include "recordings/mlog_archive.h"
+#include "recordings/recording_set.h"
+
+#include <CLI/CLI.hpp>
+#include <QTimer>
+
+#include <unistd.h>
+#include <filesystem>
+
+namespace md::cli {
+namespace {
+
+// Discovery runs this long before the connect, as a user would wait in the
+// "Scan Device" dialog.
+constexpr int kConnectAfterMs = 1000;
+
+struct RecordOptions {
+    LinkOptions link;
+    std::string mac;
+    std::string out;
+};
+
+// The main-frame flags as the link holds them.
+class LinkFlags : public MainFrameFlags {
+  public:
+    explicit LinkFlags(md::io::MeterLink& link) : link_(link) {}
+    bool receiving() const override { return link_.receiving(); }
+    bool recording() const override { return link_.recording(); }
+    void setRecording(bool on) override { link_.setRecording(on); }
+
+  private:
+    md::io::MeterLink& link_;
+};
+
+// --out for the first recording with points, "<stem>-2<ext>", "<stem>-3<ext>", ... after it.
+std::string NumberedPath(const std::filesystem::path& out, int number) {
+    if (number == 1) {
+        return out.string();
+    }
+    std::filesystem::path numbered = out;
+    numbered.replace_filename(out.stem().string() + "-" + std::to_string(number) +
+                              out.extension().string());
+    return numbered.string();
+}
+
+bool HasPoints(const Recording& recording) {
+    for (const auto& points : recording.doc.point_lists) {
+        if (!points.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Saves every recording with points and closes it (which removes its journal);
+// a recording that cannot be saved keeps its journal for `recover`.
+void SaveAll(RecordingSet& set, const std::filesystem::path& out) {
+    set.Stop();
+    int number = 0;
+    std::string failures;
+    std::vector<RecordingId> saved;
+    for (const auto& recording : set.recordings()) {
+        if (!HasPoints(*recording)) {
+            continue;
+        }
+        const std::string path = NumberedPath(out, ++number);
+        try {
+            SaveMlogFile(recording->doc, path);
+        } catch (const std::runtime_error& error) {
+            failures += std::string(failures.empty() ? "" : "\n") + error.what();
+            continue;
+        }
+        saved.push_back(recording->id);
+        EmitJsonLine({{"event", "saved"},
+                      {"file", path},
+                      {"kind", recording->view.statistics_view ? "statistics" : "live"},
+                      {"points", recording->doc.list0().size()},
+                      {"sub_points", recording->doc.point_lists[1].size()},
+                      {"function", recording->doc.list0().empty()
+                                       ? std::string()
+                                       : recording->doc.list0().front().function}});
+    }
+    for (RecordingId id : saved) {
+        set.Close(id);
+    }
+    if (!failures.empty()) {
+        throw Failure(failures + "\n(the journals of the unsaved recordings are kept)");
+    }
+}
+
+void RunRecord(RecordOptions options) {
+    if (options.mac.empty()) {
+        if (!options.link.demo) {
+            throw InputError("--mac is required (the meter's address aa:bb:cc:dd:ee:ff)");
+        }
+        options.mac = LinkSession::demoMac();
+    }
+    if (!md::link::ParseMacText(options.mac)) {
+        throw InputError("not a device address: " + options.mac);
+    }
+    const std::filesystem::path out(options.out);
+    if (out.filename().empty() || out.stem().empty()) {
+        throw InputError("--out needs a file name: " + options.out);
+    }
+
+    LinkSession session(options.link);
+    md::io::MeterLink& link = session.link();
+    LinkFlags flags(link);
+    RecordingSet set(flags);
+    const std::filesystem::path journal_dir =
+        out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
+    DirectoryJournalStore journals(journal_dir,
+                                   out.stem().string() + "-" + std::to_string(::getpid()));
+    JournalKeeper keeper(journals);
+    set.addObserver(keeper);
+
+    bool started = false;
+    QObject::connect(&link, &md::io::MeterLink::connected, [] {
+        EmitJsonLine({{"event", "link"}, {"state", "connected"}});
+    });
+    QObject::connect(&link, &md::io::MeterLink::linkLost, [] {
+        EmitJsonLine({{"event", "link"}, {"state", "lost"}});
+    });
+    QObject::connect(&link, &md::io::MeterLink::readingDecoded, [&](const md::ReadingEvent& event) {
+        Reading reading = event.reading;
+        if (event.saved_kind) {
+            set.StoreSavedReading(*event.saved_kind, event.time_text, reading);
+        } else if (event.append) {
+            set.AppendReading(reading, event.time_text);
+        }
+        // Real Time Start as soon as data arrives; the engine
+        // appends from the next live frame on.
+        if (!started && link.receiving()) {
+            started = true;
+            set.Start();
+            EmitJsonLine({{"event", "recording"}, {"state", "started"}});
+        }
+    });
+
+    session.start();
+    link.startDiscovery();
+    const QString mac = QString::fromStdString(options.mac);
+    QTimer::singleShot(kConnectAfterMs, &link, [&link, mac] { link.connectTo(mac); });
+    session.run();
+    SaveAll(set, out);
+}
+
+}  // namespace
+
+void RegisterRecordCommand(CLI::App& app) {
+    auto options = std::make_shared<RecordOptions>();
+    CLI::App* command = app.add_subcommand(
+        "record", "Connect to a meter, record live readings and save them as .mLog files");
+    AddLinkOptions(*command, options->link, 0);
+    command->add_option("--mac", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
+    command->add_option("--out", options->out, "Recording file to write (.mLog)")->required();
+    command->callback([options] { RunRecord(*options); });
+}
+
+}  // namespace md::cli
