@@ -119,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.00 mS"},
         PeriodCase{"EmptyTimeBaseHasNoFactors", 1, 0, 0, 25, 0, 0, 0, INFINITY, "inf Hz", 0,
                    "0.00 mS"},
+        // A period end before its start on the empty row: still 0, not -0.
+        PeriodCase{"EmptyTimeBaseBackwards", 1, 0, 30, 25, 0, 0, 0, INFINITY, "inf Hz", 0,
+                   "0.00 mS"},
         // FFT captures: range 1 lets the meter measure on t <= 15 ...
         PeriodCase{"FftMeterRange", 3, 4, 0, 50, 1, 5000, 2000, 50.0, "50.00 Hz", 2000, "2.000 mS"},
         // ... and t >= 16 always does.

@@ -107,7 +107,7 @@ void DecodePeriod(const WaveformPayload& p, WaveformInfo& info) {
     if (const TimeBaseRow* row = TimeBaseAt(p[1])) {
         // d = 0 (or F = 0) gives an infinite frequency, printed as "inf".
         info.frequency = row->frequency_numerator / static_cast<double>(row->frequency_factor * d);
-        info.period = static_cast<double>(row->period_factor) * d;
+        info.period = static_cast<double>(row->period_factor * d);  // an exact integer product
         const bool meter_measured = fft && (p[1] <= 15 ? range == 1 : true);
         if (meter_measured) {
             info.frequency = Word(p, 14) * row->meter_frequency_factor;
