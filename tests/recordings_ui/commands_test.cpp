@@ -132,6 +132,25 @@ TEST_F(CommandsTest, SavedReadingsGoToOneStatisticsWindowWithSubRowsAndStopLiveR
     EXPECT_EQ(types, QStringList({"VDC", "Max", "Min", "Average", "VDC"}));
 }
 
+TEST_F(CommandsTest, AutomaticYRangeFollowsThePresetUntilTheUserZooms) {
+    windows_->start();
+    Live("mVDC", 3.5f, 3);
+    CGraphDlg& graph = ActiveView().graph();
+    EXPECT_EQ(graph.axes().y_max, 50);
+    EXPECT_EQ(graph.axes().y_min, -50);
+
+    graph.SetYRange(10, 0);  // any other range, then the user zooms
+    graph.SetVisibleWindow(0, graph.axes().x_scale, 2, 0.01);
+    EXPECT_TRUE(Active().view.zoomed);
+    Live("mVDC", 3.6f, 3);
+    EXPECT_EQ(graph.axes().y_max, 10) << "a zoomed graph keeps its range";
+
+    graph.ShowAll();
+    EXPECT_FALSE(Active().view.zoomed);
+    Live("mVDC", 3.7f, 3);
+    EXPECT_EQ(graph.axes().y_max, 50);
+}
+
 TEST_F(CommandsTest, ALoggerGroupFillsOneDataLoggerWindowThatLaterGroupsReplace) {
     const std::vector<CObData> records = {
         {1.5, "V", 7, 3, "t1", "VDC", 1000},
