@@ -5,3 +5,4 @@
 MD_SIM_SCENARIO("live", MakeLiveScenario)
 MD_SIM_SCENARIO("saved", MakeSavedScenario)
 MD_SIM_SCENARIO("scope", MakeScopeScenario)
+MD_SIM_SCENARIO("logger", MakeLoggerScenario)
