@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// meterdesk-sim on its pseudo-terminal for the length of a test.
+class Simulator {
+  public:
+    explicit Simulator(QStringList arguments) {
+        process_.start(MD_SIM_PROGRAM, arguments);
+        if (!process_.waitForStarted(5000) || !process_.waitForReadyRead(5000)) {
+            return;
+        }
+        const Json first = Json::parse(process_.readLine().toStdString());
+        port = QString::fromStdString(first.at("port").get<std::string>());
+        mac = QString::fromStdString(first.at("mac").get<std::string>());
+        name = first.at("name").get<std::string>();
+    }
+    ~Simulator() { stop(); }
+
+    void stop() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            process_.waitForFinished(3000);
+        }
+    }
+
+    QString port;
+    QString mac;
+    std::string name;
+
+  private:
+    QProcess process_;
+};
+
+struct CliRun {
+    int exit_code = -1;
+    std::vector<Json> lines;  // every stdout line, parsed
+    std::string errors;
+
+    std::vector<Json> events(const std::string& event) const {
+        std::vector<Json> found;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                     [&](const Json& line) { return line.value("event", "") == event; });
+        return found;
+    }
+    // Index of the first line with this event and state, or -1.
+    int linkState(const std::string& state) const {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].value("event", "") == "link" && lines[i].value("state", "") == state) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+};
+
+CliRun RunCli(const QStringList& arguments, int timeout_ms = 30000) {
+    QProcess cli;
+    cli.start(MD_CLI_PROGRAM, arguments);
+    CliRun run;
+    if (!cli.waitForFinished(timeout_ms)) {
+        cli.kill();
+        cli.waitForFinished();
+        ADD_FAILURE() << "meterdesk-cli did not finish: " << arguments.join(' ').toStdString();
+        return run;
+    }
+    run.exit_code = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.errors = cli.readAllStandardError().toStdString();
+    for (const QByteArray& line : cli.readAllStandardOutput().split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            run.lines.push_back(Json::parse(line.toStdString()));  // throws on a broken line
+        }
+    }
+    return run;
+}
+
+QStringList Monitor(const Simulator& sim, const QString& settings, double seconds) {
+    return {
+        "monitor",    "--port", sim.port, "--mac", sim.mac, "--seconds", QString::number(seconds),
+        "--settings", settings};
+}
+
+TEST(LinkEndToEnd, ScanListsTheSimulatedMeterAndRemembersThePort) {
+    Simulator sim({"--seed", "4"});
+    ASSERT_FALSE(sim.port.isEmpty());
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("MultipleSetInfo.ini");
+    const CliRun scan =
+        RunCli({"scan", "--port", sim.port, "--seconds", "2", "--settings", settings});
+    ASSERT_EQ(scan.exit_code, 0) << scan.errors;
+    const std::vector<Json> devices = scan.events("device");
+    ASSERT_GE(devices.size(), 5u);
+    int named = 0;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        EXPECT_EQ(devices[i].at("id"), i);
+        if (devices[i].at("mac") == sim.mac.toStdString()) {
+            EXPECT_EQ(devices[i].at("name"), sim.name);
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 5);
+    const CliRun again = RunCli({"scan", "--seconds", "1", "--settings", settings});
+    EXPECT_EQ(again.exit_code, 0) << "the stored port was not used: " << again.errors;
+}
+
+TEST(LinkEndToEnd, DisconnectIsReportedByTheWatchdogAndThePortOpensAgain) {
+    Simulator sim({"--mode", "Basic", "--rate", "5", "--disconnect-after", "6"});
+    ASSERT_FALSE(sim.port.isEmpty());
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("MultipleSetInfo.ini");
+
+    const CliRun first = RunCli(Monitor(sim, settings, 11.5));
+    ASSERT_EQ(first.exit_code, 0) << first.errors;
+    const int connected = first.linkState("connected");
+    const int lost = first.linkState("lost");
+    ASSERT_GE(connected, 0);
+    ASSERT_GT(lost, connected);
+    const std::vector<Json> readings = first.events("reading");
+    ASSERT_GE(readings.size(), 3u);
+    EXPECT_EQ(readings.front().at("reading").at("unit"), "VDC");
+    EXPECT_TRUE(first.lines.back().at("event") == "link") << "readings after the loss";
+
+    const CliRun second = RunCli(Monitor(sim, settings, 7));
+    ASSERT_EQ(second.exit_code, 0) << second.errors;
+    EXPECT_GE(second.linkState("connected"), 0);
+    EXPECT_GE(second.events("reading").size(), 2u);
+}
+
+TEST(LinkEndToEnd, CorruptedStreamLosesFramesNotTheLink) {
+    Simulator sim({"--mode", "Basic", "--rate", "10", "--corrupt", "0.003", "--seed", "9"});
+    ASSERT_FALSE(sim.port.isEmpty());
+    QTemporaryDir dir;
+    const CliRun run = RunCli(Monitor(sim, dir.filePath("s.ini"), 10));
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_GE(run.linkState("connected"), 0);
+    const std::vector<Json> readings = run.events("reading");
+    EXPECT_GE(readings.size(), 15u);
+    EXPECT_LT(readings.size(), 60u);
+}
+
+TEST(LinkEndToEnd, PseudoTerminalClosingEndsTheReaderCleanly) {
+    Simulator sim({"--mode", "Basic", "--rate", "5"});
+    ASSERT_FALSE(sim.port.isEmpty());
+    QTemporaryDir dir;
+    QProcess cli;
+    cli.start(MD_CLI_PROGRAM, Monitor(sim, dir.filePath("s.ini"), 12));
+    ASSERT_TRUE(cli.waitForStarted());
+    QByteArray output;
+    while (!output.contains("\"reading\"") && cli.waitForReadyRead(10000)) {
+        output += cli.readAllStandardOutput();
+    }
+    ASSERT_TRUE(output.contains("\"reading\""));
+    sim.stop();
+    ASSERT_TRUE(cli.waitForFinished(15000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 0);
+    output += cli.readAllStandardOutput();
+    EXPECT_TRUE(output.contains("\"state\":\"closed\"")) << output.toStdString();
+    EXPECT_TRUE(output.contains("\"state\":\"lost\"")) << output.toStdString();
+}
+
+TEST(LinkEndToEnd, PortErrorsNameThePortAndExitWithOne) {
+    QTemporaryDir dir;
+    const CliRun missing = RunCli({"scan", "--port", "/dev/meterdesk-none", "--seconds", "1",
+                                   "--settings", dir.filePath("s.ini")});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_NE(missing.errors.find("Warning:Can't open /dev/meterdesk-none!"), std::string::npos)
+        << missing.errors;
+    const CliRun no_mac = RunCli({"monitor", "--port", "3", "--settings", dir.filePath("s.ini")});
+    EXPECT_EQ(no_mac.exit_code, 2);
+}
+
+TEST(LinkEndToEnd, DecodeReadsACapturedDongleStream) {
+    const CliRun run = RunCli({"decode", "--input", "hci", "--hex", "--chunk", "7",
+                               QString(MD_FIXTURES) + "/hci_basic.hex"});
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::vector<Json> readings = run.events("reading");
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings[0].at("time_text"), "12/31/25 9:5:7");
+    EXPECT_EQ(readings[0].at("reading").at("value"), 1.234);
+    EXPECT_EQ(readings[0].at("reading").at("unit"), "VDC");
+}
+
+}  // namespace
