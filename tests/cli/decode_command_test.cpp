@@ -32,7 +32,7 @@ TEST(DecodeCommand, PrintsEveryEventOfTheMixedStreamAsJsonLines) {
     const test::CliResult result = RunCli("decode --hex '" + kFixture + "'");
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::vector<ordered_json> events = JsonLines(result);
-    ASSERT_EQ(events.size(), 16u);
+    ASSERT_EQ(events.size(), 17u);
 
     const ordered_json& first = events[0];
     EXPECT_EQ(Keys(first),
@@ -58,10 +58,10 @@ TEST(DecodeCommand, PrintsEveryEventOfTheMixedStreamAsJsonLines) {
         modes.push_back(e["event"] == "reading" ? e["mode"].get<std::string>()
                                                 : e["event"].get<std::string>());
     }
-    EXPECT_EQ(modes,
-              (std::vector<std::string>{"Basic", "MaxMinAvg", "Relative", "Peak", "DcAc", "AcDual",
-                                        "Frequency", "message", "MaxMinAvg", "Basic", "Peak",
-                                        "DcAc", "Basic", "scope_mode", "waveform_frame", "Basic"}));
+    EXPECT_EQ(modes, (std::vector<std::string>{"Basic", "MaxMinAvg", "Relative", "Peak", "DcAc",
+                                               "AcDual", "Frequency", "message", "MaxMinAvg",
+                                               "Basic", "Peak", "DcAc", "Basic", "scope_mode",
+                                               "waveform_frame", "waveform", "Basic"}));
     EXPECT_EQ(events[2]["reading"]["unit"], "K\u03a9");
     EXPECT_EQ(events[7]["text"], "DateTime is wrong, please correct datetime!");
     EXPECT_EQ(events[9]["saved_kind"], 1);
