@@ -1,6 +1,8 @@
 #include "graph_dlg.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
 
@@ -91,6 +93,42 @@ TEST(GraphDrawing, TheNewestSegmentAloneGivesTheSamePictureAsAFullRepaint) {
     shown.graph.Repaint();
     const QImage full = shown.graph.grab().toImage();
     EXPECT_EQ(segment, full);
+}
+
+// Records the areas the widget is asked to paint.
+struct PaintAreas : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+TEST(GraphDrawing, ALivePointUpdatesOnlyTheAreaOfItsSegment) {
+    CMyZeripDoc doc = Recording({0, 10, 20});
+    ShownGraph shown(&doc);
+    QCoreApplication::processEvents();
+    PaintAreas areas;
+    shown.graph.installEventFilter(&areas);
+
+    Reading reading;
+    reading.ol_value = 1000;
+    doc.AddPoint(0, "V", 3, "t", "VDC", 30, 0, reading);
+    shown.graph.DrawLastSegment();
+    QCoreApplication::processEvents();
+    const QRect bounds = areas.painted.boundingRect();
+    EXPECT_FALSE(bounds.isEmpty());
+    EXPECT_LT(bounds.width(), 40);
+    EXPECT_LT(bounds.height(), 20);
+
+    // A point beyond the full range needs the whole picture.
+    areas.painted = QRegion();
+    doc.AddPoint(0, "V", 4, "t", "VDC", 900, 0, reading);
+    shown.graph.DrawLastSegment();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(areas.painted.boundingRect(), shown.graph.rect());
 }
 
 TEST(GraphDrawing, APrintoutLeavesTheScreenScalesAsTheyWere) {

@@ -133,10 +133,11 @@ void RecordingWindows::onReading(const ReadingEvent& event) {
 
 void RecordingWindows::windowClosing(RecordingId id) {
     const QPointer<CChildFrame> frame = frames_.take(id);
-    paths_.remove(id);
-    if (frame != nullptr) {
-        frame->view()->detach();
+    if (frame == nullptr) {
+        return;  // the model closed the recording and then its window
     }
+    paths_.remove(id);
+    frame->view()->detach();
     set_.Close(id);
     settle();
 }
