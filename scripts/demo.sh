@@ -1,8 +1,32 @@
 #!/usr/bin/env bash
 # The main job of `make demo`. Usage: demo.sh BUILD_DIR
+#
+# 1. The desktop program with the built-in simulated meter: it scans, connects
+#    and shows live readings for a few seconds, then saves a picture of its
+#    window to out/demo.png. Without a display it runs on a virtual one (Xvfb).
+# 2. Live readings from meterdesk-sim through a serial port (meterdesk-cli monitor).
+# 3. The recorded meter stream decoded by meterdesk-cli.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
+out="$root/out"
+seconds=${DEMO_SECONDS:-14}
+mkdir -p "$out"
+
+app=(
+  "$build"/src/app/shell/meterdesk --demo --autoconnect
+  --settings "$out/demo-settings.ini"
+  --screenshot "$out/demo.png" --quit-after "$seconds"
+)
+echo "meterdesk --demo: connecting to the simulated meter for ${seconds}s ..."
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  "${app[@]}"
+else
+  echo "(no display: running on a virtual X server; see README.md to watch the window)"
+  xvfb-run -a -s "-screen 0 1600x1000x24" "${app[@]}"
+fi
+echo
+
 echo "Live readings from meterdesk-sim through the serial port (meterdesk-cli monitor):"
 "$root"/scripts/demo-link.sh "$build"
 echo

@@ -38,8 +38,10 @@ class ClosingWindow : public QWidget {
 
 class DemoConnectTest : public FrameFixture {
   protected:
-    void SetUp() override {
-        makeFrame(true);
+    void SetUp() override { start({}); }
+
+    void start(const sim::SimulatorOptions& simulator) {
+        makeFrame(true, simulator);
         frame_->show();
     }
 
@@ -70,6 +72,30 @@ TEST_F(DemoConnectTest, ConnectsAndThePanelShowsLiveBasicReadings) {
     // Readings keep arriving: the panel's copy changes.
     const Reading first = panel->reading();
     EXPECT_TRUE(QTest::qWaitFor([panel, &first] { return !(panel->reading() == first); }, 5000));
+    EXPECT_TRUE(frame_->link().receiving());
+}
+
+// The meter goes silent for a while, then sends again.
+class DemoSilenceTest : public DemoConnectTest {
+  protected:
+    void SetUp() override {
+        sim::SimulatorOptions simulator;
+        simulator.mode = DisplayMode::Basic;
+        simulator.stall_after_s = 7.0;  // counted from the connect request
+        simulator.stall_for_s = 6.0;
+        start(simulator);
+    }
+};
+
+TEST_F(DemoSilenceTest, SilenceShowsTheNoSignalPlateThenReadingsReturn) {
+    connectToSimulator();
+    CLeftDlg* panel = frame_->displayPanel();
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == 1; }, 10000));
+    // More than three seconds without data: the first loss since start.
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == -1; }, 8000));
+    EXPECT_EQ(panel->dialPosition(), 0);
+    EXPECT_FALSE(frame_->link().receiving());
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == 1; }, 8000));
     EXPECT_TRUE(frame_->link().receiving());
 }
 

@@ -4,13 +4,13 @@
 
 namespace md::test {
 
-void FrameFixture::makeFrame(bool demo) {
+void FrameFixture::makeFrame(bool demo, const sim::SimulatorOptions& simulator) {
     ASSERT_TRUE(dir_.isValid());
     app_settings_ =
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("app.ini")), QSettings::IniFormat);
     auto* link = new io::MeterLink(settingsFile());
     if (demo) {
-        link->useSimulator(sim::SimulatorOptions{});
+        link->useSimulator(simulator);
     }
     frame_ = std::make_unique<CMainFrame>(link, *app_settings_);
 }

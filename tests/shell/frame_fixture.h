@@ -9,6 +9,7 @@
 
 #include "main_frame.h"
 #include "recording_host.h"
+#include "sim/simulator_options.h"
 
 namespace md::test {
 
@@ -33,10 +34,10 @@ class FakeRecordingHost : public RecordingHost {
 };
 
 // A main frame with its settings in a temporary folder. With `demo` the link
-// uses the in-process simulated meter.
+// uses the in-process simulated meter, set up with `simulator`.
 class FrameFixture : public ::testing::Test {
   protected:
-    void makeFrame(bool demo);
+    void makeFrame(bool demo, const sim::SimulatorOptions& simulator = {});
     QString settingsFile() const { return dir_.filePath(QStringLiteral("MultipleSetInfo.ini")); }
 
     QTemporaryDir dir_;
