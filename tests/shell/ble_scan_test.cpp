@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -105,6 +106,26 @@ TEST_F(BleScanTest, ScanStaysDisabledForTenSecondsAndRowsArrive) {
     EXPECT_FALSE(dialog_->scanButton()->isEnabled());
     dialog_->prepare();
     EXPECT_FALSE(dialog_->scanButton()->isEnabled());
+}
+
+TEST_F(BleScanTest, DongleLostWhileConnectingEndsTheWait) {
+    link_->useSimulator(sim::SimulatorOptions{});
+    dialog_->prepare();
+    dialog_->show();
+    dialog_->scanButton()->click();
+    QTableWidget* list = dialog_->deviceList();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 5000));
+    list->selectRow(0);
+    dialog_->connectButton()->click();
+    ASSERT_TRUE(dialog_->connectProgress()->isVisible());
+
+    emit link_->portClosed(QStringLiteral("The device was removed."));
+    EXPECT_FALSE(dialog_->connectProgress()->isVisible());
+    EXPECT_TRUE(dialog_->connectButton()->isEnabled());
+    EXPECT_EQ(dialog_->statusText()->text(), QStringLiteral("The device was removed."));
+    // The rest of the sequence no longer closes the dialog behind the user.
+    emit link_->connected();
+    EXPECT_TRUE(dialog_->isVisible());
 }
 
 TEST_F(BleScanTest, PortThatCannotBeOpenedIsReportedAndScanStaysLocked) {

@@ -106,6 +106,7 @@ CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
             });
     connect(&link_, &io::MeterLink::connectProgress, this, &CBleScan::onConnectStep);
     connect(&link_, &io::MeterLink::connected, this, &CBleScan::onConnected);
+    connect(&link_, &io::MeterLink::portClosed, this, &CBleScan::onPortClosed);
 }
 
 void CBleScan::prepare() {
@@ -181,8 +182,19 @@ void CBleScan::onConnect() {
 
 void CBleScan::onConnectStep(const QString& step) {
     if (connecting_) {
-        status_->setText(step);
+        status_->setText(QStringLiteral("Connecting: %1").arg(step));
     }
+}
+
+void CBleScan::onPortClosed(const QString& reason) {
+    if (!connecting_) {
+        return;
+    }
+    // The dongle went away: the sequence cannot finish, so stop waiting for it.
+    connecting_ = false;
+    progress_->hide();
+    connect_->setEnabled(true);
+    status_->setText(reason);
 }
 
 void CBleScan::onConnected() {

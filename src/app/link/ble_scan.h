@@ -51,6 +51,7 @@ class CBleScan : public QDialog {
     void fillPorts(const QString& configured);
     void onConnectStep(const QString& step);
     void onConnected();
+    void onPortClosed(const QString& reason);
 
     io::MeterLink& link_;
     QComboBox* comport_;

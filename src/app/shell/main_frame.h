@@ -36,6 +36,7 @@ class CMainFrame : public QMainWindow {
     ~CMainFrame() override;
 
     static constexpr int kNoMeterDelayMs = 500;  // timer 1
+    static constexpr int kPortMessageMs = 15000;
 
     CommandActions& commands() const { return *commands_; }
     QMdiArea* mdiArea() const { return mdi_; }

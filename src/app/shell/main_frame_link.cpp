@@ -4,6 +4,7 @@
 // and Start/Stop with their enabling by `recording`.
 #include <QAction>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include "ble_scan.h"
 #include "command_actions.h"
@@ -22,6 +23,10 @@ void CMainFrame::connectLink() {
     connect(link, &io::MeterLink::scopeModeEntered, panel_, &CLeftDlg::enterScopeMode);
     connect(link, &io::MeterLink::linkLost, this, &CMainFrame::onLinkLost);
     connect(link, &io::MeterLink::noSignalFirstTime, this, &CMainFrame::onNoSignalFirstTime);
+    // An unplugged dongle is not one of the original's messages; the status
+    // bar tells it without interrupting the user.
+    connect(link, &io::MeterLink::portClosed, this,
+            [this](const QString& reason) { statusBar()->showMessage(reason, kPortMessageMs); });
     updateRecordingCommands();
 }
 

@@ -12,6 +12,7 @@
 #include "io/meter_link.h"
 #include "main_frame.h"
 #include "timed_exit.h"
+#include "tool_icons.h"
 
 namespace md {
 
@@ -29,6 +30,7 @@ int CMyZeripApp::run(const QStringList& arguments) {
     }
 
     InstallFontSubstitutions();
+    QApplication::setWindowIcon(ToolIcon(ToolGlyph::AppIcon));
     auto* link = new io::MeterLink(options.settings_file);
     if (options.demo) {
         link->useSimulator(sim::SimulatorOptions{});
