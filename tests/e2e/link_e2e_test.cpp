@@ -119,7 +119,7 @@ TEST(LinkEndToEnd, DisconnectIsReportedByTheWatchdogAndThePortOpensAgain) {
     QTemporaryDir dir;
     const QString settings = dir.filePath("MultipleSetInfo.ini");
 
-    const CliRun first = RunCli(Monitor(sim, settings, 11.5));
+    const CliRun first = RunCli(Monitor(sim, settings, 12.5));
     ASSERT_EQ(first.exit_code, 0) << first.errors;
     const int connected = first.linkState("connected");
     const int lost = first.linkState("lost");
