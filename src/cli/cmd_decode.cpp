@@ -1,6 +1,8 @@
 // meterdesk-cli decode: feeds a captured meter byte stream through the engine
 // the desktop program uses and prints every event it raises.
 #include "cli_common.h"
+#include "logger/logger_download.h"
+#include "logger_json.h"
 #include "protocol/hex_text.h"
 #include "protocol/meter_engine.h"
 #include "waveform_json.h"
@@ -31,6 +33,7 @@ struct DecodeOptions {
     bool recording = false;
     std::string format = "json";
     std::string file = "-";
+    bool download_logger = false;
 };
 
 // ---- Input side: file or standard input to notifications --------------------
@@ -157,6 +160,24 @@ class JsonLinesPrinter : public EngineObserver {
     void onCommand(const MeterCommand& bytes) override {
         EmitOrderedJsonLine({{"event", "command"}, {"bytes", ToHex(bytes.data(), bytes.size())}});
     }
+    void onLoggerDirectory(const LoggerDirectoryEvent& e) override {
+        EmitOrderedJsonLine({{"event", "logger_directory"}, {"entries", DirectoryJson(e.entries)}});
+    }
+    void onLoggerProgress(const LoggerProgress& p) override {
+        EmitOrderedJsonLine({{"event", "logger_progress"},
+                             {"bar", p.bar},
+                             {"position", p.position},
+                             {"range", p.range}});
+    }
+    void onLoggerGroup(const LoggerGroupEvent& e) override {
+        EmitOrderedJsonLine({{"event", "logger_group"},
+                             {"record_address", e.record_address},
+                             {"points", PointsJson(e.points)}});
+    }
+    void onLoggerDone() override { EmitOrderedJsonLine({{"event", "logger_done"}}); }
+    void onLoggerTransfer(const LoggerTransferEvent& e) override {
+        EmitOrderedJsonLine({{"event", "logger_transfer"}, {"points", PointsJson(e.points)}});
+    }
 
   private:
     WaveformEventWriter waveforms_;  // decodes each block as the main window does
@@ -231,13 +252,32 @@ void RunDecode(const DecodeOptions& options) {
 
     MeterEngine engine(*printer);
     engine.setRecording(options.recording);
-    const NotificationSink deliver = [&engine](const std::uint8_t* data, std::size_t size) {
+    // --download-logger: the download command runs before the first byte, as
+    // if readings were arriving. The captured bytes are the meter's answers to
+    // the commands written before them, so a step that waits (the next group
+    // request, the end command) runs before the next bytes are delivered.
+    std::optional<LoggerDownload> logger;
+    std::int64_t now_ms = 0;
+    const auto run_waiting_step = [&] {
+        if (const std::optional<std::int64_t> due = logger ? logger->nextStepDue() : std::nullopt) {
+            now_ms = std::max(now_ms, *due);
+            engine.tick(now_ms);
+        }
+    };
+    if (options.download_logger) {
+        logger.emplace(engine, [] { return true; });
+        engine.tick(now_ms);
+        engine.downloadLogger();
+    }
+    const NotificationSink deliver = [&](const std::uint8_t* data, std::size_t size) {
+        run_waiting_step();
         engine.appendNotification(data, size);
     };
     if (options.input == "hci")
         FeedDongleStream(bytes, options.chunk, deliver);
     else
         FeedMeterBytes(bytes, options.chunk, deliver);
+    run_waiting_step();
     std::cout.flush();
 }
 
@@ -266,6 +306,8 @@ void RegisterDecodeCommand(CLI::App& app) {
         ->check(CLI::Range(1, 4096))
         ->capture_default_str();
     decode->add_flag("--recording", options->recording, "Run as if live recording were on");
+    decode->add_flag("--download-logger", options->download_logger,
+                     "Run the logger download command before the first byte");
     decode->add_option("--format", options->format, "json: JSON Lines; table: readable table")
         ->check(CLI::IsMember({"json", "table"}))
         ->capture_default_str();

@@ -12,6 +12,7 @@ void RegisterRecoverCommand(CLI::App& app);
 void RegisterRecordCommand(CLI::App& app);
 void RegisterScanCommand(CLI::App& app);
 void RegisterMonitorCommand(CLI::App& app);
+void RegisterLoggerCommand(CLI::App& app);
 
 void RegisterFftCommand(CLI::App& app);
 void RegisterOscCommand(CLI::App& app);
@@ -26,6 +27,7 @@ void RegisterCommands(CLI::App& app) {
     RegisterDecodeCommand(app);
     RegisterScanCommand(app);
     RegisterMonitorCommand(app);
+    RegisterLoggerCommand(app);
     RegisterFftCommand(app);
     RegisterOscCommand(app);
 }

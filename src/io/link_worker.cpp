@@ -72,6 +72,7 @@ void LinkWorker::tick() {
     const std::int64_t now = MonotonicMs();
     drain();
     link_.tick(now);
+    engine_.tick(now);  // logger retry timer and scheduled requests
     const md::link::LinkWatchdog::Outcome outcome = watchdog_.tick(now, engine_.transferMode());
     if (outcome.transfer_mode_cleared) {
         engine_.setTransferMode(false);
@@ -134,6 +135,34 @@ void LinkWorker::onWaveformBlock(const std::string& text) {
 void LinkWorker::onCommand(const md::MeterCommand& bytes) {
     link_.sendMeterCommand(bytes);
     emit meterCommandSent(bytes);
+}
+
+void LinkWorker::onLoggerStarted() {
+    emit loggerStarted();
+}
+
+void LinkWorker::onLoggerDirectory(const md::LoggerDirectoryEvent& event) {
+    emit loggerDirectory(event);
+}
+
+void LinkWorker::onLoggerProgress(const md::LoggerProgress& progress) {
+    emit loggerProgress(progress);
+}
+
+void LinkWorker::onLoggerGroup(const md::LoggerGroupEvent& event) {
+    emit loggerGroup(event);
+}
+
+void LinkWorker::onLoggerDone() {
+    emit loggerDone();
+}
+
+void LinkWorker::onLoggerTransfer(const md::LoggerTransferEvent& event) {
+    emit loggerTransfer(event);
+}
+
+void LinkWorker::onLoggerRetriesExhausted() {
+    emit loggerRetriesExhausted();
 }
 
 }  // namespace md::io

@@ -10,6 +10,7 @@
 #include "io/receive_text.h"
 #include "link/dongle_link.h"
 #include "link/link_watchdog.h"
+#include "logger/logger_download.h"
 #include "protocol/meter_engine.h"
 
 #include <QObject>
@@ -58,6 +59,13 @@ class LinkWorker : public QObject, private md::link::DongleLinkSink, private md:
     void linkLost();
     void noSignalFirstTime();
     void transferTimedOut();
+    void loggerStarted();
+    void loggerDirectory(md::LoggerDirectoryEvent event);
+    void loggerProgress(md::LoggerProgress progress);
+    void loggerGroup(md::LoggerGroupEvent event);
+    void loggerDone();
+    void loggerTransfer(md::LoggerTransferEvent event);
+    void loggerRetriesExhausted();
 
   private:
     void tick();
@@ -76,14 +84,22 @@ class LinkWorker : public QObject, private md::link::DongleLinkSink, private md:
     void onScopeMode(int dial_position, bool dial_changed) override;
     void onWaveformBlock(const std::string& text) override;
     void onCommand(const md::MeterCommand& bytes) override;
+    void onLoggerStarted() override;
+    void onLoggerDirectory(const md::LoggerDirectoryEvent& event) override;
+    void onLoggerProgress(const md::LoggerProgress& progress) override;
+    void onLoggerGroup(const md::LoggerGroupEvent& event) override;
+    void onLoggerDone() override;
+    void onLoggerTransfer(const md::LoggerTransferEvent& event) override;
+    void onLoggerRetriesExhausted() override;
 
     std::shared_ptr<ReceiveText> receive_text_;
     std::shared_ptr<DongleTransport> transport_;
     md::MeterEngine engine_{*this};
+    std::atomic<bool> receiving_{false};
+    md::LoggerDownload logger_{engine_, [this] { return receiving_.load(); }};
     md::link::DongleLink link_{*this};
     md::link::LinkWatchdog watchdog_;
     QTimer* timer_ = nullptr;
-    std::atomic<bool> receiving_{false};
     int read_chunk_ = 0;
 };
 

@@ -24,6 +24,10 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent)
       worker_(new LinkWorker(receive_text_)) {
     qRegisterMetaType<md::ReadingEvent>("md::ReadingEvent");
     qRegisterMetaType<md::MeterCommand>("md::MeterCommand");
+    qRegisterMetaType<md::LoggerDirectoryEvent>("md::LoggerDirectoryEvent");
+    qRegisterMetaType<md::LoggerProgress>("md::LoggerProgress");
+    qRegisterMetaType<md::LoggerGroupEvent>("md::LoggerGroupEvent");
+    qRegisterMetaType<md::LoggerTransferEvent>("md::LoggerTransferEvent");
     link_thread_->setObjectName("link");
     worker_->moveToThread(link_thread_);
     connect(link_thread_, &QThread::finished, worker_, [] {});  // keeps the worker alive
@@ -39,6 +43,13 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent)
     connect(worker_, &LinkWorker::linkLost, this, &MeterLink::linkLost);
     connect(worker_, &LinkWorker::noSignalFirstTime, this, &MeterLink::noSignalFirstTime);
     connect(worker_, &LinkWorker::transferTimedOut, this, &MeterLink::transferTimedOut);
+    connect(worker_, &LinkWorker::loggerStarted, this, &MeterLink::loggerStarted);
+    connect(worker_, &LinkWorker::loggerDirectory, this, &MeterLink::loggerDirectory);
+    connect(worker_, &LinkWorker::loggerProgress, this, &MeterLink::loggerProgress);
+    connect(worker_, &LinkWorker::loggerGroup, this, &MeterLink::loggerGroup);
+    connect(worker_, &LinkWorker::loggerDone, this, &MeterLink::loggerDone);
+    connect(worker_, &LinkWorker::loggerTransfer, this, &MeterLink::loggerTransfer);
+    connect(worker_, &LinkWorker::loggerRetriesExhausted, this, &MeterLink::loggerRetriesExhausted);
 }
 
 MeterLink::~MeterLink() {
@@ -50,64 +61,69 @@ void MeterLink::useSimulator(const md::sim::SimulatorOptions& options) {
     simulator_ = options;
 }
 
-std::shared_ptr<DongleTransport> MeterLink::openTransport(const QString& port,
-                                                          StartResult& result) {
-    if (simulator_) {
-        auto simulator = std::make_shared<SimulatorTransport>(*simulator_);
-        return simulator;
-    }
-    const std::optional<PortName> name = ResolvePortName(port);
-    if (!name) {
-        result.status = StartResult::Status::NoPort;
-        return nullptr;
-    }
-    auto serial = std::make_shared<CComPort>();
-    CComPort::OpenError error;
-    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        serial->ClosePort();
-        if (serial->OpenPort(name->device, &error)) {
-            return serial;
-        }
-    }
-    result.status = StartResult::Status::CannotOpen;
-    result.message = OpenFailureMessage(*name, error.reason, error.permission_denied);
-    return nullptr;
-}
-
-StartResult MeterLink::startDongle(const QString& port) {
-    StartResult result;
-    if (!simulator_ && !ResolvePortName(port)) {
-        result.status = StartResult::Status::NoPort;
-        return result;
-    }
-    close();
-    std::shared_ptr<DongleTransport> transport = openTransport(port, result);
-    if (!transport) {
-        return result;
-    }
-    // OnSerialData: append under the receive lock, wake the link thread when
-    // the text had been taken empty.
+// OnSerialData: append under the receive lock, wake the link thread when the
+// text had been taken empty. Installed before the transport starts, so the
+// reader never sees a callback change.
+void MeterLink::attachCallbacks(DongleTransport& transport) {
     std::shared_ptr<ReceiveText> receive_text = receive_text_;
     LinkWorker* worker = worker_;
-    transport->setDataCallback([receive_text, worker](const std::uint8_t* data, std::size_t size) {
+    transport.setDataCallback([receive_text, worker](const std::uint8_t* data, std::size_t size) {
         if (receive_text->append(data, size)) {
             QMetaObject::invokeMethod(
                 worker, [worker] { worker->drain(); }, Qt::QueuedConnection);
         }
     });
-    transport->setClosedCallback([this](const QString& reason) {
+    transport.setClosedCallback([this](const QString& reason) {
         QMetaObject::invokeMethod(
             this, [this, reason] { emit portClosed(reason); }, Qt::QueuedConnection);
     });
+}
+
+std::shared_ptr<DongleTransport> MeterLink::openPort(const PortName& name, StartResult& result) {
+    auto serial = std::make_shared<CComPort>();
+    attachCallbacks(*serial);
+    CComPort::OpenError error;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        serial->ClosePort();
+        if (serial->OpenPort(name.device, &error)) {
+            return serial;
+        }
+    }
+    result.status = StartResult::Status::CannotOpen;
+    result.message = OpenFailureMessage(name, error.reason, error.permission_denied);
+    return nullptr;
+}
+
+StartResult MeterLink::startDongle(const QString& port) {
+    StartResult result;
+    const std::optional<PortName> name = ResolvePortName(port);
+    if (!simulator_ && !name) {
+        result.status = StartResult::Status::NoPort;
+        return result;
+    }
+    close();
+    std::shared_ptr<SimulatorTransport> simulator;
+    std::shared_ptr<DongleTransport> transport;
+    if (simulator_) {
+        simulator = std::make_shared<SimulatorTransport>(*simulator_);
+        attachCallbacks(*simulator);
+        transport = simulator;
+    } else {
+        transport = openPort(*name, result);
+        if (!transport) {
+            return result;
+        }
+    }
     transport_ = transport;
 
     link_thread_->start();
+    LinkWorker* worker = worker_;
     QMetaObject::invokeMethod(worker, [worker, transport] {
         worker->setTransport(transport);
         worker->begin();
         worker->startDongle();
     });
-    if (auto* simulator = dynamic_cast<SimulatorTransport*>(transport.get())) {
+    if (simulator) {
         simulator->start();
     } else {
         settings_.WritePortSetting(port.trimmed());
@@ -138,6 +154,10 @@ void MeterLink::sendMeterCommand(const md::MeterCommand& bytes) {
 void MeterLink::post(std::function<void(md::MeterEngine&)> job) {
     LinkWorker* worker = worker_;
     QMetaObject::invokeMethod(worker, [worker, job = std::move(job)] { worker->runJob(job); });
+}
+
+void MeterLink::downloadLogger() {
+    post([](md::MeterEngine& engine) { engine.downloadLogger(); });
 }
 
 void MeterLink::setRecording(bool on) {

@@ -8,6 +8,7 @@
 // the link raised it.
 
 #include "io/link_settings.h"
+#include "logger/logger_events.h"
 #include "protocol/meter_engine.h"
 #include "protocol/meter_events.h"
 #include "sim/simulator_options.h"
@@ -26,6 +27,7 @@ namespace md::io {
 class DongleTransport;
 class LinkWorker;
 class ReceiveText;
+struct PortName;
 
 struct StartResult {
     enum class Status { Ok, NoPort, CannotOpen };
@@ -62,6 +64,10 @@ class MeterLink : public QObject {
     // Runs `job` on the link thread with the engine (logger download state and
     // the like); jobs run in the order they were posted.
     void post(std::function<void(md::MeterEngine&)> job);
+    // "Download Multimeter Logger": runs the download command on the link
+    // thread (nothing happens unless data arrives and the meter is not in
+    // oscilloscope mode); results arrive as the logger signals below.
+    void downloadLogger();
 
     void setRecording(bool on);
     bool recording() const;
@@ -86,9 +92,18 @@ class MeterLink : public QObject {
     void noSignalFirstTime();  // first loss since start: no-meter display, memory panel hidden
     void transferTimedOut();   // 20 s of silence ended a bulk transfer
     void portClosed(QString reason);  // the device went away (unplugged, pty closed)
+    // The logger download (see EngineObserver's logger events).
+    void loggerStarted();
+    void loggerDirectory(md::LoggerDirectoryEvent event);
+    void loggerProgress(md::LoggerProgress progress);
+    void loggerGroup(md::LoggerGroupEvent event);
+    void loggerDone();
+    void loggerTransfer(md::LoggerTransferEvent event);
+    void loggerRetriesExhausted();
 
   private:
-    std::shared_ptr<DongleTransport> openTransport(const QString& port, StartResult& result);
+    void attachCallbacks(DongleTransport& transport);
+    std::shared_ptr<DongleTransport> openPort(const PortName& name, StartResult& result);
     void stopLinkThread();
 
     LinkSettings settings_;

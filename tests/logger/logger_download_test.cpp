@@ -163,6 +163,17 @@ TEST_F(LoggerTest, DirectoryIsListedAndRequestedOncePerDownload) {
     EXPECT_EQ(engine.frameText(), "");
 }
 
+TEST_F(ThreeGroups, FramesBehindTheDirectoryAndBlocksAreKept) {
+    // A capture cut into notifications anywhere: the group header shares a
+    // notification with the directory's end, the next header with a block's end.
+    engine.downloadLogger();
+    Deliver(Concat({meter.directory, meter.groups[3][0], meter.groups[3][1], meter.groups[3][2],
+                    meter.groups[2][0], meter.groups[2][1]}));
+    EXPECT_EQ(events.directories.size(), 1u);
+    ASSERT_EQ(events.groups.size(), 2u);
+    EXPECT_EQ(events.groups[1].points.size(), 1u);
+}
+
 TEST_F(LoggerTest, DirectoryEntryOutsideADownloadListsNothing) {
     Deliver(DirectoryEntry(1, 1, 2));
     EXPECT_TRUE(events.directories.empty());

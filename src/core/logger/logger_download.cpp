@@ -105,7 +105,8 @@ void LoggerDownload::onDirectoryComplete() {
         std::string_view(text).substr(0, 2 * static_cast<std::size_t>(expected_bytes));
     for (std::size_t at = 0; directory.size() - at >= kLoggerEntryChars; at += kLoggerEntryChars)
         group_list_.push_back(DecodeListEntry(directory.substr(at, kLoggerEntryChars)));
-    text.clear();
+    // Only the directory is consumed: what follows it is the start of later frames.
+    text.erase(0, directory.size());
     directory_listed_ = true;
     groups_remaining_ = static_cast<int>(group_list_.size());
     engine_.observer().onLoggerDirectory(LoggerDirectoryEvent{group_list_});
@@ -144,7 +145,6 @@ void LoggerDownload::onGroupBlock(std::string_view text, int record_count) {
 }
 
 void LoggerDownload::onGroupComplete() {
-    engine_.frameText().clear();
     if (!group_in_download_) {
         engine_.observer().onLoggerTransfer(LoggerTransferEvent{single_transfer_records_});
         return;

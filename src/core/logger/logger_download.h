@@ -54,6 +54,11 @@ class LoggerDownload final : public LoggerExchange {
     int groupsRemaining() const { return groups_remaining_; }
     int retryCount() const { return retry_count_; }
     bool retryTimerRunning() const { return retry_due_.has_value(); }
+    // When the scheduled step (the next group request or the end of the
+    // download, half a second after a group) is due; none when nothing waits.
+    std::optional<std::int64_t> nextStepDue() const {
+        return scheduled_ ? std::optional(scheduled_->due_ms) : std::nullopt;
+    }
 
   private:
     enum class Step { RequestGroup, EndDownload };

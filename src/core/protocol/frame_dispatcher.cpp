@@ -210,7 +210,8 @@ void MeterEngine::HandleBlockHead() {
     }
 }
 
-// A complete block body goes to the exchange; every block but the last is
+// A complete block body goes to the exchange and is removed (only the body:
+// bytes behind it belong to later frames); every block but the last is
 // acknowledged, the last one ends the group. Only the body of an accepted head
 // is taken: after a discarded head the loop keeps waiting, so the rest of a
 // stray block is never recorded.
@@ -225,7 +226,7 @@ void MeterEngine::HandleBlockBody() {
             return;
         if (logger_exchange_)
             logger_exchange_->onGroupBlock(frame_text_, logger_.block_record_count);
-        frame_text_.clear();
+        DropFront(body_chars);
         logger_.awaiting_block_header = true;
         observer_.onCommand(kBlockAcknowledge);
         observer_.onLoggerProgress(
@@ -233,7 +234,7 @@ void MeterEngine::HandleBlockBody() {
     } else if (logger_.block_index == logger_.block_count && frame_text_.size() >= body_chars) {
         if (logger_exchange_)
             logger_exchange_->onGroupBlock(frame_text_, logger_.block_record_count);
-        frame_text_.clear();
+        DropFront(body_chars);
         logger_.awaiting_block_header = false;
         logger_.logger_active = false;
         if (logger_exchange_)

@@ -1,0 +1,184 @@
+// meterdesk-cli logger: downloads the meter's data logger through the dongle
+// and saves every group as a recording, plus the directory as groups.json.
+#include "cli_common.h"
+#include "link/dongle_commands.h"
+#include "link_session.h"
+#include "logger_files.h"
+
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <iostream>
+#include <optional>
+
+namespace md::cli {
+
+namespace {
+
+constexpr int kConnectAfterMs = 1000;
+
+struct LoggerOptions {
+    LinkOptions link;
+    std::string mac;
+    std::string out;
+    double idle_seconds = 12;
+};
+
+// Follows the download's signals: saves each group as it arrives, prints a
+// progress line per block, and ends the event loop when the download is over
+// or has stalled.
+class LoggerRun {
+  public:
+    LoggerRun(md::io::MeterLink& link, LoggerFiles& files, int idle_ms)
+        : link_(link), files_(files) {
+        idle_.setSingleShot(true);
+        idle_.setInterval(idle_ms);
+        QObject::connect(&idle_, &QTimer::timeout, [this] { fail("the meter stopped answering"); });
+        QObject::connect(&link, &md::io::MeterLink::readingDecoded,
+                         [this](const md::ReadingEvent&) { startDownload(); });
+        QObject::connect(&link, &md::io::MeterLink::loggerStarted, [this] { started_ = true; });
+        QObject::connect(&link, &md::io::MeterLink::loggerDirectory,
+                         [this](const md::LoggerDirectoryEvent& e) { onDirectory(e); });
+        QObject::connect(&link, &md::io::MeterLink::loggerProgress,
+                         [this](const md::LoggerProgress& p) { onProgress(p); });
+        QObject::connect(&link, &md::io::MeterLink::loggerGroup,
+                         [this](const md::LoggerGroupEvent& e) { onGroup(e); });
+        QObject::connect(&link, &md::io::MeterLink::loggerDone, [this] { finish(); });
+        QObject::connect(&link, &md::io::MeterLink::loggerRetriesExhausted,
+                         [this] { fail("the meter did not answer the group request"); });
+        QObject::connect(&link, &md::io::MeterLink::linkLost,
+                         [this] { fail("the link to the meter was lost"); });
+        QObject::connect(&link, &md::io::MeterLink::portClosed,
+                         [this](const QString& reason) { fail(reason.toStdString()); });
+        idle_.start();
+    }
+
+    bool done() const { return done_; }
+    const std::optional<std::string>& error() const { return error_; }
+
+  private:
+    // The download needs readings arriving; the first one starts it.
+    void startDownload() {
+        if (requested_)
+            return;
+        requested_ = true;
+        std::cerr << "logger: requesting the directory\n";
+        link_.downloadLogger();
+        idle_.start();
+    }
+
+    void onDirectory(const md::LoggerDirectoryEvent& event) {
+        idle_.start();
+        entries_ = event.entries;
+        remaining_ = entries_.size();
+        files_.writeDirectory(entries_);
+        std::cerr << "logger: " << entries_.size() << " group(s) in the directory\n";
+        if (entries_.empty())
+            finish();
+    }
+
+    void onProgress(const md::LoggerProgress& progress) {
+        idle_.start();
+        if (progress.bar != 1033 || progress.reset || remaining_ == 0)
+            return;
+        std::cerr << "logger: group " << entries_[remaining_ - 1].record_address << " ("
+                  << entries_.size() - remaining_ + 1 << " of " << entries_.size() << "), block "
+                  << progress.position << "/" << progress.range << '\n';
+    }
+
+    void onGroup(const md::LoggerGroupEvent& event) {
+        idle_.start();
+        if (remaining_ == 0)
+            return;
+        const LoggerListData& entry = entries_[--remaining_];
+        const auto path = files_.saveGroup(entry, event.points);
+        files_.writeDirectory(entries_);
+        std::cerr << "logger: saved " << path.string() << " (" << event.points.size()
+                  << " points)\n";
+    }
+
+    void finish() {
+        if (done_ || error_)
+            return;
+        done_ = true;
+        QCoreApplication::quit();
+    }
+
+    void fail(const std::string& reason) {
+        if (done_ || error_)
+            return;
+        std::string text = reason;
+        if (!started_) {
+            text += "; the download did not start";
+        } else if (entries_.empty()) {
+            text += "; the directory was not received";
+        } else if (remaining_ > 0) {
+            text += "; groups not fetched (record address):";
+            for (std::size_t i = remaining_; i-- > 0;)
+                text += " " + std::to_string(entries_[i].record_address);
+        }
+        error_ = text;
+        QCoreApplication::quit();
+    }
+
+    md::io::MeterLink& link_;
+    LoggerFiles& files_;
+    QTimer idle_;
+    bool requested_ = false;
+    bool started_ = false;
+    bool done_ = false;
+    std::optional<std::string> error_;
+    std::vector<LoggerListData> entries_;
+    std::size_t remaining_ = 0;  // groups of the directory not fetched yet
+};
+
+void RunLogger(LoggerOptions options) {
+    if (options.mac.empty()) {
+        if (!options.link.demo)
+            throw InputError("--mac is required (the meter's address aa:bb:cc:dd:ee:ff)");
+        options.mac = LinkSession::demoMac();
+    }
+    if (!md::link::ParseMacText(options.mac))
+        throw InputError("not a device address: " + options.mac);
+    LoggerFiles files(options.out);
+
+    LinkSession session(options.link);
+    md::io::MeterLink& link = session.link();
+    if (options.link.demo) {
+        md::sim::SimulatorOptions simulator;
+        simulator.scenario = "logger";
+        link.useSimulator(simulator);
+    }
+    LoggerRun run(link, files, static_cast<int>(options.idle_seconds * 1000));
+    session.start();
+    link.startDiscovery();
+    const QString mac = QString::fromStdString(options.mac);
+    QTimer::singleShot(kConnectAfterMs, &link, [&link, mac] { link.connectTo(mac); });
+    session.run();
+    if (run.error())
+        throw Failure("logger download failed: " + *run.error());
+    if (!run.done())
+        throw Failure("logger download interrupted");
+    std::cerr << "logger: download complete\n";
+}
+
+}  // namespace
+
+void RegisterLoggerCommand(CLI::App& app) {
+    auto options = std::make_shared<LoggerOptions>();
+    CLI::App* logger = app.add_subcommand(
+        "logger", "Download the meter's data logger and save each group as a recording");
+    AddLinkOptions(*logger, options->link, 0);
+    logger->add_option("--mac", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
+    logger->add_option("--out", options->out, "Folder for the recordings and groups.json")
+        ->required();
+    logger
+        ->add_option("--idle", options->idle_seconds,
+                     "Seconds without progress after which the download counts as stalled")
+        ->check(CLI::Range(1.0, 3600.0))
+        ->capture_default_str();
+    logger->callback([options] { RunLogger(*options); });
+}
+
+}  // namespace md::cli

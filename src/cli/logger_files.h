@@ -1,0 +1,36 @@
+#pragma once
+
+// What `meterdesk-cli logger` writes: one ".mLog" recording per downloaded
+// group, loaded as the desktop program's logger view loads it, and
+// "groups.json" with the directory.
+
+#include "logger/logger_events.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace md::cli {
+
+// "group_<address>_<yyyymmdd>_<hhmmss>.mLog" from the entry's start time.
+std::string GroupFileName(const LoggerListData& entry);
+
+class LoggerFiles {
+  public:
+    // Creates `directory` when it does not exist.
+    explicit LoggerFiles(std::filesystem::path directory);
+
+    // Saves the group's points as a "DataLogger" recording; returns its path.
+    std::filesystem::path saveGroup(const LoggerListData& entry,
+                                    const std::vector<CObData>& points);
+    // Writes "groups.json": every directory entry with the file of its group
+    // (null while it has not been fetched).
+    void writeDirectory(const std::vector<LoggerListData>& entries) const;
+
+  private:
+    std::filesystem::path directory_;
+    std::map<std::int32_t, std::string> saved_;  // record address -> file name
+};
+
+}  // namespace md::cli

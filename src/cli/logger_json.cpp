@@ -1,0 +1,54 @@
+#include "logger_json.h"
+
+#include "cli_common.h"
+
+namespace md::cli {
+
+namespace {
+// Logger values are single-precision readings widened to double: print them
+// with the digits of the float (0.8, not 0.800000011920929).
+nlohmann::ordered_json NumberJson(double value) {
+    const auto narrow = static_cast<float>(value);
+    if (static_cast<double>(narrow) == value)
+        return JsonFloat(narrow);
+    return value;
+}
+}  // namespace
+
+nlohmann::ordered_json PointJson(const CObData& point) {
+    nlohmann::ordered_json j;
+    j["value"] = NumberJson(point.value);
+    j["unit"] = point.unit;
+    j["aux"] = NumberJson(point.aux);
+    j["index"] = point.index;
+    j["time"] = point.time;
+    j["function"] = point.function;
+    j["ol_value"] = JsonFloat(point.ol_value);
+    return j;
+}
+
+nlohmann::ordered_json PointsJson(const std::vector<CObData>& points) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const CObData& point : points)
+        array.push_back(PointJson(point));
+    return array;
+}
+
+nlohmann::ordered_json ListEntryJson(const LoggerListData& entry) {
+    nlohmann::ordered_json j;
+    j["function_name"] = entry.function_name;
+    j["record_time"] = entry.record_time;
+    j["data_points"] = entry.data_points;
+    j["sample_interval"] = entry.sample_interval;
+    j["record_address"] = entry.record_address;
+    return j;
+}
+
+nlohmann::ordered_json DirectoryJson(const std::vector<LoggerListData>& entries) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const LoggerListData& entry : entries)
+        array.push_back(ListEntryJson(entry));
+    return array;
+}
+
+}  // namespace md::cli
