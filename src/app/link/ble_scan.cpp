@@ -67,6 +67,7 @@ CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
     }
     devices_->horizontalHeader()->setStretchLastSection(true);
     devices_->verticalHeader()->setVisible(false);
+    devices_->verticalHeader()->setDefaultSectionSize(devices_->fontMetrics().height() + 6);
     devices_->setSelectionBehavior(QAbstractItemView::SelectRows);
     devices_->setSelectionMode(QAbstractItemView::SingleSelection);
     devices_->setShowGrid(true);
