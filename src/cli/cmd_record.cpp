@@ -122,7 +122,9 @@ void RunRecord(RecordOptions options) {
         out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
     DirectoryJournalStore journals(journal_dir,
                                    out.stem().string() + "-" + std::to_string(::getpid()));
-    JournalKeeper keeper(journals);
+    JournalKeeper keeper(journals, [](const std::string& message) {
+        EmitJsonLine({{"event", "warning"}, {"message", message}});
+    });
     set.addObserver(keeper);
 
     bool started = false;

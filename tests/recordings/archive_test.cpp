@@ -163,6 +163,10 @@ struct Damage {
     const char* message;  // part of the error text
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
 class MlogDamage : public testing::TestWithParam<Damage> {};
 
 TEST_P(MlogDamage, EndsWithAReadableError) {

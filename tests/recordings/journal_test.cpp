@@ -144,6 +144,44 @@ TEST_F(Journals, RenamingIsRecorded) {
     EXPECT_EQ(Recover(store.Text(id)).title, "bench.mLog");
 }
 
+// A store whose journals cannot be created, or whose stream fails on writing.
+struct BrokenStore : JournalStore {
+    bool refuse_create = true;
+    std::vector<RecordingId> removed;
+    std::unique_ptr<std::ostream> Create(RecordingId) override {
+        if (refuse_create) {
+            throw std::runtime_error("cannot create the journal");
+        }
+        auto stream = std::make_unique<std::ostringstream>();
+        stream->setstate(std::ios::badbit);
+        return stream;
+    }
+    void Remove(RecordingId id) override { removed.push_back(id); }
+};
+
+TEST(JournalFailures, AreReportedOnceAndRecordingGoesOn) {
+    for (bool refuse_create : {true, false}) {
+        FakeFlags flags;
+        RecordingSet set{flags};
+        BrokenStore store;
+        store.refuse_create = refuse_create;
+        std::vector<std::string> errors;
+        JournalKeeper keeper(store, [&](const std::string& message) { errors.push_back(message); });
+        set.addObserver(keeper);
+        set.Start();
+        for (int i = 0; i < 3; ++i) {
+            Reading reading = Live(1);
+            set.AppendReading(reading, "t");
+        }
+        EXPECT_EQ(set.recordings().front()->doc.list0().size(), 3u);
+        EXPECT_EQ(errors.size(), 1u) << refuse_create;
+        EXPECT_FALSE(keeper.HasJournal(set.recordings().front()->id));
+        const RecordingId id = set.recordings().front()->id;
+        set.Close(id);
+        EXPECT_EQ(store.removed, std::vector<RecordingId>{id});  // whatever part was left
+    }
+}
+
 TEST(DirectoryJournals, FilesAreCreatedFoundAndRemoved) {
     const auto dir = std::filesystem::temp_directory_path() / "meterdesk-journal-test";
     std::filesystem::remove_all(dir);

@@ -200,6 +200,10 @@ struct PresetCase {
     std::optional<YRange> range;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* out) {
+    *out << c.function << " with " << c.decimals << " decimals";
+}
+
 class YPresetTable : public testing::TestWithParam<PresetCase> {};
 
 TEST_P(YPresetTable, MatchesTheTable) {
@@ -215,7 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PresetCase{"uADC", 1, YRange{5000, -5000}},
                     PresetCase{"ADC", 1, YRange{1000, -1000}}, PresetCase{"VDC", 0, std::nullopt},
                     PresetCase{"VDC", 5, std::nullopt}, PresetCase{"CAP", 3, std::nullopt},
-                    PresetCase{"vdc", 3, std::nullopt}));
+                    PresetCase{"vdc", 3, std::nullopt}),
+    [](const testing::TestParamInfo<PresetCase>& param_info) {
+        return std::string(param_info.param.function) + "_" +
+               std::to_string(param_info.param.decimals);
+    });
 
 TEST_F(LiveRecording, EveryLiveRecordingGetsTheReading) {
     set.NewRecording();  // Ctrl+N: live, but `recording` is not set

@@ -90,6 +90,10 @@ struct KindCase {
     std::vector<std::string> sub_functions;
 };
 
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << "kind " << c.kind;
+}
+
 class SavedKinds : public testing::TestWithParam<KindCase> {};
 
 TEST_P(SavedKinds, ProduceTheirPoints) {
@@ -116,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{5, {0, "V", "2025/12/31 12:00:05", "VDC", 1.5}, {"Crest Factor"}},
         KindCase{6, {0, "", "T", "VDC", 3}, {"VDC"}}, KindCase{7, {0, "V", "T", "VDC", 1.5}, {}},
         KindCase{8, {0, "V", "T", "VDC", 1.5}, {"VDC"}},
-        KindCase{9, {0, "V", "T", "VDC", 1.5}, {}}));
+        KindCase{9, {0, "V", "T", "VDC", 1.5}, {}}),
+    [](const testing::TestParamInfo<KindCase>& param_info) {
+        return "Kind" + std::to_string(param_info.param.kind);
+    });
 
 TEST(SavedReadingPoints, SecondaryValuesOfEachKind) {
     Reading r = Saved();
@@ -138,6 +145,10 @@ struct CrestCase {
     double factor;
 };
 
+void PrintTo(const CrestCase& c, std::ostream* out) {
+    *out << "value " << c.value << ", peaks " << c.peak_max << " and " << c.peak_min;
+}
+
 class CrestFactors : public testing::TestWithParam<CrestCase> {};
 
 TEST_P(CrestFactors, FallBackTo1Point3OutsideTheOpenRange) {
@@ -152,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CrestFactors,
                          testing::Values(CrestCase{0, 5, 1, 1.3}, CrestCase{1, 13, 1, 1.3},
                                          CrestCase{1, 5, 1, 2.0}, CrestCase{1, 3, 1, 1.3},
                                          CrestCase{1, 11, 1, 1.3}, CrestCase{2, 9, -1, 2.5},
-                                         CrestCase{-1, 5, 1, 1.3}));
+                                         CrestCase{-1, 5, 1, 1.3}),
+                         [](const testing::TestParamInfo<CrestCase>& param_info) {
+                             return "Case" + std::to_string(param_info.index);
+                         });
 
 TEST(SavedStatisticsTime, AddsTheDurationToThePeakDate) {
     Reading r;

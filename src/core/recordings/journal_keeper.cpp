@@ -42,18 +42,38 @@ std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& dir
     return journals;
 }
 
-JournalKeeper::JournalKeeper(JournalStore& store) : store_(store) {}
+JournalKeeper::JournalKeeper(JournalStore& store, ErrorHandler on_error)
+    : store_(store), on_error_(std::move(on_error)) {}
 
 void JournalKeeper::onPointRecorded(const Recording& recording, int list, const CObData& point) {
+    if (failed_.count(recording.id) != 0) {
+        return;
+    }
     auto found = writers_.find(recording.id);
     if (found == writers_.end()) {
         Journal journal;
-        journal.stream = store_.Create(recording.id);
+        try {
+            journal.stream = store_.Create(recording.id);
+        } catch (const std::exception& error) {
+            GiveUp(recording.id, error.what());
+            return;
+        }
         journal.writer = std::make_unique<JournalWriter>(*journal.stream, recording.title,
                                                          recording.view.statistics_view);
         found = writers_.emplace(recording.id, std::move(journal)).first;
     }
     found->second.writer->Append(list, point, recording.doc);
+    if (!*found->second.stream) {
+        GiveUp(recording.id, "cannot write the journal of \"" + recording.title + "\"");
+    }
+}
+
+void JournalKeeper::GiveUp(RecordingId id, const std::string& message) {
+    writers_.erase(id);
+    failed_.insert(id);
+    if (on_error_) {
+        on_error_(message + "; the recording goes on without a journal");
+    }
 }
 
 void JournalKeeper::onTitleChanged(const Recording& recording) {
@@ -73,7 +93,9 @@ void JournalKeeper::Saved(const Recording& recording) {
 }
 
 void JournalKeeper::Drop(RecordingId id) {
-    if (writers_.erase(id) != 0) {
+    // A journal given up may still have left a part behind: remove that too.
+    const bool had_journal = writers_.erase(id) != 0;
+    if (failed_.erase(id) != 0 || had_journal) {
         store_.Remove(id);
     }
 }

@@ -4,9 +4,11 @@
 #include "recordings/recording_set.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,11 @@ std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& dir
 // window is closed normally.
 class JournalKeeper : public RecordingsObserver {
   public:
-    explicit JournalKeeper(JournalStore& store);
+    // A journal that cannot be created or written is reported once to
+    // `on_error` and given up: recording goes on without it.
+    using ErrorHandler = std::function<void(const std::string& message)>;
+
+    explicit JournalKeeper(JournalStore& store, ErrorHandler on_error = {});
 
     // The recording was written to a file: its journal goes once no more
     // readings can reach it; a recording still receiving keeps its journal.
@@ -65,9 +71,12 @@ class JournalKeeper : public RecordingsObserver {
     };
 
     void Drop(RecordingId id);
+    void GiveUp(RecordingId id, const std::string& message);
 
     JournalStore& store_;
+    ErrorHandler on_error_;
     std::map<RecordingId, Journal> writers_;
+    std::set<RecordingId> failed_;
 };
 
 }  // namespace md

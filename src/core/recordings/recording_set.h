@@ -46,7 +46,8 @@ struct Recording {
 };
 
 // What the windows of the recordings must do. Every call happens after the
-// model has changed, so a receiver may read the recording it is given.
+// model has changed, so a receiver may read the recording it is given; it must
+// not open or close recordings from inside a call.
 class RecordingsObserver {
   public:
     virtual ~RecordingsObserver() = default;
