@@ -17,6 +17,8 @@ namespace md::cli {
 namespace {
 
 constexpr int kConnectAfterMs = 1000;
+// Connecting takes about six seconds; readings must arrive well within this.
+constexpr int kFirstReadingWithinMs = 20000;
 
 struct LoggerOptions {
     LinkOptions link;
@@ -35,6 +37,10 @@ class LoggerRun {
         idle_.setSingleShot(true);
         idle_.setInterval(idle_ms);
         QObject::connect(&idle_, &QTimer::timeout, [this] { fail("the meter stopped answering"); });
+        QTimer::singleShot(kFirstReadingWithinMs, &idle_, [this] {
+            if (!requested_)
+                fail("no readings arrived from the meter");
+        });
         QObject::connect(&link, &md::io::MeterLink::readingDecoded,
                          [this](const md::ReadingEvent&) { startDownload(); });
         QObject::connect(&link, &md::io::MeterLink::loggerStarted, [this] { started_ = true; });
@@ -51,7 +57,6 @@ class LoggerRun {
                          [this] { fail("the link to the meter was lost"); });
         QObject::connect(&link, &md::io::MeterLink::portClosed,
                          [this](const QString& reason) { fail(reason.toStdString()); });
-        idle_.start();
     }
 
     bool done() const { return done_; }

@@ -1,0 +1,114 @@
+// The logger download end to end: meterdesk-sim's data logger on a
+// pseudo-terminal, meterdesk-cli logger through the real serial code.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Simulated {
+    QProcess process;
+    QString port;
+    QString mac;
+
+    explicit Simulated(const QStringList& arguments) {
+        process.start(MD_SIM_PROGRAM, QStringList{"--scenario", "logger"} + arguments);
+        if (process.waitForStarted(5000) && process.waitForReadyRead(5000)) {
+            const Json first = Json::parse(process.readLine().toStdString());
+            port = QString::fromStdString(first.at("port").get<std::string>());
+            mac = QString::fromStdString(first.at("mac").get<std::string>());
+        }
+    }
+    ~Simulated() {
+        process.terminate();
+        process.waitForFinished(3000);
+    }
+};
+
+struct Download {
+    int exit_code = -1;
+    std::string errors;
+    Json groups;  // groups.json
+};
+
+Download RunLogger(const Simulated& sim, const QTemporaryDir& dir, const QStringList& extra = {}) {
+    QProcess cli;
+    cli.start(MD_CLI_PROGRAM,
+              QStringList{"logger", "--port", sim.port, "--mac", sim.mac, "--out",
+                          dir.filePath("out"), "--settings", dir.filePath("MultipleSetInfo.ini")} +
+                  extra);
+    Download run;
+    if (!cli.waitForFinished(60000)) {
+        cli.kill();
+        cli.waitForFinished();
+        ADD_FAILURE() << "meterdesk-cli logger did not finish";
+        return run;
+    }
+    run.exit_code = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.errors = cli.readAllStandardError().toStdString();
+    QFile file(dir.filePath("out/groups.json"));
+    if (file.open(QIODevice::ReadOnly))
+        run.groups = Json::parse(file.readAll().toStdString());
+    return run;
+}
+
+bool Exists(const QTemporaryDir& dir, const std::string& name) {
+    return QFile::exists(dir.filePath("out/" + QString::fromStdString(name)));
+}
+
+TEST(LoggerEndToEnd, EveryGroupIsSavedAsARecording) {
+    Simulated sim({"--seed", "3"});
+    ASSERT_FALSE(sim.port.isEmpty());
+    QTemporaryDir dir;
+    const Download run = RunLogger(sim, dir);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    ASSERT_EQ(run.groups.size(), 4u);
+    for (const Json& group : run.groups) {
+        const std::string file = group.at("file").get<std::string>();
+        EXPECT_TRUE(Exists(dir, file)) << file;
+        EXPECT_EQ(
+            file.rfind("group_" + std::to_string(group.at("record_address").get<int>()) + "_", 0),
+            0u);
+    }
+    EXPECT_NE(run.errors.find("block 3/3"), std::string::npos) << run.errors;
+}
+
+TEST(LoggerEndToEnd, SilentLinkNamesTheGroupsNotFetchedAndKeepsTheOthers) {
+    // The meter goes silent in the middle of the download and stays silent.
+    Simulated sim({"--seed", "3", "--stall-after", "6.0", "--stall-for", "600"});
+    ASSERT_FALSE(sim.port.isEmpty());
+    QTemporaryDir dir;
+    const Download run = RunLogger(sim, dir, {"--idle", "4"});
+    ASSERT_EQ(run.exit_code, 1) << run.errors;
+    const std::size_t named = run.errors.find("groups not fetched (record address):");
+    ASSERT_NE(named, std::string::npos) << run.errors;
+
+    std::set<int> not_fetched;
+    std::size_t at = run.errors.find(':', named) + 1;
+    while (at < run.errors.size() && run.errors[at] != '\n') {
+        std::size_t end = 0;
+        not_fetched.insert(std::stoi(run.errors.substr(at), &end));
+        at += end;
+    }
+    ASSERT_FALSE(not_fetched.empty());
+    ASSERT_EQ(run.groups.size(), 4u);
+    for (const Json& group : run.groups) {
+        const int address = group.at("record_address").get<int>();
+        if (not_fetched.count(address)) {
+            EXPECT_TRUE(group.at("file").is_null()) << address;
+        } else {
+            ASSERT_TRUE(group.at("file").is_string()) << address;
+            EXPECT_TRUE(Exists(dir, group.at("file").get<std::string>())) << address;
+        }
+    }
+}
+
+}  // namespace
