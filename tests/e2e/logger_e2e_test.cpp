@@ -111,4 +111,34 @@ TEST(LoggerEndToEnd, SilentLinkNamesTheGroupsNotFetchedAndKeepsTheOthers) {
     }
 }
 
+TEST(LoggerDecode, CapturedDownloadPrintsGroupsInRequestOrderAndEnds) {
+    // Two groups (address 1 resistance, address 2 frequency) as the meter answered them.
+    QProcess cli;
+    cli.start(MD_CLI_PROGRAM, {"decode", "--hex", "--download-logger",
+                               QString(MD_FIXTURES) + "/logger_two_groups.hex"});
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    std::vector<std::string> order;
+    std::vector<Json> groups;
+    for (const QByteArray& line : cli.readAllStandardOutput().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const Json j = Json::parse(line.toStdString());
+        const std::string event = j.at("event");
+        order.push_back(event == "command" ? j.at("bytes").get<std::string>() : event);
+        if (event == "logger_group")
+            groups.push_back(j);
+    }
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].at("record_address"), 2);
+    EXPECT_EQ(groups[0].at("points").at(0).at("unit"), "KHZ");
+    EXPECT_EQ(groups[0].at("points").at(0).at("value"), 0.6);
+    EXPECT_EQ(groups[1].at("record_address"), 1);
+    EXPECT_EQ(groups[1].at("points").at(0).at("unit"), "KΩ");
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order.front(), "b09500b1");
+    EXPECT_EQ(order[order.size() - 2], "b0a000b1");
+    EXPECT_EQ(order.back(), "logger_done");
+}
+
 }  // namespace
