@@ -3,8 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <stdexcept>
-#include <utility>
+#include <optional>
 
 namespace md {
 namespace {
@@ -38,32 +37,6 @@ bool ProcessRunning(long long process_id) {
 
 std::string JournalPrefix(long long process_id) {
     return "meterdesk-" + std::to_string(process_id);
-}
-
-GuardedJournalStore::GuardedJournalStore(std::filesystem::path directory, std::string prefix)
-    : store_(std::move(directory), std::move(prefix)) {}
-
-std::unique_ptr<std::ostream> GuardedJournalStore::Create(RecordingId id) {
-    try {
-        return store_.Create(id);
-    } catch (const std::exception& error) {
-        if (!error_ && !reported_) {
-            error_ = error.what();
-        }
-        // A stream without a buffer takes every write and keeps nothing.
-        return std::make_unique<std::ostream>(nullptr);
-    }
-}
-
-void GuardedJournalStore::Remove(RecordingId id) {
-    store_.Remove(id);
-}
-
-std::optional<std::string> GuardedJournalStore::takeError() {
-    if (error_) {
-        reported_ = true;
-    }
-    return std::exchange(error_, std::nullopt);
 }
 
 std::vector<std::filesystem::path> UnfinishedJournals(const std::filesystem::path& directory) {

@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QStandardPaths>
 
+#include <utility>
+
 #include "child_frame.h"
 #include "graph_dlg.h"
 #include "my_zerip_view.h"
@@ -22,7 +24,12 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent, MainF
       set_(flags),
       journal_directory_(QFile::encodeName(journal_directory).toStdString()),
       journal_store_(journal_directory_, JournalPrefix(QCoreApplication::applicationPid())),
-      journals_(journal_store_),
+      journals_(journal_store_,
+                [this](const std::string& message) {
+                    if (!journal_error_shown_ && !journal_error_) {
+                        journal_error_ = message;
+                    }
+                }),
       announced_recording_(flags.recording()) {
     set_.addObserver(*this);
     set_.addObserver(journals_);
@@ -78,10 +85,11 @@ void RecordingWindows::settle() {
         announced_recording_ = recording;
         emit recordingChanged(recording);
     }
-    if (const std::optional<std::string> error = journal_store_.takeError()) {
+    if (journal_error_) {
+        journal_error_shown_ = true;
         dialogs_->showError(
             QStringLiteral("Recordings are not protected against a crash of the program:\n%1")
-                .arg(QString::fromStdString(*error)));
+                .arg(QString::fromStdString(*std::exchange(journal_error_, std::nullopt))));
     }
 }
 

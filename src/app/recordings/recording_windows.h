@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "journal_recovery.h"
 #include "recordings/journal_keeper.h"
@@ -116,8 +118,11 @@ class RecordingWindows : public QObject, private RecordingsObserver {
     std::unique_ptr<RecordingDialogs> dialogs_;
     RecordingSet set_;
     std::filesystem::path journal_directory_;
-    GuardedJournalStore journal_store_;
+    DirectoryJournalStore journal_store_;
     JournalKeeper journals_;
+    // The first journal failure waits for settle() to tell the user, once.
+    std::optional<std::string> journal_error_;
+    bool journal_error_shown_ = false;
     // Guarded: the MDI area may delete its windows before this object goes.
     QHash<RecordingId, QPointer<CChildFrame>> frames_;
     QHash<RecordingId, QString> paths_;
