@@ -1,0 +1,61 @@
+// A whole logger group through the engine in 20-byte notifications, as the
+// link thread receives it: block heads, bodies, records to points.
+#include "logger/logger_download.h"
+#include "logger_frame_builder.h"
+#include "protocol/meter_engine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using md::test::Bytes;
+
+struct CountingObserver : md::EngineObserver {
+    std::size_t points = 0;
+    void onReading(const md::ReadingEvent&) override {}
+    void onMessage(const std::string&) override {}
+    void onScopeMode(int, bool) override {}
+    void onWaveformBlock(const std::string&) override {}
+    void onCommand(const md::MeterCommand&) override {}
+    void onLoggerGroup(const md::LoggerGroupEvent& event) override {
+        points += event.points.size();
+    }
+};
+
+// One directory entry and its group of `blocks` blocks of 50 records each.
+Bytes Download(int blocks) {
+    std::vector<Bytes> parts = {md::test::DirectoryEntry(1, 1, 4),
+                                md::test::GroupHeader(4, static_cast<std::uint16_t>(blocks))};
+    for (int k = 1; k <= blocks; ++k) {
+        std::vector<md::test::Record> records;
+        for (int i = 0; i < 50; ++i)
+            records.push_back({100.0f * static_cast<float>(i), (k - 1) * 50 + i});
+        parts.push_back(md::test::DataBlock(static_cast<std::uint8_t>(k), records));
+    }
+    return md::test::Concat(parts);
+}
+
+void BM_LoggerGroupDownload(benchmark::State& state) {
+    const int blocks = static_cast<int>(state.range(0));
+    const Bytes stream = Download(blocks);
+    std::size_t points = 0;
+    for (auto _ : state) {
+        CountingObserver observer;
+        md::MeterEngine engine(observer);
+        md::LoggerDownload download(engine, [] { return true; });
+        engine.tick(0);
+        engine.downloadLogger();
+        for (std::size_t at = 0; at < stream.size(); at += 20)
+            engine.appendNotification(stream.data() + at,
+                                      std::min<std::size_t>(20, stream.size() - at));
+        points = observer.points;
+        benchmark::DoNotOptimize(points);
+    }
+    if (points != static_cast<std::size_t>(blocks) * 50)
+        state.SkipWithError("the group was not downloaded whole");
+    state.SetItemsProcessed(state.iterations() * blocks * 50);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_LoggerGroupDownload)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
