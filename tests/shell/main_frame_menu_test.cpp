@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -59,6 +61,25 @@ TEST_F(MainFrameMenuTest, TitleAndMenuOrder) {
     }
     EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Com Port", "&Real Time", "Data&Logger",
                                    "&Graph Setting", "&Help"}));
+}
+
+TEST_F(MainFrameMenuTest, ActiveRecordingWindowJoinsTheTitleAndCanBeClosed) {
+    frame_->show();
+    auto* recording = new QWidget;
+    recording->setWindowTitle(QStringLiteral("New File1"));
+    QMdiSubWindow* window = frame_->mdiArea()->addSubWindow(recording);
+    window->showMaximized();
+    frame_->mdiArea()->setActiveSubWindow(window);
+    EXPECT_EQ(frame_->windowTitle(), QStringLiteral("Holvak Multimeter Software - [New File1]"));
+    recording->setWindowTitle(QStringLiteral("run.mLog"));
+    EXPECT_EQ(frame_->windowTitle(), QStringLiteral("Holvak Multimeter Software - [run.mLog]"));
+
+    QAction* close = frame_->commands().action(cmd::kFileClose);
+    ASSERT_TRUE(close->isEnabled());
+    close->trigger();
+    EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(frame_->windowTitle(), QStringLiteral("Holvak Multimeter Software"));
+    EXPECT_FALSE(close->isEnabled());
 }
 
 TEST_F(MainFrameMenuTest, EveryItemCarriesItsCommandId) {

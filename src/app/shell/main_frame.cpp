@@ -26,6 +26,9 @@
 #include "tool_icons.h"
 
 namespace md {
+namespace {
+const QString kAppTitle = QStringLiteral("Holvak Multimeter Software");
+}
 
 CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings, QWidget* parent)
     : QMainWindow(parent),
@@ -33,7 +36,7 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings, QWidget* pa
       commands_(new CommandActions(this)),
       mdi_(new QMdiArea(this)) {
     link_->setParent(this);
-    setWindowTitle(QStringLiteral("Holvak Multimeter Software"));
+    setWindowTitle(kAppTitle);
     setWindowIcon(ToolIcon(ToolGlyph::AppIcon));
     setObjectName(QStringLiteral("MainFrame"));
 
@@ -104,8 +107,14 @@ void CMainFrame::connectCommands() {
     // first recording opens.
     QAction* closeAction = c.action(cmd::kFileClose);
     connect(closeAction, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
-    connect(mdi_, &QMdiArea::subWindowActivated, closeAction,
-            [closeAction](QMdiSubWindow* window) { closeAction->setEnabled(window != nullptr); });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
+}
+
+void CMainFrame::onSubWindowActivated() {
+    // The current window stays current while the program is in the
+    // background, so "Close" does not flicker with the focus. (A maximised
+    // recording window adds its title to the frame's by itself.)
+    commands_->action(cmd::kFileClose)->setEnabled(mdi_->currentSubWindow() != nullptr);
 }
 
 void CMainFrame::showAbout() {

@@ -72,6 +72,7 @@ class CMainFrame : public QMainWindow {
     void createDocking();
     void connectCommands();
     void showAbout();
+    void onSubWindowActivated();
 
     // The link's side, in main_frame_link.cpp.
     void connectLink();
