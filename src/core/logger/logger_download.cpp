@@ -34,6 +34,7 @@ bool LoggerDownload::downloadLogger() {
     retry_due_.reset();
     scheduled_.reset();
     directory_listed_ = false;
+    group_in_download_ = false;
     groups_remaining_ = 0;
     group_list_.clear();
     logger_records_.clear();
