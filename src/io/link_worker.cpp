@@ -76,6 +76,7 @@ void LinkWorker::tick() {
     const md::link::LinkWatchdog::Outcome outcome = watchdog_.tick(now, engine_.transferMode());
     if (outcome.transfer_mode_cleared) {
         engine_.setTransferMode(false);
+        logger_.onTransferTimedOut();
         emit transferTimedOut();
     }
     if (outcome.lost) {

@@ -256,6 +256,19 @@ TEST_F(ThreeGroups, NewDownloadRecoversFromOneCutShortInsideABlock) {
     EXPECT_EQ(events.done, 1);
 }
 
+TEST_F(ThreeGroups, TransferTimeOutInsideABlockLetsMeasurementFramesThrough) {
+    meter.groups[3][2].resize(12);  // silent inside group 3's second block
+    engine.downloadLogger();
+    Run(3000);
+    ASSERT_TRUE(engine.logger().logger_active);
+    ASSERT_EQ(download.loggerRecords().size(), 2u);  // the first block's records
+    download.onTransferTimedOut();
+    EXPECT_FALSE(engine.logger().logger_active);
+    EXPECT_TRUE(download.loggerRecords().empty());  // the partial group is dropped
+    Deliver(Bytes{0xA2, 0xA2});                     // the meter talks again: frames are handled
+    EXPECT_EQ(engine.displayMode(), 10);
+}
+
 TEST_F(LoggerTest, GroupBeforeTheDirectoryIsListedIsNoDownloadGroup) {
     engine.downloadLogger();  // directory requested, no entry yet
     meter.groups[4] = {GroupHeader(2, 1), DataBlock(1, {{1.0f, 0}})};

@@ -58,6 +58,18 @@ void LoggerDownload::tick(std::int64_t now_ms) {
     }
 }
 
+void LoggerDownload::onTransferTimedOut() {
+    LoggerState& state = engine_.logger();
+    if (!state.logger_active)
+        return;
+    state.logger_active = false;
+    state.awaiting_block_header = false;
+    if (group_in_download_)
+        logger_records_.resize(group_first_record_);
+    group_in_download_ = false;
+    engine_.frameText().clear();
+}
+
 void LoggerDownload::stopRetryTimer() {
     retry_due_.reset();
 }

@@ -45,6 +45,12 @@ class LoggerDownload final : public LoggerExchange {
     void onGroupBlock(std::string_view text, int record_count) override;
     void onGroupComplete() override;
 
+    // The link watchdog gave up on the bulk transfer (20 s without data). A
+    // group cut short inside its blocks is dropped and the block loop ends, so
+    // that measurement frames are decoded again when the meter talks again; an
+    // unanswered group request keeps its retries.
+    void onTransferTimedOut();
+
     const std::vector<LoggerListData>& groupList() const { return group_list_; }
     // The points of every group of the current download, `index` = record address.
     const std::vector<CObData>& loggerRecords() const { return logger_records_; }
