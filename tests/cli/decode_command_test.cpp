@@ -136,7 +136,7 @@ TEST(DecodeCommand, RandomBytesAndTruncatedFramesDecodeWithoutFailing) {
     const test::CliResult result = RunCli("decode", noise);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     for (const std::string& line : result.lines())
-        EXPECT_NO_THROW((void)ordered_json::parse(line));
+        EXPECT_TRUE(ordered_json::accept(line)) << line;
 }
 
 TEST(DecodeCommand, AnswersHelp) {

@@ -15,6 +15,8 @@
 #include "display/left_dlg.h"
 #include "frame_fixture.h"
 #include "io/meter_link.h"
+#include "main_frame_recordings.h"
+#include "recording_windows.h"
 
 namespace md::test {
 namespace {
@@ -117,6 +119,27 @@ TEST_F(DemoConnectTest, StartAndStopFollowTheRecordingFlag) {
     EXPECT_FALSE(frame_->link().recording());
     EXPECT_TRUE(start->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
+}
+
+TEST_F(DemoConnectTest, StartOpensALiveRecordingThatGrowsUntilStop) {
+    auto* recordings = new MainFrameRecordings(*frame_, dir_.filePath(QStringLiteral("journals")));
+    connectToSimulator();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
+
+    frame_->commands().action(cmd::kStart)->trigger();
+    ASSERT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
+    RecordingSet& set = recordings->windows().recordings();
+    ASSERT_EQ(set.recordings().size(), 1u);
+    const CMyZeripDoc& doc = set.recordings().front()->doc;
+    ASSERT_TRUE(QTest::qWaitFor([&doc] { return doc.count >= 3; }, 10000));
+    EXPECT_TRUE(frame_->commands().action(cmd::kFileSave)->isEnabled());
+
+    frame_->commands().action(cmd::kStop)->trigger();
+    EXPECT_FALSE(frame_->link().recording());
+    const int stopped_at = doc.count;
+    QTest::qWait(1500);
+    EXPECT_EQ(doc.count, stopped_at);
+    EXPECT_TRUE(frame_->commands().action(cmd::kStart)->isEnabled());
 }
 
 TEST_F(DemoConnectTest, ClosingEndsTheLinkBeforeTheRecordingWindows) {

@@ -11,6 +11,8 @@
 #include "instance_channel.h"
 #include "io/meter_link.h"
 #include "main_frame.h"
+#include "main_frame_recordings.h"
+#include "recording_windows.h"
 #include "timed_exit.h"
 #include "tool_icons.h"
 
@@ -37,6 +39,7 @@ int CMyZeripApp::run(const QStringList& arguments) {
     }
     QSettings appSettings;
     CMainFrame frame(link, appSettings);
+    new MainFrameRecordings(frame, RecordingWindows::DefaultJournalDirectory());
     if (channel.listen()) {
         QObject::connect(&channel, &InstanceChannel::fileHandedOver, &frame,
                          &CMainFrame::openRecording);
