@@ -23,7 +23,7 @@ void CMainFrame::connectLink() {
     connect(link, &io::MeterLink::scopeModeEntered, panel_, &CLeftDlg::enterScopeMode);
     connect(link, &io::MeterLink::linkLost, this, &CMainFrame::onLinkLost);
     connect(link, &io::MeterLink::noSignalFirstTime, this, &CMainFrame::onNoSignalFirstTime);
-    // An unplugged dongle is not one of the original's messages; the status
+    // An unplugged dongle is not one of the program's message boxes; the status
     // bar tells it without interrupting the user.
     connect(link, &io::MeterLink::portClosed, this,
             [this](const QString& reason) { statusBar()->showMessage(reason, kPortMessageMs); });

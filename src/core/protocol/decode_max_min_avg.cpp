@@ -63,28 +63,13 @@ void NormaliseMaxMinAvgUnits(Reading& r) {
 
 void DecodeMaxMinAvgFrame(std::string_view frame_text, Reading& r) {
     const FrameFields frame(frame_text);
-    r.function = FunctionText(frame.byte(2));
-    DecodeFlags(frame.byte(3), r);
-    r.value = frame.floatAt(4);
-    r.sub1_value = frame.floatAt(8);
-    r.sub2_value = frame.floatAt(12);
-    r.sub3_value = frame.floatAt(16);
-    r.ol_value = frame.floatAt(20);
-    const std::uint8_t packed = frame.byte(24);
-    r.decimals = PackedDecimals(packed, 0);
-    r.sub1_decimals = PackedDecimals(packed, 1);
-    r.sub2_decimals = PackedDecimals(packed, 2);
-    r.sub3_decimals = PackedDecimals(packed, 3);
+    DecodeStatisticsValues(frame, r);
+    DecodePackedDecimals(frame.byte(24), r);
     r.unit = frame.unitAt(25);
     r.sub1_unit = frame.unitAt(29);
     r.sub2_unit = frame.unitAt(33);
     r.sub3_unit = frame.unitAt(37);
-    r.sub1_time = frame.timeStampAt(41);
-    r.sub2_time = frame.timeStampAt(44);
-    r.sub3_time = frame.timeStampAt(47);
-    r.sub3_hour = frame.bcdAt(47);
-    r.sub3_minute = frame.bcdAt(48);
-    r.sub3_second = frame.bcdAt(49);
+    DecodeSubTimes(frame, 41, r);
     DecodeClock(frame, 50, r);
     NormaliseMaxMinAvgUnits(r);
 }

@@ -27,28 +27,13 @@ std::string PeakDateText(const FrameFields& frame, std::size_t k, int hour) {
 
 void DecodePeakFrame(std::string_view frame_text, Reading& r) {
     const FrameFields frame(frame_text);
-    r.function = FunctionText(frame.byte(2));
-    DecodeFlags(frame.byte(3), r);
-    r.value = frame.floatAt(4);
-    r.sub1_value = frame.floatAt(8);
-    r.sub2_value = frame.floatAt(12);
-    r.sub3_value = frame.floatAt(16);
-    r.ol_value = frame.floatAt(20);
+    DecodeStatisticsValues(frame, r);
     r.unit = frame.unitAt(24);
     r.sub1_unit = r.unit;
     r.sub2_unit = r.unit;
     r.sub3_unit = r.unit;
-    const std::uint8_t packed = frame.byte(28);
-    r.decimals = PackedDecimals(packed, 0);
-    r.sub1_decimals = PackedDecimals(packed, 1);
-    r.sub2_decimals = PackedDecimals(packed, 2);
-    r.sub3_decimals = PackedDecimals(packed, 3);
-    r.sub1_time = frame.timeStampAt(29);
-    r.sub2_time = frame.timeStampAt(32);
-    r.sub3_time = frame.timeStampAt(35);
-    r.sub3_hour = frame.bcdAt(35);
-    r.sub3_minute = frame.bcdAt(36);
-    r.sub3_second = frame.bcdAt(37);
+    DecodePackedDecimals(frame.byte(28), r);
+    DecodeSubTimes(frame, 29, r);
     DecodeClock(frame, 38, r);
     r.peak_date_text = PeakDateText(frame, 38, r.hour);
 }

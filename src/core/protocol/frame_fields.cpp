@@ -1,5 +1,6 @@
 #include "protocol/frame_fields.h"
 
+#include "protocol/function_table.h"
 #include "protocol/hex_text.h"
 
 #include <bit>
@@ -100,6 +101,32 @@ void DecodeClock(const FrameFields& frame, std::size_t k, Reading& reading) {
 void DecodeClockFormat(std::uint8_t format, Reading& reading) {
     reading.clock_24h = (format & 0x01) != 0;
     reading.date_order = (format & 0x02) != 0;
+}
+
+void DecodeStatisticsValues(const FrameFields& frame, Reading& reading) {
+    reading.function = FunctionText(frame.byte(2));
+    DecodeFlags(frame.byte(3), reading);
+    reading.value = frame.floatAt(4);
+    reading.sub1_value = frame.floatAt(8);
+    reading.sub2_value = frame.floatAt(12);
+    reading.sub3_value = frame.floatAt(16);
+    reading.ol_value = frame.floatAt(20);
+}
+
+void DecodePackedDecimals(std::uint8_t packed, Reading& reading) {
+    reading.decimals = PackedDecimals(packed, 0);
+    reading.sub1_decimals = PackedDecimals(packed, 1);
+    reading.sub2_decimals = PackedDecimals(packed, 2);
+    reading.sub3_decimals = PackedDecimals(packed, 3);
+}
+
+void DecodeSubTimes(const FrameFields& frame, std::size_t k, Reading& reading) {
+    reading.sub1_time = frame.timeStampAt(k);
+    reading.sub2_time = frame.timeStampAt(k + 3);
+    reading.sub3_time = frame.timeStampAt(k + 6);
+    reading.sub3_hour = frame.bcdAt(k + 6);
+    reading.sub3_minute = frame.bcdAt(k + 7);
+    reading.sub3_second = frame.bcdAt(k + 8);
 }
 
 }  // namespace md

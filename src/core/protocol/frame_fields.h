@@ -53,4 +53,16 @@ inline int PackedDecimals(std::uint8_t packed, int slot) {
     return 5 - ((packed >> (2 * slot)) & 3);
 }
 
+// The secondary readings of MaxMinAvg and Peak frames, which share their
+// layout up to the units: function, flags, the main value, the three
+// secondary values and the overload limit (bytes 2 to 23).
+void DecodeStatisticsValues(const FrameFields& frame, Reading& reading);
+
+// Packed decimals byte: `decimals` and `sub1_decimals` .. `sub3_decimals`.
+void DecodePackedDecimals(std::uint8_t packed, Reading& reading);
+
+// Three time stamps from k (three BCD bytes each): `sub1_time` .. `sub3_time`,
+// and the third as numbers in `sub3_hour`, `sub3_minute`, `sub3_second`.
+void DecodeSubTimes(const FrameFields& frame, std::size_t k, Reading& reading);
+
 }  // namespace md
