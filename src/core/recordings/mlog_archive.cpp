@@ -1,5 +1,6 @@
 #include "recordings/mlog_archive.h"
 
+#include "recordings/archive_writer.h"
 #include "recordings/file_io.h"
 #include "recordings/text_encoding.h"
 
@@ -12,8 +13,6 @@
 namespace md {
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the archive code assumes little-endian");
-
 constexpr std::uint16_t kNullTag = 0x0000;
 constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint16_t kClassTag = 0x8000;
@@ -24,73 +23,42 @@ constexpr std::string_view kClassName = "CObData";
 
 // ---------------------------------------------------------------- writing
 
-class ArchiveWriter {
+// Writes a recording document: the archive primitives plus the object tags
+// of its points.
+class MlogWriter {
   public:
-    explicit ArchiveWriter(std::size_t expected) { out_.reserve(expected); }
+    explicit MlogWriter(std::size_t expected) : out_(expected) {}
 
+    void Count(std::size_t n) { out_.Count(n); }
     template <typename T>
     void Number(T value) {
-        char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        out_.append(bytes, sizeof(T));
+        out_.Number<T>(value);
     }
-
-    void Count(std::size_t n) {
-        if (n < 0xFFFF) {
-            Number<std::uint16_t>(static_cast<std::uint16_t>(n));
-        } else {
-            Number<std::uint16_t>(0xFFFF);
-            Number<std::uint32_t>(static_cast<std::uint32_t>(n));
-        }
-    }
-
-    void Text(const std::string& utf8) {
-        const std::u16string text = Utf8ToUtf16(utf8);
-        const std::uint64_t length = text.size();
-        Number<std::uint8_t>(0xFF);
-        Number<std::uint16_t>(0xFFFE);
-        if (length < 0xFF) {
-            Number<std::uint8_t>(static_cast<std::uint8_t>(length));
-        } else {
-            Number<std::uint8_t>(0xFF);
-            if (length < 0xFFFE) {
-                Number<std::uint16_t>(static_cast<std::uint16_t>(length));
-            } else {
-                Number<std::uint16_t>(0xFFFF);
-                if (length < 0xFFFFFFFF) {
-                    Number<std::uint32_t>(static_cast<std::uint32_t>(length));
-                } else {
-                    Number<std::uint32_t>(0xFFFFFFFF);
-                    Number<std::uint64_t>(length);
-                }
-            }
-        }
-        AppendUtf16Le(out_, text);
-    }
+    void Text(const std::string& utf8) { out_.Text(utf8); }
 
     void Point(const CObData& p) {
         if (!class_written_) {
-            Number<std::uint16_t>(kNewClassTag);
-            Number<std::uint16_t>(kSchema);
-            Number<std::uint16_t>(static_cast<std::uint16_t>(kClassName.size()));
-            out_.append(kClassName);
+            out_.Number<std::uint16_t>(kNewClassTag);
+            out_.Number<std::uint16_t>(kSchema);
+            out_.Number<std::uint16_t>(static_cast<std::uint16_t>(kClassName.size()));
+            out_.Bytes(kClassName);
             class_written_ = true;
         } else {
-            Number<std::uint16_t>(kClassTag | 1);
+            out_.Number<std::uint16_t>(kClassTag | 1);
         }
-        Number<double>(p.value);
-        Text(p.unit);
-        Number<double>(p.aux);
-        Number<std::int32_t>(p.index);
-        Text(p.time);
-        Text(p.function);
-        Number<float>(p.ol_value);
+        out_.Number<double>(p.value);
+        out_.Text(p.unit);
+        out_.Number<double>(p.aux);
+        out_.Number<std::int32_t>(p.index);
+        out_.Text(p.time);
+        out_.Text(p.function);
+        out_.Number<float>(p.ol_value);
     }
 
-    std::string Take() { return std::move(out_); }
+    std::string Take() { return out_.Take(); }
 
   private:
-    std::string out_;
+    ArchiveWriter out_;
     bool class_written_ = false;
 };
 
@@ -315,7 +283,7 @@ std::string WriteMlog(const CMyZeripDoc& doc) {
     for (const auto& points : doc.point_lists) {
         expected += points.size() * 80;
     }
-    ArchiveWriter out(expected);
+    MlogWriter out(expected);
     for (const auto& points : doc.point_lists) {
         out.Count(points.size());
         for (const CObData& p : points) {

@@ -1,5 +1,6 @@
 #include "scope/osc_file.h"
 
+#include "recordings/archive_writer.h"
 #include "recordings/text_encoding.h"
 #include "scope/format_text.h"
 
@@ -15,43 +16,20 @@ constexpr std::uint16_t kUnicodeMarker = 0xFFFE;
 constexpr std::uint16_t kLongLength = 0xFFFF;
 constexpr int kCaptureTypeBits = 3;
 
+// The capture's fields in the archive's primitives.
 class OscWriter {
   public:
-    void U8(std::uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
-    void U16(std::uint16_t value) { Little(value, 2); }
-    void U32(std::uint32_t value) { Little(value, 4); }
-    void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
-    void F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
-    void F64(double value) { Little(std::bit_cast<std::uint64_t>(value), 8); }
+    void U8(std::uint8_t value) { out_.Number(value); }
+    void U32(std::uint32_t value) { out_.Number(value); }
+    void I32(std::int32_t value) { out_.Number(value); }
+    void F32(float value) { out_.Number(value); }
+    void F64(double value) { out_.Number(value); }
+    void Text(const std::string& text) { out_.Text(text); }
 
-    void Text(const std::string& text) {
-        const std::u16string units = Utf8ToUtf16(text);
-        U8(kTextMarker);
-        U16(kUnicodeMarker);
-        const std::size_t length = units.size();
-        if (length < 0xFF) {
-            U8(static_cast<std::uint8_t>(length));
-        } else if (length < 0xFFFE) {
-            U8(kTextMarker);
-            U16(static_cast<std::uint16_t>(length));
-        } else {
-            U8(kTextMarker);
-            U16(kLongLength);
-            U32(static_cast<std::uint32_t>(length));
-        }
-        AppendUtf16Le(bytes_, units);
-    }
-
-    std::string Take() { return std::move(bytes_); }
+    std::string Take() { return out_.Take(); }
 
   private:
-    void Little(std::uint64_t value, int size) {
-        for (int i = 0; i < size; ++i) {
-            U8(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
-    }
-
-    std::string bytes_;
+    ArchiveWriter out_;
 };
 
 class OscReader {
