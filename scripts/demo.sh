@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main job of `make demo`. Usage: demo.sh BUILD_DIR
 #
-# 1. The desktop program with the built-in simulated meter: it scans, connects
-#    and shows live readings for a few seconds, then saves a picture of its
-#    window to out/demo.png. Without a display it runs on a virtual one (Xvfb).
+# 1. The desktop program with the built-in simulated meter: it scans, connects,
+#    shows live readings and records them (Real Time > Start) for a few
+#    seconds, then saves a picture of its window to out/demo.png. Without a
+#    display it runs on a virtual one (Xvfb).
 # 2. Live readings from meterdesk-sim through a serial port (meterdesk-cli monitor).
 # 3. The recorded meter stream decoded by meterdesk-cli.
 set -euo pipefail
@@ -14,7 +15,7 @@ seconds=${DEMO_SECONDS:-14}
 mkdir -p "$out"
 
 app=(
-  "$build"/src/app/shell/meterdesk --demo --autoconnect
+  "$build"/src/app/shell/meterdesk --demo --autoconnect --autostart
   --settings "$out/demo-settings.ini"
   --screenshot "$out/demo.png" --quit-after "$seconds"
 )

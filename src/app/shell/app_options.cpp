@@ -22,6 +22,9 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
         QStringLiteral("autoconnect"),
         QStringLiteral(
             "Scan and connect to the first meter found, as the Scan Device dialog does."));
+    const QCommandLineOption autoStart(
+        QStringLiteral("autostart"),
+        QStringLiteral("With --autoconnect: choose Real Time > Start once readings arrive."));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the window to FILE."),
                                         QStringLiteral("FILE"));
@@ -29,7 +32,7 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
         QStringLiteral("quit-after"),
         QStringLiteral("Quit after SECONDS (the screenshot is taken just before)."),
         QStringLiteral("SECONDS"));
-    parser.addOptions({demo, settings, open, autoConnect, screenshot, quitAfter});
+    parser.addOptions({demo, settings, open, autoConnect, autoStart, screenshot, quitAfter});
     parser.addPositionalArgument(QStringLiteral("[file...]"),
                                  QStringLiteral("Ignored: use --open to open a recording."));
 
@@ -51,6 +54,7 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     // The desktop entry passes "--open=%f", which is "--open=" without a file.
     options.open_file = parser.value(open);
     options.auto_connect = parser.isSet(autoConnect);
+    options.auto_start = parser.isSet(autoStart);
     options.screenshot_file = parser.value(screenshot);
     if (parser.isSet(quitAfter)) {
         bool ok = false;

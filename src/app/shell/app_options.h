@@ -14,6 +14,7 @@ struct AppOptions {
     QString settings_file;      // settings file instead of the per-user one
     QString open_file;          // a recording to open (handed to a running instance)
     bool auto_connect = false;  // scan and connect to the first meter found
+    bool auto_start = false;    // then start live recording once readings arrive
     QString screenshot_file;    // save a picture of the window before quitting
     int quit_after_ms = 0;      // quit after this time; 0 runs until closed
 };

@@ -8,12 +8,17 @@
 #include "ble_scan.h"
 #include "command_actions.h"
 #include "command_ids.h"
+#include "io/meter_link.h"
 #include "main_frame.h"
 
 namespace md {
 
-AutoConnect::AutoConnect(CMainFrame& frame) : QObject(&frame), frame_(frame) {
+AutoConnect::AutoConnect(CMainFrame& frame, bool start_recording)
+    : QObject(&frame), frame_(frame), start_recording_(start_recording) {
     QTimer::singleShot(0, this, &AutoConnect::start);
+    if (start_recording_) {
+        connect(&frame_.link(), &io::MeterLink::readingDecoded, this, &AutoConnect::onReading);
+    }
 }
 
 void AutoConnect::start() {
@@ -33,6 +38,17 @@ void AutoConnect::onFirstDevice() {
     dialog->deviceList()->selectRow(0);
     // Leave the row on screen for a moment, as a user would.
     QTimer::singleShot(300, dialog->connectButton(), &QPushButton::click);
+}
+
+void AutoConnect::onReading() {
+    if (!start_recording_) {
+        return;
+    }
+    QAction* start = frame_.commands().action(cmd::kStart);
+    if (start->isEnabled()) {
+        start_recording_ = false;
+        start->trigger();
+    }
 }
 
 }  // namespace md

@@ -8,18 +8,22 @@ class CMainFrame;
 
 // --autoconnect: does what a user does to reach the meter — "ConnectBle",
 // "Scan", select the first device listed, "Connect" — through the same
-// dialog and buttons, so an unattended demo shows a live meter.
+// dialog and buttons, so an unattended demo shows a live meter. With
+// `start_recording` it then chooses Real Time > Start once readings arrive,
+// so the demo also shows a recording growing.
 class AutoConnect : public QObject {
     Q_OBJECT
   public:
-    explicit AutoConnect(CMainFrame& frame);
+    explicit AutoConnect(CMainFrame& frame, bool start_recording = false);
 
   private:
     void start();
     void onFirstDevice();
+    void onReading();
 
     CMainFrame& frame_;
     bool chosen_ = false;
+    bool start_recording_;
 };
 
 }  // namespace md

@@ -54,7 +54,7 @@ int CMyZeripApp::run(const QStringList& arguments) {
         frame.openRecording(options.open_file);
     }
     if (options.auto_connect) {
-        new AutoConnect(frame);
+        new AutoConnect(frame, options.auto_start);
     }
     if (options.quit_after_ms > 0) {
         new TimedExit(frame, options.screenshot_file, options.quit_after_ms);
