@@ -1,7 +1,6 @@
 // meterdesk-cli logger: downloads the meter's data logger through the dongle
 // and saves every group as a recording, plus the directory as groups.json.
 #include "cli_common.h"
-#include "link/dongle_commands.h"
 #include "link_session.h"
 #include "logger_files.h"
 
@@ -139,13 +138,7 @@ class LoggerRun {
 };
 
 void RunLogger(LoggerOptions options) {
-    if (options.mac.empty()) {
-        if (!options.link.demo)
-            throw InputError("--mac is required (the meter's address aa:bb:cc:dd:ee:ff)");
-        options.mac = LinkSession::demoMac();
-    }
-    if (!md::link::ParseMacText(options.mac))
-        throw InputError("not a device address: " + options.mac);
+    options.mac = LinkSession::ResolveMac(options.link, options.mac);
     LoggerFiles files(options.out);
 
     LinkSession session(options.link);

@@ -2,7 +2,6 @@
 // every event of the engine, the link's state changes and, from the link
 // watchdog, the loss of the data stream.
 #include "cli_common.h"
-#include "link/dongle_commands.h"
 #include "link_session.h"
 #include "protocol/meter_events.h"
 
@@ -29,15 +28,7 @@ struct MonitorOptions {
 };
 
 void RunMonitor(MonitorOptions options) {
-    if (options.mac.empty()) {
-        if (!options.link.demo) {
-            throw InputError("--mac is required (the meter's address aa:bb:cc:dd:ee:ff)");
-        }
-        options.mac = LinkSession::demoMac();
-    }
-    if (!md::link::ParseMacText(options.mac)) {
-        throw InputError("not a device address: " + options.mac);
-    }
+    options.mac = LinkSession::ResolveMac(options.link, options.mac);
     const bool json = options.format == "json";
     std::unique_ptr<EngineObserver> printer = MakeEventPrinter(json ? "json" : "table");
     const auto link_state = [json](const char* state, const std::string& detail = {}) {

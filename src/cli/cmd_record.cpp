@@ -6,7 +6,6 @@
 // with a number. Until then each recording is journaled beside --out, so a
 // crash loses nothing ("meterdesk-cli recover").
 #include "cli_common.h"
-#include "link/dongle_commands.h"
 #include "link_session.h"
 #include "recordings/journal_keeper.h"
 #include "recordings/mlog_archive.h"
@@ -100,15 +99,7 @@ void SaveAll(RecordingSet& set, const std::filesystem::path& out) {
 }
 
 void RunRecord(RecordOptions options) {
-    if (options.mac.empty()) {
-        if (!options.link.demo) {
-            throw InputError("--mac is required (the meter's address aa:bb:cc:dd:ee:ff)");
-        }
-        options.mac = LinkSession::demoMac();
-    }
-    if (!md::link::ParseMacText(options.mac)) {
-        throw InputError("not a device address: " + options.mac);
-    }
+    options.mac = LinkSession::ResolveMac(options.link, options.mac);
     const std::filesystem::path out(options.out);
     if (out.filename().empty() || out.stem().empty()) {
         throw InputError("--out needs a file name: " + options.out);

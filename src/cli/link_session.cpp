@@ -1,6 +1,7 @@
 #include "link_session.h"
 
 #include "cli_common.h"
+#include "link/dongle_commands.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -57,6 +58,19 @@ LinkSession::~LinkSession() {
 
 std::string LinkSession::demoMac() {
     return md::sim::SimulatorOptions{}.mac;
+}
+
+std::string LinkSession::ResolveMac(const LinkOptions& options, const std::string& mac) {
+    if (mac.empty()) {
+        if (!options.demo) {
+            throw InputError("--mac is required (the meter's address aa:bb:cc:dd:ee:ff)");
+        }
+        return demoMac();
+    }
+    if (!md::link::ParseMacText(mac)) {
+        throw InputError("not a device address: " + mac);
+    }
+    return mac;
 }
 
 void LinkSession::start() {

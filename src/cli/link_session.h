@@ -44,6 +44,10 @@ class LinkSession {
     void run();
     // The address the simulator advertises (for --demo without --mac).
     static std::string demoMac();
+    // The meter address a command connects to: `mac` as given, or the
+    // simulator's with --demo. Throws InputError when it is missing or not
+    // an address.
+    static std::string ResolveMac(const LinkOptions& options, const std::string& mac);
 
   private:
     LinkOptions options_;

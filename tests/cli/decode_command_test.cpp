@@ -108,6 +108,11 @@ struct BadInputCase {
     int exit_code;
 };
 
+// Names the case in test listings by its command line.
+void PrintTo(const BadInputCase& c, std::ostream* os) {
+    *os << c.arguments;
+}
+
 class DecodeFailures : public testing::TestWithParam<BadInputCase> {};
 
 TEST_P(DecodeFailures, ExitWithOneLineOnStandardError) {
