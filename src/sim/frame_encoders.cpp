@@ -62,6 +62,25 @@ class FrameWriter {
         byte(k, static_cast<std::uint8_t>(packed));
     }
 
+    // Bytes 2 to 23 of MaxMinAvg and Peak frames: function, flags, the main
+    // value, the three secondary values and the overload limit.
+    void statisticsValues(const FrameContent& content) {
+        byte(2, content.function);
+        byte(3, content.flags);
+        floatLe(4, content.value);
+        for (std::size_t slot = 0; slot < 3; ++slot) {
+            floatLe(8 + 4 * slot, content.subs[slot].value);
+        }
+        floatLe(20, content.ol_value);
+    }
+
+    // The three secondary time stamps from k.
+    void subTimes(std::size_t k, const FrameContent& content) {
+        for (std::size_t slot = 0; slot < 3; ++slot) {
+            time(k + 3 * slot, content.subs[slot].time);
+        }
+    }
+
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
   private:
@@ -105,21 +124,13 @@ std::vector<std::uint8_t> EncodeBasicFrame(const FrameContent& c, bool saved) {
 
 std::vector<std::uint8_t> EncodeMaxMinAvgFrame(const FrameContent& c, bool saved) {
     FrameWriter frame(DisplayMode::MaxMinAvg, saved);
-    frame.byte(2, c.function);
-    frame.byte(3, c.flags);
-    frame.floatLe(4, c.value);
-    frame.floatLe(8, c.subs[0].value);
-    frame.floatLe(12, c.subs[1].value);
-    frame.floatLe(16, c.subs[2].value);
-    frame.floatLe(20, c.ol_value);
+    frame.statisticsValues(c);
     frame.packedDecimals(24, c);
     frame.unit(25, c.unit);
     frame.unit(29, c.subs[0].unit);
     frame.unit(33, c.subs[1].unit);
     frame.unit(37, c.subs[2].unit);
-    frame.time(41, c.subs[0].time);
-    frame.time(44, c.subs[1].time);
-    frame.time(47, c.subs[2].time);
+    frame.subTimes(41, c);
     frame.clock(50, c.clock);
     return frame.take();
 }
@@ -141,18 +152,10 @@ std::vector<std::uint8_t> EncodeRelativeFrame(const FrameContent& c, bool saved)
 
 std::vector<std::uint8_t> EncodePeakFrame(const FrameContent& c, bool saved) {
     FrameWriter frame(DisplayMode::Peak, saved);
-    frame.byte(2, c.function);
-    frame.byte(3, c.flags);
-    frame.floatLe(4, c.value);
-    frame.floatLe(8, c.subs[0].value);
-    frame.floatLe(12, c.subs[1].value);
-    frame.floatLe(16, c.subs[2].value);
-    frame.floatLe(20, c.ol_value);
+    frame.statisticsValues(c);
     frame.unit(24, c.unit);
     frame.packedDecimals(28, c);
-    frame.time(29, c.subs[0].time);
-    frame.time(32, c.subs[1].time);
-    frame.time(35, c.subs[2].time);
+    frame.subTimes(29, c);
     frame.clock(38, c.clock);
     return frame.take();
 }
