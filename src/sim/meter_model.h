@@ -9,31 +9,64 @@
 #include "sim/sim_random.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 namespace md::sim {
+
+// Where the meter's rotary switch stands, and so what it measures.
+enum class MeterFunction {
+    Vdc,        // the 5 V source
+    Vac,        // the mains
+    DcAcVolts,  // the 5 V source with a little ripple, DC and AC parts apart
+    Frequency,  // the 1 kHz square wave
+};
+
+// The display modes the meter offers on `function`, in the order its keys reach them.
+std::span<const DisplayMode> ModesOf(MeterFunction function);
+// The function a meter held in one display mode measures (meterdesk-sim --mode).
+MeterFunction DefaultFunction(DisplayMode mode);
 
 class MeterModel {
   public:
     explicit MeterModel(SimRandom& random) : random_(random) {}
 
-    // The screen of `mode` at `elapsed_ms` after the meter started.
-    FrameContent screen(DisplayMode mode, std::int64_t elapsed_ms);
+    // The screen of `mode` on `function` at `elapsed_ms` after the meter
+    // started. As on the meter, the MaxMinAvg and Peak statistics start afresh
+    // whenever the function or the mode changes, and cover exactly the values
+    // of the screens given since.
+    FrameContent screen(MeterFunction function, DisplayMode mode, std::int64_t elapsed_ms);
+    FrameContent screen(DisplayMode mode, std::int64_t elapsed_ms) {
+        return screen(DefaultFunction(mode), mode, elapsed_ms);
+    }
 
     // The meter's clock at `elapsed_ms` (starts 2025-06-01 10:00:00).
     static MeterClock clockAt(std::int64_t elapsed_ms);
 
   private:
+    // The statistics the meter keeps from the moment MaxMinAvg or Peak is
+    // chosen. Times are whole seconds of the meter's clock.
+    struct Statistics {
+        std::int64_t start_s = 0;
+        int count = 0;
+        float maximum = 0;
+        float minimum = 0;
+        double sum = 0;
+        std::int64_t maximum_s = 0;
+        std::int64_t minimum_s = 0;
+
+        void add(float high, float low, float value, std::int64_t now_s);
+    };
+
     float drift(double elapsed_s, double centre, double swing, double noise);
-    void trackStatistics(float value, const MeterTime& time);
+    void fillStatistics(FrameContent& c, DisplayMode mode, std::int64_t elapsed_ms);
 
     SimRandom& random_;
-    // Statistics of the MaxMinAvg and Peak screens since the meter started.
-    float max_ = 0;
-    float min_ = 0;
-    double sum_ = 0;
-    int count_ = 0;
-    MeterTime max_time_;
-    MeterTime min_time_;
+    bool has_setting_ = false;
+    MeterFunction function_ = MeterFunction::Vdc;
+    DisplayMode mode_ = DisplayMode::Basic;
+    Statistics statistics_;
+    std::optional<float> reference_;  // Relative: the reading when REL was pressed
     int dcac_frames_ = 0;
 };
 

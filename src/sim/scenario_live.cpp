@@ -1,17 +1,22 @@
 // Live measurement frames (A0 8N) at the configured rate, in one display mode
-// or cycling through all seven.
+// or as a user exploring the meter: about a minute on each function, that
+// function's display modes in turn.
 
 #include "sim/frame_encoders.h"
 #include "sim/meter_model.h"
 #include "sim/meter_scenario.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace md::sim {
 namespace {
 
-constexpr int kFramesPerModeWhenCycling = 6;
-constexpr int kModeCount = 7;
+constexpr std::int64_t kFunctionDwellMs = 60000;
+constexpr std::int64_t kModeDwellMs = 15000;
+constexpr MeterFunction kToured[] = {MeterFunction::Vdc, MeterFunction::Vac,
+                                     MeterFunction::DcAcVolts, MeterFunction::Frequency};
 
 class LiveScenario : public MeterScenario {
   public:
@@ -32,21 +37,26 @@ class LiveScenario : public MeterScenario {
             next_frame_ms_ = now_ms;
         }
         while (next_frame_ms_ <= now_ms) {
-            const Bytes frame = EncodeFrame(
-                currentMode(), model_.screen(currentMode(), next_frame_ms_ - started_ms_),
-                /*saved=*/false);
+            // The tour starts with the scenario; the meter's clock runs from
+            // the dongle's start, so it never jumps back between scenarios.
+            const auto [function, mode] = settingAt(next_frame_ms_ - started_ms_);
+            const Bytes frame =
+                EncodeFrame(mode, model_.screen(function, mode, next_frame_ms_), /*saved=*/false);
             out.insert(out.end(), frame.begin(), frame.end());
-            ++frames_;
             next_frame_ms_ += period_ms_;
         }
     }
 
   private:
-    DisplayMode currentMode() const {
+    std::pair<MeterFunction, DisplayMode> settingAt(std::int64_t elapsed_ms) const {
         if (fixed_mode_) {
-            return *fixed_mode_;
+            return {DefaultFunction(*fixed_mode_), *fixed_mode_};
         }
-        return static_cast<DisplayMode>(frames_ / kFramesPerModeWhenCycling % kModeCount);
+        const std::int64_t tour = elapsed_ms / kFunctionDwellMs;
+        const MeterFunction function = kToured[tour % std::size(kToured)];
+        const std::span<const DisplayMode> modes = ModesOf(function);
+        const std::int64_t step = elapsed_ms % kFunctionDwellMs / kModeDwellMs;
+        return {function, modes[static_cast<std::size_t>(step) % modes.size()]};
     }
 
     MeterModel model_;
@@ -54,7 +64,6 @@ class LiveScenario : public MeterScenario {
     std::int64_t period_ms_;
     std::int64_t started_ms_ = 0;
     std::int64_t next_frame_ms_ = 0;
-    int frames_ = 0;
 };
 
 }  // namespace

@@ -20,16 +20,6 @@ void RequestStop(int) {
     g_stop = 1;
 }
 
-std::optional<md::DisplayMode> ParseMode(const std::string& text) {
-    for (int n = 0; n < 7; ++n) {
-        const auto mode = static_cast<md::DisplayMode>(n);
-        if (text == md::DisplayModeName(mode)) {
-            return mode;
-        }
-    }
-    throw CLI::ValidationError("--mode", "unknown display mode: " + text);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +30,9 @@ int main(int argc, char** argv) {
     app.add_flag("--pty", pty, "serve on a pseudo-terminal (the default and only front)");
     app.add_option("--scenario", options.scenario, "live, saved, all, or another registered one")
         ->check(CLI::IsMember(md::sim::ScenarioNames()));
-    app.add_option("--mode", mode, "live frames of one display mode (default: cycle all seven)")
+    app.add_option("--mode", mode,
+                   "live frames of one display mode (default: a minute on each function, "
+                   "its modes in turn)")
         ->check(CLI::IsMember(
             {"Basic", "MaxMinAvg", "Relative", "Peak", "DcAc", "AcDual", "Frequency"}));
     app.add_option("--rate", options.rate_hz, "measurement frames per second")
@@ -59,7 +51,7 @@ int main(int argc, char** argv) {
     app.add_option("--mac", options.mac, "device address aa:bb:cc:dd:ee:ff");
     CLI11_PARSE(app, argc, argv);
     if (!mode.empty()) {
-        options.mode = ParseMode(mode);
+        options.mode = md::DisplayModeFromName(mode);
     }
 
     try {

@@ -89,14 +89,13 @@ TEST(SimulatedDongle, ConnectFindsBothCharacteristicsAndStreamsReadings) {
     EXPECT_TRUE(harness.dongle.notifying());
 
     harness.runUntil(harness.now + 5000);
-    // 4 frames a second; cycling modes: every display mode shows up in 7 s.
+    // 4 frames a second; the meter's tour starts on VDC in the Basic mode.
     EXPECT_GE(harness.probe.readings.size(), 18u);
-    std::vector<bool> seen(7, false);
     for (const ReadingEvent& event : harness.probe.readings) {
-        seen[static_cast<int>(event.mode)] = true;
+        EXPECT_EQ(event.mode, DisplayMode::Basic);
+        EXPECT_EQ(event.reading.function, "VDC");
         EXPECT_TRUE(event.live);
     }
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 4);  // 6 frames per mode
 }
 
 std::vector<float> ValuesOfARun(std::uint64_t seed) {

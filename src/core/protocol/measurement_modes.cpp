@@ -21,6 +21,15 @@ const char* DisplayModeName(DisplayMode mode) {
     return MeasurementModeOf(mode).name;
 }
 
+std::optional<DisplayMode> DisplayModeFromName(std::string_view name) {
+    for (const MeasurementMode& mode : MeasurementModes()) {
+        if (name == mode.name) {
+            return mode.mode;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<int> SavedReadingKind(DisplayMode mode, const Reading& reading) {
     switch (mode) {
         case DisplayMode::Basic:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace md {
 
@@ -22,6 +23,8 @@ enum class DisplayMode : int {
 
 // "Basic" ... "Frequency".
 const char* DisplayModeName(DisplayMode mode);
+// The display mode of that name, if there is one.
+std::optional<DisplayMode> DisplayModeFromName(std::string_view name);
 
 // One decoded measurement frame, handed over with copies of everything its
 // receivers need, in the order the hand-over steps run.
