@@ -1,6 +1,9 @@
 // Command line, the hand-over of files to the running program, and the
 // recent-file list.
 #include <QAction>
+#include <QEventLoop>
+#include <QLocalSocket>
+#include <QTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,6 +40,9 @@ TEST(AppOptionsTest, ParsesTheProgramsOwnOptionsAndIgnoresPlainFiles) {
         {{"meterdesk", "--open"}, false, "", false},
         {{"meterdesk", "--no-such-option"}, false, "", false},
         {{"meterdesk", "--quit-after", "soon"}, false, "", false},
+        // Holding one display mode needs the simulated meter, so it implies it.
+        {{"meterdesk", "--demo-mode", "Peak"}, true, "", true},
+        {{"meterdesk", "--demo-mode", "Sideways"}, false, "", false},
     };
     for (const OptionsCase& entry : cases) {
         SCOPED_TRACE(entry.arguments.join(' ').toStdString());
@@ -54,6 +60,8 @@ TEST(AppOptionsTest, ParsesTheProgramsOwnOptionsAndIgnoresPlainFiles) {
     ASSERT_TRUE(timed.options);
     EXPECT_EQ(timed.options->quit_after_ms, 2500);
     EXPECT_EQ(timed.options->settings_file, QStringLiteral("s.ini"));
+    EXPECT_EQ(ParseAppOptions({"meterdesk", "--demo-mode", "AcDual"}).options->demo_mode,
+              DisplayMode::AcDual);
 }
 
 class InstanceChannelTest : public ::testing::Test {
@@ -88,6 +96,42 @@ TEST_F(InstanceChannelTest, ListeningTwiceLeavesTheFirstInstanceReachable) {
     InstanceChannel third(socketName());
     EXPECT_TRUE(third.handOff(QStringLiteral("/data/b.mLog")));
     EXPECT_TRUE(handed.wait(3000) || handed.count() > 0);
+}
+
+TEST_F(InstanceChannelTest, AReceiverMayHoldAModalBoxWhileTheSenderGoesAway) {
+    InstanceChannel running(socketName());
+    ASSERT_TRUE(running.listen());
+    QStringList received;
+    int sockets_left_in_box = -1;
+    // Like the "cannot be opened" box: a nested event loop that lasts until
+    // the sender has disconnected and its socket was freed.
+    QObject::connect(&running, &InstanceChannel::fileHandedOver, [&](const QString& path) {
+        received << path;
+        QEventLoop box;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+            if (running.findChildren<QLocalSocket*>().isEmpty()) {
+                box.quit();
+            }
+        });
+        poll.start(20);
+        QTimer::singleShot(3000, &box, &QEventLoop::quit);
+        box.exec();
+        sockets_left_in_box = static_cast<int>(running.findChildren<QLocalSocket*>().size());
+    });
+
+    InstanceChannel second(socketName());
+    EXPECT_TRUE(second.handOff(QStringLiteral("/data/missing.mLog")));
+    for (int waited = 0; received.isEmpty() && waited < 3000; waited += 20) {
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(sockets_left_in_box, 0);
+    // The channel keeps taking files after the box closed.
+    EXPECT_TRUE(second.handOff(QStringLiteral("/data/empty.mLog")));
+    for (int waited = 0; received.size() < 2 && waited < 3000; waited += 20) {
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(received, (QStringList{"/data/missing.mLog", "/data/empty.mLog"}));
 }
 
 TEST(RecentFileListTest, KeepsFourNewestFirstAndOffersThemInTheMenu) {

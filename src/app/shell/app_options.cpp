@@ -11,6 +11,12 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Use the built-in simulated meter as the port."));
+    const QCommandLineOption demoMode(
+        QStringLiteral("demo-mode"),
+        QStringLiteral("With the simulated meter (implies --demo): hold display MODE (Basic, "
+                       "MaxMinAvg, Relative, Peak, DcAc, AcDual or Frequency) instead of "
+                       "touring the functions."),
+        QStringLiteral("MODE"));
     const QCommandLineOption settings(QStringLiteral("settings"),
                                       QStringLiteral("Use FILE as the settings file."),
                                       QStringLiteral("FILE"));
@@ -32,7 +38,7 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
         QStringLiteral("quit-after"),
         QStringLiteral("Quit after SECONDS (the screenshot is taken just before)."),
         QStringLiteral("SECONDS"));
-    parser.addOptions({demo, settings, open, autoConnect, autoStart, screenshot, quitAfter});
+    parser.addOptions({demo, demoMode, settings, open, autoConnect, autoStart, screenshot, quitAfter});
     parser.addPositionalArgument(QStringLiteral("[file...]"),
                                  QStringLiteral("Ignored: use --open to open a recording."));
 
@@ -49,7 +55,15 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     }
 
     AppOptions options;
-    options.demo = parser.isSet(demo);
+    options.demo = parser.isSet(demo) || parser.isSet(demoMode);
+    if (parser.isSet(demoMode)) {
+        options.demo_mode = DisplayModeFromName(parser.value(demoMode).toStdString());
+        if (!options.demo_mode) {
+            result.error = QStringLiteral("--demo-mode: unknown display mode \"%1\"")
+                               .arg(parser.value(demoMode));
+            return result;
+        }
+    }
     options.settings_file = parser.value(settings);
     // The desktop entry passes "--open=%f", which is "--open=" without a file.
     options.open_file = parser.value(open);

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "protocol/meter_events.h"
+
 namespace md {
 
 // The desktop program's command line. Plain file arguments are ignored, as
@@ -11,6 +13,7 @@ namespace md {
 // open of a ".mLog" file comes through --open.
 struct AppOptions {
     bool demo = false;          // the in-process simulated meter instead of a serial port
+    std::optional<DisplayMode> demo_mode;  // the simulated meter holds this display mode
     QString settings_file;      // settings file instead of the per-user one
     QString open_file;          // a recording to open (handed to a running instance)
     bool auto_connect = false;  // scan and connect to the first meter found

@@ -70,14 +70,22 @@ bool InstanceChannel::listen() {
 }
 
 void InstanceChannel::readClient(QLocalSocket* client) {
+    QStringList paths;
     while (client->canReadLine()) {
         const QString path = QString::fromUtf8(client->readLine(kMaxMessageBytes)).trimmed();
         if (!path.isEmpty()) {
-            emit fileHandedOver(path);
+            paths << path;
         }
     }
     if (client->bytesAvailable() > kMaxMessageBytes) {
         client->abort();  // no newline within a path's length: not one of ours
+    }
+    // The receiver may open a message box, whose event loop can end and free
+    // this socket; so the paths are handed over later, from the event loop,
+    // with the socket no longer in use.
+    for (const QString& path : std::as_const(paths)) {
+        QMetaObject::invokeMethod(
+            this, [this, path] { emit fileHandedOver(path); }, Qt::QueuedConnection);
     }
 }
 

@@ -27,9 +27,12 @@ class InstanceChannel : public QObject {
     bool listen();
 
   signals:
+    // A later start handed `path` over. Raised from the event loop once the
+    // message was taken, so a receiver may show a modal box.
     void fileHandedOver(const QString& path);
 
   private:
+    // Takes the complete paths the client has sent; never touches it after.
     void readClient(QLocalSocket* client);
 
     QString name_;

@@ -10,9 +10,9 @@
 #include "display/font_substitutions.h"
 #include "instance_channel.h"
 #include "io/meter_link.h"
+#include "io/user_data_folder.h"
 #include "main_frame.h"
 #include "main_frame_recordings.h"
-#include "recording_windows.h"
 #include "timed_exit.h"
 #include "tool_icons.h"
 
@@ -35,11 +35,13 @@ int CMyZeripApp::run(const QStringList& arguments) {
     QApplication::setWindowIcon(ToolIcon(ToolGlyph::AppIcon));
     auto* link = new io::MeterLink(options.settings_file);
     if (options.demo) {
-        link->useSimulator(sim::SimulatorOptions{});
+        sim::SimulatorOptions simulator;
+        simulator.mode = options.demo_mode;
+        link->useSimulator(simulator);
     }
     QSettings appSettings;
     CMainFrame frame(link, appSettings);
-    new MainFrameRecordings(frame, RecordingWindows::DefaultJournalDirectory());
+    new MainFrameRecordings(frame, io::JournalFolder());
     if (channel.listen()) {
         QObject::connect(&channel, &InstanceChannel::fileHandedOver, &frame,
                          &CMainFrame::openRecording);
