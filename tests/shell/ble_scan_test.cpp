@@ -128,6 +128,31 @@ TEST_F(BleScanTest, DongleLostWhileConnectingEndsTheWait) {
     EXPECT_TRUE(dialog_->isVisible());
 }
 
+TEST_F(BleScanTest, WhileConnectingOnlyWaitingIsPossible) {
+    // Rows from a scan whose ten seconds are over: "Scan" is available.
+    dialog_->prepare();
+    dialog_->addDevice(QStringLiteral("MeterSim"), QStringLiteral("c4:be:84:21:5a:10"), -60);
+    dialog_->show();
+    ASSERT_TRUE(dialog_->scanButton()->isEnabled());
+    dialog_->deviceList()->selectRow(0);
+    dialog_->connectButton()->click();
+
+    // A scan would restart the dongle under the connection.
+    EXPECT_FALSE(dialog_->scanButton()->isEnabled());
+    EXPECT_FALSE(dialog_->connectButton()->isEnabled());
+    dialog_->scanButton()->click();
+    EXPECT_EQ(dialog_->deviceList()->rowCount(), 1);
+    EXPECT_TRUE(dialog_->connectProgress()->isVisible());
+
+    emit link_->connected();
+    EXPECT_FALSE(dialog_->isVisible());
+    // The next opening starts usable.
+    dialog_->prepare();
+    EXPECT_TRUE(dialog_->scanButton()->isEnabled());
+    EXPECT_TRUE(dialog_->connectButton()->isEnabled());
+    EXPECT_FALSE(dialog_->connectProgress()->isVisible());
+}
+
 TEST_F(BleScanTest, PortThatCannotBeOpenedIsReportedAndScanStaysLocked) {
     dialog_->prepare();
     dialog_->comportField()->setEditText(dir_.filePath(QStringLiteral("no-such-port")));

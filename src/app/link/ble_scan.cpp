@@ -98,7 +98,7 @@ CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
 
     scan_lock_.setSingleShot(true);
     scan_lock_.setInterval(kScanLockMs);
-    connect(&scan_lock_, &QTimer::timeout, scan_, [this] { scan_->setEnabled(true); });
+    connect(&scan_lock_, &QTimer::timeout, this, &CBleScan::updateScanButton);
     connect(scan_, &QPushButton::clicked, this, &CBleScan::onScan);
     connect(connect_, &QPushButton::clicked, this, &CBleScan::onConnect);
     connect(&link_, &io::MeterLink::deviceFound, this,
@@ -113,11 +113,20 @@ CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
 void CBleScan::prepare() {
     devices_->setRowCount(0);
     status_->clear();
-    progress_->hide();
-    connect_->setEnabled(true);
-    connecting_ = false;
-    scan_->setEnabled(!scan_lock_.isActive());
+    setConnecting(false);
     fillPorts(link_.settings().ReadPortSetting());
+}
+
+void CBleScan::setConnecting(bool connecting) {
+    connecting_ = connecting;
+    progress_->setVisible(connecting);
+    connect_->setEnabled(!connecting);
+    updateScanButton();
+}
+
+void CBleScan::updateScanButton() {
+    // A scan restarts the dongle, which would abort a connection under way.
+    scan_->setEnabled(!connecting_ && !scan_lock_.isActive());
 }
 
 void CBleScan::fillPorts(const QString& configured) {
@@ -140,9 +149,13 @@ QString CBleScan::portText() const {
 }
 
 void CBleScan::onScan() {
+    if (connecting_) {
+        return;
+    }
     scan_lock_.start();
     devices_->setRowCount(0);
-    scan_->setEnabled(false);
+    status_->clear();
+    updateScanButton();
 
     const io::StartResult result = link_.startDongle(portText());
     if (!result.ok()) {
@@ -171,14 +184,11 @@ void CBleScan::onConnect() {
         return;
     }
     const QString mac = devices_->item(selection.first().topRow(), 2)->text();
-    connect_->setEnabled(false);
     if (!link_.connectTo(mac)) {
-        connect_->setEnabled(true);
         return;
     }
-    connecting_ = true;
+    setConnecting(true);
     status_->setText(QStringLiteral("Connecting to %1 ...").arg(mac));
-    progress_->show();
 }
 
 void CBleScan::onConnectStep(const QString& step) {
@@ -192,9 +202,7 @@ void CBleScan::onPortClosed(const QString& reason) {
         return;
     }
     // The dongle went away: the sequence cannot finish, so stop waiting for it.
-    connecting_ = false;
-    progress_->hide();
-    connect_->setEnabled(true);
+    setConnecting(false);
     status_->setText(reason);
 }
 
@@ -202,8 +210,7 @@ void CBleScan::onConnected() {
     if (!connecting_) {
         return;
     }
-    connecting_ = false;
-    progress_->hide();
+    setConnecting(false);
     accept();
 }
 

@@ -49,6 +49,10 @@ class CBleScan : public QDialog {
 
   private:
     void fillPorts(const QString& configured);
+    // While a connection is being made only waiting is possible: Scan and
+    // Connect are disabled and the busy bar runs.
+    void setConnecting(bool connecting);
+    void updateScanButton();
     void onConnectStep(const QString& step);
     void onConnected();
     void onPortClosed(const QString& reason);
