@@ -29,19 +29,17 @@ std::string LowerExtension(const std::string& path) {
 }
 
 void RunConvert(const ConvertOptions& options) {
-    const std::string extension = LowerExtension(options.output);
-    if (extension != ".xls" && extension != ".csv" && extension != ".json") {
+    const std::optional<ExportFormat> format = ExportFormatOfPath(options.output);
+    if (!format && LowerExtension(options.output) != ".json") {
         throw InputError("the output must end in .xls, .csv or .json: " + options.output);
     }
     const CMyZeripDoc doc = LoadRecordingInput(options.input);
     std::string bytes;
-    if (extension == ".xls") {
-        if (doc.list0().empty()) {
+    if (format) {
+        if (format == ExportFormat::Xls && doc.list0().empty()) {
             throw InputError(options.input + ": the recording has no points to export");
         }
-        bytes = ExportXls(doc);
-    } else if (extension == ".csv") {
-        bytes = ExportCsv(doc);
+        bytes = ExportText(doc, *format);
     } else {
         bytes = RecordingToJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
                 "\n";

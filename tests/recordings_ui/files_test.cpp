@@ -152,7 +152,7 @@ TEST_F(FilesTest, ExportWritesTheXlsTextOrCommaSeparatedValues) {
 
     windows_->start();
     Live("VDC", 1.25f);
-    dialogs_->export_target = {TempPath(QStringLiteral("out.xls")), false};
+    dialogs_->export_target = {TempPath(QStringLiteral("out.xls")), ExportFormat::Xls};
     ASSERT_TRUE(windows_->exportActive());
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2} \\d{1,2}-\\d{1,2}\\.xls$"))
@@ -166,10 +166,31 @@ TEST_F(FilesTest, ExportWritesTheXlsTextOrCommaSeparatedValues) {
                   .count(QLatin1Char('\n')),
               7);
 
-    dialogs_->export_target = {TempPath(QStringLiteral("out.csv")), true};
+    dialogs_->export_target = {TempPath(QStringLiteral("out.csv")), ExportFormat::Csv};
     ASSERT_TRUE(windows_->exportActive());
     EXPECT_EQ(FileBytes(dialogs_->export_target.path),
               QByteArray("ID,Unit,Value,Type,DateTime\r\n1,V,1.2500,VDC,15/12/26 10:00:00\r\n"));
+}
+
+TEST(ExportTargetTest, TheTypedExtensionDecidesTheFormatAndTheFilterOnlyWithoutOne) {
+    const struct {
+        const char* path;
+        bool csv_filter;
+        ExportFormat format;
+    } cases[] = {
+        {"/d/name.csv", false, ExportFormat::Csv},  // typed over the "Data File(*.xls)" filter
+        {"/d/name.CSV", false, ExportFormat::Csv},
+        {"/d/name.xls", true, ExportFormat::Xls},
+        {"/d/name.txt", true, ExportFormat::Csv},
+        {"/d/name.txt", false, ExportFormat::Xls},
+        {"/d/name", true, ExportFormat::Csv},
+    };
+    for (const auto& c : cases) {
+        const RecordingDialogs::ExportTarget target =
+            ExportTargetFor(QString::fromLatin1(c.path), c.csv_filter);
+        EXPECT_EQ(target.format, c.format) << c.path << " csv filter " << c.csv_filter;
+        EXPECT_EQ(target.path, QString::fromLatin1(c.path));
+    }
 }
 
 TEST_F(FilesTest, ARecordingIsJournaledUntilItIsSaved) {

@@ -1,5 +1,6 @@
 #include "recording_dialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -21,6 +22,11 @@ QString FileDialogs::saveRecordingPath(const QString& suggested) {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+RecordingDialogs::ExportTarget ExportTargetFor(const QString& path, bool csv_filter_chosen) {
+    const std::optional<ExportFormat> typed = ExportFormatOfPath(QFile::encodeName(path).toStdString());
+    return {path, typed.value_or(csv_filter_chosen ? ExportFormat::Csv : ExportFormat::Xls)};
+}
+
 RecordingDialogs::ExportTarget FileDialogs::exportPath(const QString& suggested) {
     QFileDialog dialog(parent_, QStringLiteral("Export To Excel"), suggested,
                        kExportFilter + QStringLiteral(";;") + kCsvFilter);
@@ -33,7 +39,8 @@ RecordingDialogs::ExportTarget FileDialogs::exportPath(const QString& suggested)
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
-    return ExportTarget{dialog.selectedFiles().value(0), dialog.selectedNameFilter() == kCsvFilter};
+    return ExportTargetFor(dialog.selectedFiles().value(0),
+                           dialog.selectedNameFilter() == kCsvFilter);
 }
 
 void FileDialogs::showError(const QString& text) {

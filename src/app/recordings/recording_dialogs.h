@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "recordings/text_export.h"
+
 class QWidget;
 
 namespace md {
@@ -19,8 +21,8 @@ class RecordingDialogs {
     virtual QString saveRecordingPath(const QString& suggested) = 0;
 
     struct ExportTarget {
-        QString path;      // empty when cancelled
-        bool csv = false;  // comma-separated values instead of the ".xls" text
+        QString path;  // empty when cancelled
+        ExportFormat format = ExportFormat::Xls;
     };
     virtual ExportTarget exportPath(const QString& suggested) = 0;
 
@@ -28,6 +30,10 @@ class RecordingDialogs {
     // Offers the recordings of unfinished journals; true to reopen them.
     virtual bool offerRecovery(const QStringList& titles) = 0;
 };
+
+// Where an export goes and in which format: the extension the user typed,
+// when it is one of ours, decides; the chosen filter only when there is none.
+RecordingDialogs::ExportTarget ExportTargetFor(const QString& path, bool csv_filter_chosen);
 
 // File dialogs and message boxes over `parent`.
 class FileDialogs : public RecordingDialogs {

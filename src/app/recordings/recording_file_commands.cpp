@@ -140,7 +140,7 @@ bool RecordingWindows::exportActive() {
     try {
         const WaitCursor wait;
         ReplaceFile(NativePath(target.path),
-                    target.csv ? ExportCsv(recording->doc) : ExportXls(recording->doc));
+                    ExportText(recording->doc, target.format));
     } catch (const std::exception& error) {
         dialogs_->showError(QString::fromStdString(error.what()));
         return false;

@@ -3,6 +3,10 @@
 #include "recordings/text_encoding.h"
 #include "recordings/view_texts.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 namespace md {
 namespace {
 
@@ -72,6 +76,23 @@ std::string ExportCsv(const CMyZeripDoc& doc) {
         csv += "," + CsvField(NeutraliseFormula(p.time)) + "\r\n";
     }
     return csv;
+}
+
+std::optional<ExportFormat> ExportFormatOfPath(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".xls") {
+        return ExportFormat::Xls;
+    }
+    if (extension == ".csv") {
+        return ExportFormat::Csv;
+    }
+    return std::nullopt;
+}
+
+std::string ExportText(const CMyZeripDoc& doc, ExportFormat format) {
+    return format == ExportFormat::Csv ? ExportCsv(doc) : ExportXls(doc);
 }
 
 }  // namespace md

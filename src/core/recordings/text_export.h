@@ -2,6 +2,7 @@
 
 #include "recordings/zerip_doc.h"
 
+#include <optional>
 #include <string>
 
 namespace md {
@@ -16,6 +17,15 @@ std::string ExportXls(const CMyZeripDoc& doc);
 // The same columns as UTF-8 comma-separated values with one header row
 // (RFC 4180 quoting), for tools that do not read UTF-16 text.
 std::string ExportCsv(const CMyZeripDoc& doc);
+
+enum class ExportFormat { Xls, Csv };
+
+// The export format a file name asks for by its extension (".xls" or ".csv",
+// in any case); nothing for another extension or none.
+std::optional<ExportFormat> ExportFormatOfPath(const std::string& path);
+
+// `doc` exported in `format`.
+std::string ExportText(const CMyZeripDoc& doc, ExportFormat format);
 
 // A text cell that a spreadsheet would take for a formula (it starts with
 // = + - @) gets a leading apostrophe, so a crafted unit or time text cannot
