@@ -49,6 +49,14 @@ TEST(XRangeZoomed, ALiveRecordingSlidesOnePointWhenTheNewestReachesTheRightEdge)
     EXPECT_EQ(axes.x_max, 10);
 }
 
+TEST(YAxisLabel, TwoDecimalsAndNeverANegativeZero) {
+    EXPECT_EQ(YAxisLabel(-0.004), "0.00");  // a grid line a hair below zero
+    EXPECT_EQ(YAxisLabel(-0.0), "0.00");
+    EXPECT_EQ(YAxisLabel(-0.005001), "-0.01");
+    EXPECT_EQ(YAxisLabel(12.346), "12.35");
+    EXPECT_EQ(YAxisLabel(-500), "-500.00");
+}
+
 TEST(PlotMapping, MapsTheVisibleWindowOntoThePlotArea) {
     AxisSet axes = ScreenAxes();
     SetFullYRange(axes, 50, -50);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "recordings/ob_data.h"
+#include "recordings/view_texts.h"
 
 namespace md {
 namespace {
@@ -51,6 +52,14 @@ AxisSet InitialAxes(int client_width, int client_height) {
     AxisSet axes;
     ShowAllRange(axes, client_width, client_height);
     return axes;
+}
+
+std::string YAxisLabel(double value) {
+    std::string text = FormatText("%.2f", value);
+    if (text == "-0.00") {
+        text.erase(0, 1);
+    }
+    return text;
 }
 
 double PlottedValue(double value, const AxisSet& axes) {

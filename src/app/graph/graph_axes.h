@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace md {
 
@@ -28,6 +29,10 @@ int PlotHeight(int client_height);
 // The axes of a new graph of the given client size: X 0..20, Y -500..500, the
 // whole range visible.
 AxisSet InitialAxes(int client_width, int client_height);
+
+// A Y-axis label: the value with two decimals. A value that rounds to zero
+// reads "0.00", never "-0.00".
+std::string YAxisLabel(double value);
 
 // The value a point is plotted at: overloads are drawn as spikes to the edges
 // of the full range (500000 and above to the top, -500000 to the bottom).
