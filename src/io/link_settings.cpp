@@ -1,9 +1,10 @@
 #include "io/link_settings.h"
 
+#include "io/user_data_folder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace md::io {
 namespace {
@@ -13,14 +14,9 @@ constexpr const char* kPortKey = "Vantro_PORT/COMPORT";
 constexpr const char* kMacKey = "Vantro_PORT/MAC";
 constexpr const char* kDefaultPort = "3";
 
-// The desktop program and the CLI share one file: the data folder of
-// "meterdesk" whichever program asks.
+// The desktop program and the CLI share one file.
 QString DefaultPath() {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) {
-        return kFileName;
-    }
-    return base + "/meterdesk/" + kFileName;
+    return UserDataFolder() + "/" + kFileName;
 }
 
 void WriteKey(const QString& path, const char* key, const QString& value) {

@@ -1,7 +1,9 @@
 #include "io/link_settings.h"
+#include "io/user_data_folder.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace md::io {
@@ -37,6 +39,10 @@ TEST(LinkSettings, DefaultLocationIsTheUsersDataFolder) {
     const LinkSettings settings;
     EXPECT_TRUE(settings.SettingsPath().endsWith("/meterdesk/MultipleSetInfo.ini"))
         << settings.SettingsPath().toStdString();
+    // The journals of unsaved recordings live beside it, whatever the
+    // application's organisation name.
+    EXPECT_EQ(JournalFolder(), QFileInfo(settings.SettingsPath()).path() + "/journals");
+    EXPECT_EQ(UserDataFolder(), QFileInfo(settings.SettingsPath()).path());
 }
 
 }  // namespace

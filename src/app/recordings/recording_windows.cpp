@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
-#include <QStandardPaths>
 
 #include <utility>
 
@@ -46,11 +45,6 @@ RecordingWindows::~RecordingWindows() {
             delete frame.data();
         }
     }
-}
-
-QString RecordingWindows::DefaultJournalDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-           QStringLiteral("/journals");
 }
 
 void RecordingWindows::setDialogs(std::unique_ptr<RecordingDialogs> dialogs) {

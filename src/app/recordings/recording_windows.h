@@ -36,12 +36,8 @@ class RecordingWindows : public QObject, private RecordingsObserver {
     // `flags` are the main frame's `receiving` and `recording`; dialogs are
     // shown over `dialog_parent`; journals are kept in `journal_directory`.
     RecordingWindows(QMdiArea* area, QWidget* dialog_parent, MainFrameFlags& flags,
-                     const QString& journal_directory = DefaultJournalDirectory(),
-                     QObject* parent = nullptr);
+                     const QString& journal_directory, QObject* parent = nullptr);
     ~RecordingWindows() override;
-
-    // The per-user folder of the journals.
-    static QString DefaultJournalDirectory();
 
     // Replaces the file dialogs and message boxes (tests answer them directly).
     void setDialogs(std::unique_ptr<RecordingDialogs> dialogs);
