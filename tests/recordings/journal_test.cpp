@@ -127,6 +127,21 @@ TEST_F(Journals, CloseRemovesAndSaveRemovesOnlyWhenNothingMoreCanArrive) {
     EXPECT_EQ(store.removed, (std::vector<RecordingId>{id, second}));
 }
 
+TEST_F(Journals, KeptJournalsOutliveTheirWindowsAndAreNotWrittenAgain) {
+    set.Start();
+    Reading reading = Live(1);
+    set.AppendReading(reading, "t");
+    const RecordingId id = set.recordings().front()->id;
+    const std::string before = store.Text(id);
+
+    keeper.KeepAll();  // the program ends without asking
+    set.AppendReading(reading, "t");
+    set.Close(id);
+    EXPECT_TRUE(store.removed.empty());
+    EXPECT_EQ(store.open.size(), 1u) << "no journal is started afresh";
+    EXPECT_EQ(Recover(before).points, 1u);
+}
+
 TEST_F(Journals, OpenedFilesAndLoggerLoadsGetNoJournal) {
     CMyZeripDoc doc;
     doc.point_lists[0].push_back(CObData{1, "V", 0, 0, "t", "VDC", 600});

@@ -285,5 +285,29 @@ TEST_F(LiveRecording, AnOpenedFileNeverReceivesReadingsAndShowsItsSubRows) {
     EXPECT_DOUBLE_EQ(log.y_ranges[0].min, -0.2);
 }
 
+TEST_F(LiveRecording, RecordedOrLoadedPointsAreUnsavedUntilWrittenToAFile) {
+    CMyZeripDoc file;
+    file.point_lists[0].push_back(CObData{1, "V", 0, 0, "t", "VDC", 600});
+    const RecordingId opened = set.OpenDocument(file, "saved.mLog").id;
+    set.Start();
+    Feed(Live("VDC", 1));
+    const RecordingId live = set.recordings().back()->id;
+    set.LoadPoints({CObData{2, "V", 0, 0, "t", "VDC", 600}}, 0);
+    Reading saved = Live("VDC", 3);
+    set.StoreSavedReading(1, "t", saved);
+
+    std::vector<RecordingId> unsaved;
+    for (const Recording* r : set.UnsavedRecordings()) {
+        unsaved.push_back(r->id);
+    }
+    ASSERT_EQ(unsaved.size(), 3u) << "the live, the logger and the statistics recording";
+    EXPECT_EQ(unsaved.front(), live);
+    EXPECT_FALSE(set.Find(opened)->unsaved);
+
+    set.MarkSaved(live);
+    EXPECT_FALSE(set.Find(live)->unsaved);
+    EXPECT_EQ(set.UnsavedRecordings().size(), 2u);
+}
+
 }  // namespace
 }  // namespace md

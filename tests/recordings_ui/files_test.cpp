@@ -179,10 +179,8 @@ TEST(ExportTargetTest, TheTypedExtensionDecidesTheFormatAndTheFilterOnlyWithoutO
         ExportFormat format;
     } cases[] = {
         {"/d/name.csv", false, ExportFormat::Csv},  // typed over the "Data File(*.xls)" filter
-        {"/d/name.CSV", false, ExportFormat::Csv},
-        {"/d/name.xls", true, ExportFormat::Xls},
-        {"/d/name.txt", true, ExportFormat::Csv},
-        {"/d/name.txt", false, ExportFormat::Xls},
+        {"/d/name.CSV", false, ExportFormat::Csv}, {"/d/name.xls", true, ExportFormat::Xls},
+        {"/d/name.txt", true, ExportFormat::Csv},  {"/d/name.txt", false, ExportFormat::Xls},
         {"/d/name", true, ExportFormat::Csv},
     };
     for (const auto& c : cases) {
@@ -218,6 +216,80 @@ TEST_F(FilesTest, RecordingGoesOnWhenNoJournalCanBeWritten) {
     EXPECT_EQ(Active().doc.list0().size(), 2u);
     ASSERT_EQ(dialogs_->errors.size(), 1) << "the user is told once";
     EXPECT_TRUE(dialogs_->errors.front().contains(QStringLiteral("crash")));
+}
+
+using ClosingTest = WindowsTest;
+
+TEST_F(ClosingTest, AWindowWithPointsNeverSavedAsksBeforeItCloses) {
+    windows_->start();
+    Live("VDC", 1);
+    Live("VDC", 2);
+    const QString title = QString::fromStdString(Active().title);
+
+    dialogs_->close_answer = RecordingDialogs::CloseAnswer::Cancel;
+    windows_->closeActive();
+    EXPECT_EQ(dialogs_->asked_before_closing, QList<QStringList>{{title}});
+    ASSERT_EQ(WindowCount(), 1) << "Cancel keeps the window";
+    EXPECT_EQ(JournalFiles(JournalDir()).size(), 1);
+    EXPECT_TRUE(flags_.recording_) << "and it goes on recording";
+
+    dialogs_->close_answer = RecordingDialogs::CloseAnswer::Save;
+    dialogs_->save_path = TempPath(QStringLiteral("kept.mLog"));
+    windows_->closeActive();
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(LoadMlogFile(dialogs_->save_path.toStdString()).list0().size(), 2u);
+    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+}
+
+TEST_F(ClosingTest, DiscardGivesThePointsUpAndSavedOrOpenedRecordingsCloseWithoutAQuestion) {
+    windows_->start();
+    Live("VDC", 1);
+    windows_->closeActive();  // the scripted answer is Discard
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+    EXPECT_EQ(dialogs_->asked_before_closing.size(), 1);
+
+    windows_->start();
+    Live("VDC", 1);
+    windows_->stop();
+    dialogs_->save_path = TempPath(QStringLiteral("a.mLog"));
+    ASSERT_TRUE(windows_->save());
+    windows_->closeActive();
+    ASSERT_TRUE(windows_->openPath(dialogs_->save_path));
+    windows_->closeActive();
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(dialogs_->asked_before_closing.size(), 1) << "nothing more was asked";
+}
+
+TEST_F(ClosingTest, QuittingAsksOnceForAllRecordingsWithPointsNeverSaved) {
+    windows_->start();
+    Live("VDC", 1);
+    Live("mVDC", 2);  // a new function: a second window
+    Live("mVDC", 3);
+    ASSERT_EQ(WindowCount(), 2);
+
+    dialogs_->close_answer = RecordingDialogs::CloseAnswer::Cancel;
+    EXPECT_FALSE(windows_->prepareToQuit());
+    ASSERT_EQ(dialogs_->asked_before_closing.size(), 1);
+    EXPECT_EQ(dialogs_->asked_before_closing.front(), (QStringList{"New File1", "New File2"}));
+
+    dialogs_->close_answer = RecordingDialogs::CloseAnswer::Discard;
+    EXPECT_TRUE(windows_->prepareToQuit());
+    area_.closeAllSubWindows();
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(dialogs_->asked_before_closing.size(), 2) << "the windows ask nothing more";
+    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+}
+
+TEST_F(ClosingTest, AnUnattendedRunNeverAsksAndKeepsTheJournals) {
+    windows_->setAskBeforeClosing(false);
+    windows_->start();
+    Live("VDC", 1);
+    EXPECT_TRUE(windows_->prepareToQuit());
+    area_.closeAllSubWindows();
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_TRUE(dialogs_->asked_before_closing.isEmpty());
+    EXPECT_EQ(JournalFiles(JournalDir()).size(), 1) << "offered again at the next start";
 }
 
 class RecoveryTest : public WindowsTest {

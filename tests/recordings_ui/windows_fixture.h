@@ -30,11 +30,13 @@ struct ScriptedDialogs : RecordingDialogs {
     QString save_path;
     ExportTarget export_target;
     bool recover = true;
+    CloseAnswer close_answer = CloseAnswer::Discard;
 
     QString suggested_save;
     QString suggested_export;
     QStringList errors;
     QStringList offered;
+    QList<QStringList> asked_before_closing;
 
     QString openRecordingPath() override { return open_path; }
     QString saveRecordingPath(const QString& suggested) override {
@@ -49,6 +51,10 @@ struct ScriptedDialogs : RecordingDialogs {
     bool offerRecovery(const QStringList& titles) override {
         offered = titles;
         return recover;
+    }
+    CloseAnswer askBeforeClosing(const QStringList& titles) override {
+        asked_before_closing << titles;
+        return close_answer;
     }
 };
 

@@ -17,6 +17,7 @@
 #include "io/meter_link.h"
 #include "main_frame_recordings.h"
 #include "recording_windows.h"
+#include "status_panes.h"
 
 namespace md::test {
 namespace {
@@ -75,6 +76,7 @@ TEST_F(DemoConnectTest, ConnectsAndThePanelShowsLiveBasicReadings) {
     const Reading first = panel->reading();
     EXPECT_TRUE(QTest::qWaitFor([panel, &first] { return !(panel->reading() == first); }, 5000));
     EXPECT_TRUE(frame_->link().receiving());
+    EXPECT_TRUE(frame_->linkStatus()->text().startsWith(QStringLiteral("Connected to ")));
 }
 
 // The meter goes silent for a while, then sends again.
@@ -97,8 +99,10 @@ TEST_F(DemoSilenceTest, SilenceShowsTheNoSignalPlateThenReadingsReturn) {
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == -1; }, 8000));
     EXPECT_EQ(panel->dialPosition(), 0);
     EXPECT_FALSE(frame_->link().receiving());
+    EXPECT_EQ(frame_->linkStatus()->text(), QStringLiteral("No data"));
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == 1; }, 8000));
     EXPECT_TRUE(frame_->link().receiving());
+    EXPECT_TRUE(frame_->linkStatus()->text().startsWith(QStringLiteral("Connected to ")));
 }
 
 TEST_F(DemoConnectTest, StartAndStopFollowTheRecordingFlag) {

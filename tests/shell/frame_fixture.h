@@ -27,8 +27,14 @@ class FakeRecordingHost : public RecordingHost {
         return had;
     }
     void openRecording(const QString& path) override { opened_paths << path; }
+    bool prepareToQuit() override {
+        ++quit_asked;
+        return quit_allowed;
+    }
 
     int opened = 0;
+    int quit_asked = 0;
+    bool quit_allowed = true;
     bool live = false;
     QStringList opened_paths;
 };

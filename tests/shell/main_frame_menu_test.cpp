@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -17,6 +18,7 @@
 #include "display/left_dlg.h"
 #include "dock_page_bar.h"
 #include "frame_fixture.h"
+#include "status_panes.h"
 
 namespace md::test {
 namespace {
@@ -60,7 +62,7 @@ TEST_F(MainFrameMenuTest, TitleAndMenuOrder) {
         titles << action->text();
     }
     EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Com Port", "&Real Time", "Data&Logger",
-                                   "&Graph Setting", "&Help"}));
+                                   "&Graph Setting", "&Window", "&Help"}));
 }
 
 TEST_F(MainFrameMenuTest, ActiveRecordingWindowJoinsTheTitleAndCanBeClosed) {
@@ -95,6 +97,9 @@ TEST_F(MainFrameMenuTest, EveryItemCarriesItsCommandId) {
         {{"&File", "E&xit"}, cmd::kAppExit},
         {{"&View", "&Toolbar"}, cmd::kViewToolbar},
         {{"&View", "&Status Bar"}, cmd::kViewStatusBar},
+        {{"&View", "&Display Panel"}, cmd::kViewDisplayPanel},
+        {{"&Window", "&Cascade"}, cmd::kWindowCascade},
+        {{"&Window", "&Tile"}, cmd::kWindowTile},
         {{"&Com Port", "ConnectBle"}, cmd::kConnectBle},
         {{"&Real Time", "Start"}, cmd::kStart},
         {{"&Real Time", "Stop"}, cmd::kStop},
@@ -211,6 +216,82 @@ TEST_F(MainFrameMenuTest, ViewItemsShowAndHideTheBars) {
     EXPECT_TRUE(frame_->mainToolBar()->isVisible());
     frame_->commands().action(cmd::kViewStatusBar)->trigger();
     EXPECT_FALSE(frame_->statusBar()->isVisible());
+
+    // The meter panel's pane: View hides it and brings it back after it was closed.
+    QAction* panel = frame_->commands().action(cmd::kViewDisplayPanel);
+    ASSERT_TRUE(panel->isChecked());
+    panel->trigger();
+    EXPECT_FALSE(frame_->dockPageBar()->isVisible());
+    panel->trigger();
+    EXPECT_TRUE(frame_->dockPageBar()->isVisible());
+    frame_->dockPageBar()->close();
+    EXPECT_FALSE(panel->isChecked());
+    panel->trigger();
+    EXPECT_TRUE(frame_->dockPageBar()->isVisible());
+}
+
+// Window lists the recording windows, the active one checked; an entry brings
+// its window to the front. Cascade and Tile need a window to arrange.
+TEST_F(MainFrameMenuTest, WindowMenuListsAndActivatesTheRecordingWindows) {
+    frame_->show();
+    QAction* cascade = frame_->commands().action(cmd::kWindowCascade);
+    EXPECT_FALSE(cascade->isEnabled());
+    QMdiSubWindow* windows[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* recording = new QWidget;
+        recording->setWindowTitle(QStringLiteral("New File%1").arg(i + 1));
+        windows[i] = frame_->mdiArea()->addSubWindow(recording);
+        windows[i]->show();
+    }
+    frame_->mdiArea()->setActiveSubWindow(windows[1]);
+    EXPECT_TRUE(cascade->isEnabled());
+    EXPECT_TRUE(frame_->commands().action(cmd::kWindowTile)->isEnabled());
+
+    QMenu* menu = FindItem(frame_->menuBar(), {"&Window"})->menu();
+    emit menu->aboutToShow();
+    emit menu->aboutToShow();  // listing again does not repeat the entries
+    QStringList entries;
+    QAction* first = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || CommandActions::IdOf(action) != 0)
+            continue;
+        entries << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+        if (first == nullptr)
+            first = action;
+    }
+    EXPECT_EQ(entries, (QStringList{"&1 New File1", "&2 New File2 *"}));
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    EXPECT_EQ(frame_->mdiArea()->activeSubWindow(), windows[0]);
+}
+
+TEST_F(MainFrameMenuTest, HelpWithoutAManualSaysSo) {
+    frame_->show();
+    frame_->commands().action(cmd::kHelp)->trigger();
+    auto* box = frame_->findChild<QMessageBox*>(QStringLiteral("NoManualBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(QStringLiteral("help.chm")));
+    box->close();
+}
+
+// The link's state stays in view at the right of the status bar.
+TEST_F(MainFrameMenuTest, LinkStatePaneFollowsTheLink) {
+    LinkStatusPane* pane = frame_->linkStatus();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(frame_->statusBar()->isAncestorOf(pane));
+    EXPECT_EQ(pane->text(), QStringLiteral("Not connected"));
+    pane->setNoData();  // a link that never connected is not "silent"
+    EXPECT_EQ(pane->text(), QStringLiteral("Not connected"));
+    pane->setConnected(QStringLiteral("c4:be:84:01:02:03"));
+    EXPECT_EQ(pane->text(), QStringLiteral("Connected to C4:BE:84:01:02:03"));
+    pane->setNoData();
+    EXPECT_EQ(pane->text(), QStringLiteral("No data"));
+    pane->dataArrived();
+    EXPECT_EQ(pane->text(), QStringLiteral("Connected to C4:BE:84:01:02:03"));
+    pane->setNotConnected();
+    pane->dataArrived();
+    EXPECT_EQ(pane->text(), QStringLiteral("Not connected"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -87,6 +88,22 @@ TEST_F(MainFrameStateTest, StartDoesNothingWithoutData) {
     EXPECT_EQ(host.opened, 0);
     EXPECT_FALSE(frame_->link().recording());
     EXPECT_TRUE(frame_->commands().action(cmd::kStart)->isEnabled());
+    EXPECT_EQ(frame_->statusBar()->currentMessage(),
+              QStringLiteral("No meter data: connect first"));
+}
+
+TEST_F(MainFrameStateTest, ExitWaitsForTheAnswerAboutUnsavedRecordings) {
+    FakeRecordingHost host;
+    frame_->setRecordingHost(&host);
+    frame_->show();
+    host.quit_allowed = false;  // the user chose Cancel
+    EXPECT_FALSE(frame_->close());
+    EXPECT_TRUE(frame_->isVisible());
+    EXPECT_EQ(host.quit_asked, 1);
+
+    host.quit_allowed = true;
+    EXPECT_TRUE(frame_->close());
+    EXPECT_FALSE(frame_->isVisible());
 }
 
 TEST_F(MainFrameStateTest, FilesToOpenWaitForTheRecordingWindowsInOrder) {

@@ -17,7 +17,10 @@ CMyZeripView* CChildFrame::view() const {
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
-    // Recordings are never marked as changed: closing never asks to save.
+    if (close_guard_ && !close_guard_()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     QMdiSubWindow::closeEvent(event);
 }

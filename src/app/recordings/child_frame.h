@@ -2,6 +2,8 @@
 
 #include <QMdiSubWindow>
 
+#include <functional>
+
 namespace md {
 
 class CMyZeripView;
@@ -15,12 +17,18 @@ class CChildFrame : public QMdiSubWindow {
 
     CMyZeripView* view() const;
 
+    // Asked before the window closes; a false answer keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { close_guard_ = std::move(guard); }
+
   signals:
     // The window is closing; its recording must go (a live one stops first).
     void closing();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+
+  private:
+    std::function<bool()> close_guard_;
 };
 
 }  // namespace md

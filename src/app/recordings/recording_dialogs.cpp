@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace md {
 
@@ -23,7 +24,8 @@ QString FileDialogs::saveRecordingPath(const QString& suggested) {
 }
 
 RecordingDialogs::ExportTarget ExportTargetFor(const QString& path, bool csv_filter_chosen) {
-    const std::optional<ExportFormat> typed = ExportFormatOfPath(QFile::encodeName(path).toStdString());
+    const std::optional<ExportFormat> typed =
+        ExportFormatOfPath(QFile::encodeName(path).toStdString());
     return {path, typed.value_or(csv_filter_chosen ? ExportFormat::Csv : ExportFormat::Xls)};
 }
 
@@ -45,6 +47,33 @@ RecordingDialogs::ExportTarget FileDialogs::exportPath(const QString& suggested)
 
 void FileDialogs::showError(const QString& text) {
     QMessageBox::warning(parent_, QStringLiteral("Tip"), text);
+}
+
+RecordingDialogs::CloseAnswer FileDialogs::askBeforeClosing(const QStringList& titles) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tip"), QString(), QMessageBox::NoButton,
+                    parent_);
+    QAbstractButton* save = nullptr;
+    QAbstractButton* discard = nullptr;
+    if (titles.size() == 1) {
+        box.setText(QStringLiteral("\"%1\" holds points that were never saved.\n\n"
+                                   "Save them before it closes?")
+                        .arg(titles.front()));
+        save = box.addButton(QMessageBox::Save);
+        discard = box.addButton(QMessageBox::Discard);
+    } else {
+        box.setText(QStringLiteral("These recordings hold points that were never saved:\n\n%1\n\n"
+                                   "Save them before they close?")
+                        .arg(titles.join(QLatin1Char('\n'))));
+        save = box.addButton(QMessageBox::SaveAll);
+        discard = box.addButton(QStringLiteral("Discard All"), QMessageBox::DestructiveRole);
+    }
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(qobject_cast<QPushButton*>(save));
+    box.exec();
+    if (box.clickedButton() == save) {
+        return CloseAnswer::Save;
+    }
+    return box.clickedButton() == discard ? CloseAnswer::Discard : CloseAnswer::Cancel;
 }
 
 bool FileDialogs::offerRecovery(const QStringList& titles) {

@@ -29,6 +29,11 @@ class RecordingDialogs {
     virtual void showError(const QString& text) = 0;
     // Offers the recordings of unfinished journals; true to reopen them.
     virtual bool offerRecovery(const QStringList& titles) = 0;
+
+    // Recordings with points never saved are about to close: Save (All),
+    // Discard (All) or Cancel. One title asks about that recording alone.
+    enum class CloseAnswer { Save, Discard, Cancel };
+    virtual CloseAnswer askBeforeClosing(const QStringList& titles) = 0;
 };
 
 // Where an export goes and in which format: the extension the user typed,
@@ -49,6 +54,7 @@ class FileDialogs : public RecordingDialogs {
     ExportTarget exportPath(const QString& suggested) override;
     void showError(const QString& text) override;
     bool offerRecovery(const QStringList& titles) override;
+    CloseAnswer askBeforeClosing(const QStringList& titles) override;
 
   private:
     QWidget* parent_;

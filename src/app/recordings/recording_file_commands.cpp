@@ -1,5 +1,5 @@
 // The file side of the recording windows: Save, Save As, Open, Export To
-// Excel and the recovery of journals left by a crash.
+// Excel, saving before closing, and the recovery of journals left by a crash.
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -48,26 +48,28 @@ QString ExportFileName(const QDateTime& now) {
 
 bool RecordingWindows::save() {
     Recording* recording = activeRecording();
-    if (recording == nullptr) {
-        return false;
-    }
-    const QString path = paths_.value(recording->id);
+    return recording != nullptr && saveRecording(*recording);
+}
+
+bool RecordingWindows::saveAs() {
+    Recording* recording = activeRecording();
+    return recording != nullptr && saveRecordingAs(*recording);
+}
+
+bool RecordingWindows::saveRecording(Recording& recording) {
+    const QString path = paths_.value(recording.id);
     const QFileInfo file(path);
     // No file yet, or one marked read-only (even where the user could
     // override the mark): Save As asks for a new name.
     const bool read_only = file.exists() && !(file.permissions() & QFile::WriteOwner);
     if (path.isEmpty() || read_only) {
-        return saveAs();
+        return saveRecordingAs(recording);
     }
-    return writeRecording(*recording, path);
+    return writeRecording(recording, path);
 }
 
-bool RecordingWindows::saveAs() {
-    Recording* recording = activeRecording();
-    if (recording == nullptr) {
-        return false;
-    }
-    QString suggested = QString::fromStdString(recording->title);
+bool RecordingWindows::saveRecordingAs(Recording& recording) {
+    QString suggested = QString::fromStdString(recording.title);
     if (!suggested.endsWith(QLatin1String(kRecordingSuffix), Qt::CaseInsensitive)) {
         suggested += QLatin1String(kRecordingSuffix);
     }
@@ -78,7 +80,7 @@ bool RecordingWindows::saveAs() {
     if (QFileInfo(path).suffix().isEmpty()) {
         path += QLatin1String(kRecordingSuffix);
     }
-    return writeRecording(*recording, path);
+    return writeRecording(recording, path);
 }
 
 bool RecordingWindows::writeRecording(Recording& recording, const QString& path) {
@@ -91,6 +93,7 @@ bool RecordingWindows::writeRecording(Recording& recording, const QString& path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     paths_.insert(recording.id, absolute);
     set_.SetTitle(recording.id, QFileInfo(path).fileName().toStdString());
+    set_.MarkSaved(recording.id);
     journals_.Saved(recording);
     emit fileUsed(absolute);
     return true;
@@ -139,12 +142,63 @@ bool RecordingWindows::exportActive() {
     }
     try {
         const WaitCursor wait;
-        ReplaceFile(NativePath(target.path),
-                    ExportText(recording->doc, target.format));
+        ReplaceFile(NativePath(target.path), ExportText(recording->doc, target.format));
     } catch (const std::exception& error) {
         dialogs_->showError(QString::fromStdString(error.what()));
         return false;
     }
+    return true;
+}
+
+bool RecordingWindows::confirmClose(RecordingId id) {
+    Recording* recording = set_.Find(id);
+    // While quitting the user has answered already; a window that the model
+    // closes has no say.
+    if (quitting_ || !ask_before_closing_ || recording == nullptr || !recording->unsaved ||
+        !frames_.contains(id)) {
+        return true;
+    }
+    area_->setActiveSubWindow(frameOf(id));
+    switch (dialogs_->askBeforeClosing({QString::fromStdString(recording->title)})) {
+        case RecordingDialogs::CloseAnswer::Save:
+            return saveRecording(*recording);
+        case RecordingDialogs::CloseAnswer::Discard:
+            return true;
+        case RecordingDialogs::CloseAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool RecordingWindows::prepareToQuit() {
+    if (!ask_before_closing_) {
+        journals_.KeepAll();
+        quitting_ = true;
+        return true;
+    }
+    std::vector<RecordingId> unsaved;
+    QStringList titles;
+    for (const Recording* recording : set_.UnsavedRecordings()) {
+        unsaved.push_back(recording->id);
+        titles << QString::fromStdString(recording->title);
+    }
+    if (!unsaved.empty()) {
+        switch (dialogs_->askBeforeClosing(titles)) {
+            case RecordingDialogs::CloseAnswer::Save:
+                for (RecordingId id : unsaved) {
+                    area_->setActiveSubWindow(frameOf(id));
+                    if (Recording* recording = set_.Find(id); !saveRecording(*recording)) {
+                        return false;
+                    }
+                }
+                break;
+            case RecordingDialogs::CloseAnswer::Discard:
+                break;
+            case RecordingDialogs::CloseAnswer::Cancel:
+                return false;
+        }
+    }
+    quitting_ = true;
     return true;
 }
 
@@ -179,8 +233,9 @@ int RecordingWindows::recoverJournals() {
     const bool reopen = dialogs_->offerRecovery(titles);
     for (Found& f : found) {
         if (reopen) {
-            const Recording& recording =
+            Recording& recording =
                 set_.OpenDocument(std::move(f.journal.doc), f.journal.title + " (recovered)");
+            recording.unsaved = true;
             // The reopened recording is protected by a journal of its own
             // until it is saved or closed.
             for (int list = 0; list < 2; ++list) {

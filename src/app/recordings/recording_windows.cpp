@@ -150,6 +150,7 @@ void RecordingWindows::onRecordingOpened(const Recording& recording) {
     auto* frame = new CChildFrame(view);
     frame->setWindowTitle(QString::fromStdString(recording.title));
     frames_.insert(id, frame);
+    frame->setCloseGuard([this, id] { return confirmClose(id); });
     connect(frame, &CChildFrame::closing, this, [this, id] { windowClosing(id); });
     connect(&view->graph(), &CGraphDlg::zoomChanged, this, [this, id](bool zoomed) {
         if (Recording* r = set_.Find(id)) {

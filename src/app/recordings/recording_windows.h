@@ -41,6 +41,9 @@ class RecordingWindows : public QObject, private RecordingsObserver {
 
     // Replaces the file dialogs and message boxes (tests answer them directly).
     void setDialogs(std::unique_ptr<RecordingDialogs> dialogs);
+    // Whether closing asks about points never saved; an unattended run
+    // never asks, and its journals stay for the next start to offer.
+    void setAskBeforeClosing(bool ask) { ask_before_closing_ = ask; }
 
     RecordingSet& recordings() { return set_; }
     // `active_view`: the view of the recording window activated last, or null.
@@ -78,6 +81,10 @@ class RecordingWindows : public QObject, private RecordingsObserver {
     // Offers the recordings of journals that a crash left behind and reopens
     // them; returns how many were reopened.
     int recoverJournals();
+    // The program is about to end: recordings with points never saved are
+    // saved or discarded as the user answers. False when the user cancels
+    // (or a save fails); the windows then stay as they are.
+    bool prepareToQuit();
 
   signals:
     // `recording` changed: Start is enabled while it is clear, Stop while it is set.
@@ -103,7 +110,11 @@ class RecordingWindows : public QObject, private RecordingsObserver {
 
     CMyZeripView* viewOf(RecordingId id) const;
     Recording* activeRecording();
+    // A recording window asks before it closes with points never saved.
+    bool confirmClose(RecordingId id);
     void windowClosing(RecordingId id);
+    bool saveRecording(Recording& recording);
+    bool saveRecordingAs(Recording& recording);
     bool writeRecording(Recording& recording, const QString& path);
     void reopenJournal(const std::filesystem::path& journal);
     // After every command and reading: tell who needs to know.
@@ -123,6 +134,8 @@ class RecordingWindows : public QObject, private RecordingsObserver {
     QHash<RecordingId, QPointer<CChildFrame>> frames_;
     QHash<RecordingId, QString> paths_;
     bool announced_recording_ = false;
+    bool ask_before_closing_ = true;
+    bool quitting_ = false;  // the user has answered for every window
 };
 
 }  // namespace md

@@ -20,6 +20,11 @@ CommandActions::CommandActions(QWidget* window) : QObject(window), window_(windo
     add(cmd::kAppExit, QStringLiteral("E&xit"), true);
     add(cmd::kViewToolbar, QStringLiteral("&Toolbar"), true)->setCheckable(true);
     add(cmd::kViewStatusBar, QStringLiteral("&Status Bar"), true)->setCheckable(true);
+    // Beyond MENU 128: the docked meter panel can be found again once closed,
+    // and the recording windows arranged.
+    add(cmd::kViewDisplayPanel, QStringLiteral("&Display Panel"), true)->setCheckable(true);
+    add(cmd::kWindowCascade, QStringLiteral("&Cascade"), false);
+    add(cmd::kWindowTile, QStringLiteral("&Tile"), false);
     add(cmd::kConnectBle, QStringLiteral("ConnectBle"), true);
     add(cmd::kStart, QStringLiteral("Start"), true);
     add(cmd::kStop, QStringLiteral("Stop"), false);

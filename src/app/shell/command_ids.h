@@ -22,6 +22,9 @@ inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
 inline constexpr int kViewToolbar = 59392;
 inline constexpr int kViewStatusBar = 59393;
+inline constexpr int kViewDisplayPanel = 59394;
+inline constexpr int kWindowCascade = 57650;
+inline constexpr int kWindowTile = 57651;
 
 inline constexpr int kExportToExcel = 32793;
 inline constexpr int kPrintGraph = 32798;

@@ -12,11 +12,9 @@ QString HelpFilePath(const QString& program_directory) {
     return QDir(program_directory).filePath(QStringLiteral("help.chm"));
 }
 
-void OpenHelpFile() {
+bool OpenHelpFile() {
     const QString path = HelpFilePath(QCoreApplication::applicationDirPath());
-    if (QFileInfo::exists(path)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
+    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace md

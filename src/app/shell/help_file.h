@@ -7,8 +7,8 @@ namespace md {
 // "help.chm" in the directory of the running program.
 QString HelpFilePath(const QString& program_directory);
 
-// Opens the help file with the desktop's handler for it. A missing file, or
-// one the desktop cannot open, is left without a message of our own.
-void OpenHelpFile();
+// Opens the help file with the desktop's handler for it. False when there is
+// no help file or the desktop cannot open it.
+bool OpenHelpFile();
 
 }  // namespace md

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -40,10 +42,10 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings, QWidget* pa
     setWindowIcon(ToolIcon(ToolGlyph::AppIcon));
     setObjectName(QStringLiteral("MainFrame"));
 
-    BuildMainMenu(*menuBar(), *commands_);
+    BuildMainMenu(*menuBar(), *commands_, *mdi_);
     tool_bar_ = BuildMainToolBar(*commands_, this);
     addToolBar(Qt::TopToolBarArea, tool_bar_);
-    BuildStatusBar(*this);
+    BuildStatusBar(*this, link_status_);
     createDocking();
 
     mdi_->setObjectName(QStringLiteral("MdiArea"));
@@ -90,7 +92,7 @@ void CMainFrame::connectCommands() {
     CommandActions& c = *commands_;
     connect(c.action(cmd::kAppExit), &QAction::triggered, this, &QWidget::close);
     connect(c.action(cmd::kAppAbout), &QAction::triggered, this, &CMainFrame::showAbout);
-    connect(c.action(cmd::kHelp), &QAction::triggered, this, [] { OpenHelpFile(); });
+    connect(c.action(cmd::kHelp), &QAction::triggered, this, &CMainFrame::showHelp);
     connect(c.action(cmd::kConnectBle), &QAction::triggered, this, &CMainFrame::showScanDialog);
     connect(c.action(cmd::kStart), &QAction::triggered, this, &CMainFrame::onStart);
     connect(c.action(cmd::kStop), &QAction::triggered, this, &CMainFrame::onStop);
@@ -102,6 +104,11 @@ void CMainFrame::connectCommands() {
     QAction* statusBarAction = c.action(cmd::kViewStatusBar);
     statusBarAction->setChecked(true);
     connect(statusBarAction, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+    // Closing the pane is not a trap: View brings it back.
+    QAction* panel = c.action(cmd::kViewDisplayPanel);
+    panel->setChecked(true);
+    connect(panel, &QAction::toggled, dock_, &QWidget::setVisible);
+    connect(dock_->toggleViewAction(), &QAction::toggled, panel, &QAction::setChecked);
 
     // "Close" closes the active recording window; there is none before the
     // first recording opens.
@@ -115,6 +122,23 @@ void CMainFrame::onSubWindowActivated() {
     // background, so "Close" does not flicker with the focus. (A maximised
     // recording window adds its title to the frame's by itself.)
     commands_->action(cmd::kFileClose)->setEnabled(mdi_->currentSubWindow() != nullptr);
+}
+
+void CMainFrame::showHelp() {
+    if (OpenHelpFile()) {
+        return;
+    }
+    // No manual ships yet: say so rather than doing nothing.
+    auto* box = new QMessageBox(
+        QMessageBox::Information, QStringLiteral("Help"),
+        QStringLiteral("No manual is installed with this copy of the program (%1 was not "
+                       "found).\n\nThe README that comes with meterdesk describes its menus "
+                       "and commands.")
+            .arg(HelpFilePath(QCoreApplication::applicationDirPath())),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("NoManualBox"));
+    box->open();
 }
 
 void CMainFrame::showAbout() {
@@ -144,6 +168,12 @@ void CMainFrame::openRecording(const QString& path) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Points never saved are saved or given up first; the user may still
+    // change their mind, and then the link goes on as before.
+    if (recording_host_ != nullptr && !recording_host_->prepareToQuit()) {
+        event->ignore();
+        return;
+    }
     // The port first (its reader ends), then the link thread, then the windows.
     link_->close();
     mdi_->closeAllSubWindows();

@@ -21,6 +21,7 @@ class CControlDlgBar;
 class CLeftDlg;
 class CDockPageBar;
 class CommandActions;
+class LinkStatusPane;
 class RecentFileList;
 class RecordingHost;
 
@@ -36,7 +37,7 @@ class CMainFrame : public QMainWindow {
     ~CMainFrame() override;
 
     static constexpr int kNoMeterDelayMs = 500;  // timer 1
-    static constexpr int kPortMessageMs = 15000;
+    static constexpr int kStatusMessageMs = 15000;
 
     CommandActions& commands() const { return *commands_; }
     QMdiArea* mdiArea() const { return mdi_; }
@@ -47,6 +48,7 @@ class CMainFrame : public QMainWindow {
     io::MeterLink& link() const { return *link_; }
     CLeftDlg* displayPanel() const { return panel_; }
     CBleScan* scanDialog() const { return scan_dialog_; }
+    LinkStatusPane* linkStatus() const { return link_status_; }
 
     // The download progress dialog while it is open; no-signal handling closes it.
     void setProgressDialog(QWidget* dialog) { progress_dialog_ = dialog; }
@@ -72,6 +74,7 @@ class CMainFrame : public QMainWindow {
     void createDocking();
     void connectCommands();
     void showAbout();
+    void showHelp();
     void onSubWindowActivated();
 
     // The link's side, in main_frame_link.cpp.
@@ -91,6 +94,7 @@ class CMainFrame : public QMainWindow {
     RecentFileList* recent_files_ = nullptr;
     CLeftDlg* panel_ = nullptr;
     CBleScan* scan_dialog_ = nullptr;
+    LinkStatusPane* link_status_ = nullptr;
     QPointer<QWidget> progress_dialog_;
     QPointer<QMessageBox> message_box_;
     RecordingHost* recording_host_ = nullptr;

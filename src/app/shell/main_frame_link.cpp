@@ -4,6 +4,7 @@
 // and Start/Stop with their enabling by `recording`.
 #include <QAction>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "ble_scan.h"
@@ -13,6 +14,7 @@
 #include "io/meter_link.h"
 #include "main_frame.h"
 #include "recording_host.h"
+#include "status_panes.h"
 
 namespace md {
 
@@ -25,12 +27,20 @@ void CMainFrame::connectLink() {
     connect(link, &io::MeterLink::noSignalFirstTime, this, &CMainFrame::onNoSignalFirstTime);
     // An unplugged dongle is not one of the program's message boxes; the status
     // bar tells it without interrupting the user.
-    connect(link, &io::MeterLink::portClosed, this,
-            [this](const QString& reason) { statusBar()->showMessage(reason, kPortMessageMs); });
+    connect(link, &io::MeterLink::portClosed, this, [this](const QString& reason) {
+        statusBar()->showMessage(reason, kStatusMessageMs);
+        link_status_->setNotConnected();
+    });
+    connect(link, &io::MeterLink::connected, this,
+            [this] { link_status_->setConnected(link_->settings().ReadMacSetting()); });
+    // A scan restarts the dongle, which ends any connection.
+    connect(scan_dialog_->scanButton(), &QPushButton::clicked, link_status_,
+            &LinkStatusPane::setNotConnected);
     updateRecordingCommands();
 }
 
 void CMainFrame::onReading(const ReadingEvent& event) {
+    link_status_->dataArrived();
     panel_->applyReading(event);
     // A saved-reading frame clears `recording` on the link thread.
     updateRecordingCommands();
@@ -49,6 +59,7 @@ void CMainFrame::onMessage(const QString& text) {
 }
 
 void CMainFrame::onLinkLost() {
+    link_status_->setNoData();
     if (progress_dialog_ != nullptr) {
         progress_dialog_->close();
         progress_dialog_->deleteLater();
@@ -69,7 +80,11 @@ void CMainFrame::showScanDialog() {
 }
 
 void CMainFrame::onStart() {
-    if (!link_->receiving() || recording_host_ == nullptr) {
+    if (!link_->receiving()) {
+        statusBar()->showMessage(QStringLiteral("No meter data: connect first"), kStatusMessageMs);
+        return;
+    }
+    if (recording_host_ == nullptr) {
         return;
     }
     if (recording_host_->openLiveRecording()) {

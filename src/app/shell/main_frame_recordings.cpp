@@ -30,8 +30,7 @@ void MainFrameRecordings::connectCommands(CMainFrame& frame) {
     connect(c.action(cmd::kFileOpen), &QAction::triggered, w, &RecordingWindows::open);
     connect(c.action(cmd::kFileSave), &QAction::triggered, w, &RecordingWindows::save);
     connect(c.action(cmd::kFileSaveAs), &QAction::triggered, w, &RecordingWindows::saveAs);
-    connect(c.action(cmd::kExportToExcel), &QAction::triggered, w,
-            &RecordingWindows::exportActive);
+    connect(c.action(cmd::kExportToExcel), &QAction::triggered, w, &RecordingWindows::exportActive);
     c.action(cmd::kFileNew)->setEnabled(true);
     c.action(cmd::kFileOpen)->setEnabled(true);
 
@@ -50,16 +49,32 @@ void MainFrameRecordings::connectCommands(CMainFrame& frame) {
     connect(w, &RecordingWindows::fileUsed, &frame.recentFiles(), &RecentFileList::add);
 }
 
-bool MainFrameRecordings::receiving() const { return link_.receiving(); }
+bool MainFrameRecordings::receiving() const {
+    return link_.receiving();
+}
 
-bool MainFrameRecordings::recording() const { return link_.recording(); }
+bool MainFrameRecordings::recording() const {
+    return link_.recording();
+}
 
-void MainFrameRecordings::setRecording(bool on) { link_.setRecording(on); }
+void MainFrameRecordings::setRecording(bool on) {
+    link_.setRecording(on);
+}
 
-bool MainFrameRecordings::openLiveRecording() { return windows_->start(); }
+bool MainFrameRecordings::openLiveRecording() {
+    return windows_->start();
+}
 
-bool MainFrameRecordings::stopLiveRecordings() { return windows_->stop(); }
+bool MainFrameRecordings::stopLiveRecordings() {
+    return windows_->stop();
+}
 
-void MainFrameRecordings::openRecording(const QString& path) { windows_->openPath(path); }
+void MainFrameRecordings::openRecording(const QString& path) {
+    windows_->openPath(path);
+}
+
+bool MainFrameRecordings::prepareToQuit() {
+    return windows_->prepareToQuit();
+}
 
 }  // namespace md

@@ -31,6 +31,7 @@ class MainFrameRecordings : public QObject, public MainFrameFlags, public Record
     bool openLiveRecording() override;
     bool stopLiveRecordings() override;
     void openRecording(const QString& path) override;
+    bool prepareToQuit() override;
 
   private:
     void connectCommands(CMainFrame& frame);

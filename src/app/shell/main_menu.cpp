@@ -8,10 +8,11 @@
 #include "command_actions.h"
 #include "command_ids.h"
 #include "tool_icons.h"
+#include "window_menu.h"
 
 namespace md {
 
-void BuildMainMenu(QMenuBar& bar, const CommandActions& commands) {
+void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area) {
     auto item = [&commands](QMenu* menu, int id) { menu->addAction(commands.action(id)); };
 
     QMenu* file = bar.addMenu(QStringLiteral("&File"));
@@ -34,6 +35,7 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands) {
     QMenu* view = bar.addMenu(QStringLiteral("&View"));
     item(view, cmd::kViewToolbar);
     item(view, cmd::kViewStatusBar);
+    item(view, cmd::kViewDisplayPanel);
 
     item(bar.addMenu(QStringLiteral("&Com Port")), cmd::kConnectBle);
 
@@ -43,6 +45,7 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands) {
 
     item(bar.addMenu(QStringLiteral("Data&Logger")), cmd::kDownloadLogger);
     item(bar.addMenu(QStringLiteral("&Graph Setting")), cmd::kGraphSetting);
+    new WindowMenu(*bar.addMenu(QStringLiteral("&Window")), area, commands);
 
     QMenu* help = bar.addMenu(QStringLiteral("&Help"));
     item(help, cmd::kHelp);

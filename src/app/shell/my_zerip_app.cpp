@@ -13,6 +13,7 @@
 #include "io/user_data_folder.h"
 #include "main_frame.h"
 #include "main_frame_recordings.h"
+#include "recording_windows.h"
 #include "timed_exit.h"
 #include "tool_icons.h"
 
@@ -41,7 +42,10 @@ int CMyZeripApp::run(const QStringList& arguments) {
     }
     QSettings appSettings;
     CMainFrame frame(link, appSettings);
-    new MainFrameRecordings(frame, io::JournalFolder());
+    auto* recordings = new MainFrameRecordings(frame, io::JournalFolder());
+    // An unattended run never waits for an answer; its journals stay for the
+    // next start to offer.
+    recordings->windows().setAskBeforeClosing(options.quit_after_ms <= 0);
     if (channel.listen()) {
         QObject::connect(&channel, &InstanceChannel::fileHandedOver, &frame,
                          &CMainFrame::openRecording);

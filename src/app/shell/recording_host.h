@@ -17,6 +17,9 @@ class RecordingHost {
     virtual bool stopLiveRecordings() = 0;
     // Opens a ".mLog" recording (File/Open, a recent file, or the shell).
     virtual void openRecording(const QString& path) = 0;
+    // The program is about to end: points never saved are saved or discarded
+    // as the user answers. False when the user cancels the exit.
+    virtual bool prepareToQuit() = 0;
 };
 
 }  // namespace md

@@ -9,9 +9,58 @@ namespace {
 const QString kIdleText = QStringLiteral("Ready");
 }
 
-QStatusBar* BuildStatusBar(QMainWindow& window) {
+LinkStatusPane::LinkStatusPane(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("LinkState"));
+    setAlignment(Qt::AlignCenter);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    // Wide enough for the longest text, so the bar does not jump.
+    setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("Connected to 00:00:00:00:00:00")) + 12);
+    present(State::NotConnected);
+}
+
+void LinkStatusPane::setNotConnected() {
+    present(State::NotConnected);
+}
+
+void LinkStatusPane::setConnected(const QString& mac) {
+    mac_ = mac.toUpper();
+    present(State::Connected);
+}
+
+void LinkStatusPane::setNoData() {
+    if (state_ == State::Connected) {
+        present(State::NoData);
+    }
+}
+
+void LinkStatusPane::dataArrived() {
+    if (state_ == State::NoData) {
+        present(State::Connected);
+    }
+}
+
+void LinkStatusPane::present(State state) {
+    state_ = state;
+    switch (state) {
+        case State::NotConnected:
+            setText(QStringLiteral("Not connected"));
+            break;
+        case State::Connected:
+            setText(QStringLiteral("Connected to %1").arg(mac_));
+            break;
+        case State::NoData:
+            setText(QStringLiteral("No data"));
+            break;
+    }
+}
+
+QStatusBar* BuildStatusBar(QMainWindow& window, LinkStatusPane*& link_status) {
     auto* bar = new QStatusBar(&window);
     bar->setObjectName(QStringLiteral("StatusBar"));
+    link_status = new LinkStatusPane(bar);
+    bar->addPermanentWidget(link_status);
     // Qt offers no portable way to read the lock keys' state, so the
     // indicator panes keep their place and text but are shown inactive.
     for (const char* text : {"CAPS", "NUM", "SCRL"}) {

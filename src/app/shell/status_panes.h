@@ -1,12 +1,35 @@
 #pragma once
 
+#include <QLabel>
+
 class QMainWindow;
 class QStatusBar;
 
 namespace md {
 
-// The status bar: the message pane, idle text "Ready", then the CAPS, NUM and
-// SCRL indicator panes.
-QStatusBar* BuildStatusBar(QMainWindow& window);
+// The pane that tells the state of the link to the meter: "Not connected",
+// "Connected to C4:BE:…", or "No data" while a connected meter is silent.
+class LinkStatusPane : public QLabel {
+    Q_OBJECT
+  public:
+    explicit LinkStatusPane(QWidget* parent = nullptr);
+
+    void setNotConnected();
+    void setConnected(const QString& mac);
+    void setNoData();
+    // Data flows (again): a silent link is connected once more.
+    void dataArrived();
+
+  private:
+    enum class State { NotConnected, Connected, NoData };
+    void present(State state);
+
+    State state_ = State::NotConnected;
+    QString mac_;
+};
+
+// The status bar: the message pane, idle text "Ready", the link's state, then
+// the CAPS, NUM and SCRL indicator panes.
+QStatusBar* BuildStatusBar(QMainWindow& window, LinkStatusPane*& link_status);
 
 }  // namespace md

@@ -46,7 +46,7 @@ JournalKeeper::JournalKeeper(JournalStore& store, ErrorHandler on_error)
     : store_(store), on_error_(std::move(on_error)) {}
 
 void JournalKeeper::onPointRecorded(const Recording& recording, int list, const CObData& point) {
-    if (failed_.count(recording.id) != 0) {
+    if (kept_ || failed_.count(recording.id) != 0) {
         return;
     }
     auto found = writers_.find(recording.id);
@@ -90,6 +90,12 @@ void JournalKeeper::Saved(const Recording& recording) {
     if (!recording.view.live && !recording.view.statistics_view) {
         Drop(recording.id);
     }
+}
+
+void JournalKeeper::KeepAll() {
+    kept_ = true;
+    writers_.clear();  // closes the files; each ends with a complete record
+    failed_.clear();
 }
 
 void JournalKeeper::Drop(RecordingId id) {

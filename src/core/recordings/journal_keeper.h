@@ -58,6 +58,10 @@ class JournalKeeper : public RecordingsObserver {
     // readings can reach it; a recording still receiving keeps its journal.
     void Saved(const Recording& recording);
 
+    // The program ends without asking (an unattended run): every journal
+    // stays for the next start to offer, and none is written or removed any more.
+    void KeepAll();
+
     bool HasJournal(RecordingId id) const { return writers_.count(id) != 0; }
 
     void onPointRecorded(const Recording& recording, int list, const CObData& point) override;
@@ -77,6 +81,7 @@ class JournalKeeper : public RecordingsObserver {
     ErrorHandler on_error_;
     std::map<RecordingId, Journal> writers_;
     std::set<RecordingId> failed_;
+    bool kept_ = false;
 };
 
 }  // namespace md

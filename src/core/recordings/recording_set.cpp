@@ -112,6 +112,22 @@ void RecordingSet::SetTitle(RecordingId id, std::string title) {
     }
 }
 
+void RecordingSet::MarkSaved(RecordingId id) {
+    if (Recording* recording = Find(id)) {
+        recording->unsaved = false;
+    }
+}
+
+std::vector<const Recording*> RecordingSet::UnsavedRecordings() const {
+    std::vector<const Recording*> unsaved;
+    for (const auto& recording : recordings_) {
+        if (recording->unsaved) {
+            unsaved.push_back(recording.get());
+        }
+    }
+    return unsaved;
+}
+
 void RecordingSet::AddRow(Recording& recording, const CObData& point, OverloadRule rule) {
     recording.rows.push_back(MakeDataRow(static_cast<int>(recording.rows.size()) + 1, point, rule));
     Notify([&](RecordingsObserver& o) { o.onRowAdded(recording, recording.rows.back()); });
@@ -152,6 +168,7 @@ void RecordingSet::AppendReading(Reading& current, const std::string& time_text)
         }
         doc.AddPoint(0, current.unit, static_cast<std::int32_t>(n), time_text, current.function,
                      current.value, 0.0, current);
+        recording.unsaved = true;
         RewriteSummary(recording);
         Notify([&](RecordingsObserver& o) { o.onPointAppended(recording); });
         AddRow(recording, doc.list0().back(), OverloadRule::Exact);
@@ -202,6 +219,7 @@ void RecordingSet::StoreSavedPoints(Recording& recording, int kind, const std::s
     const auto index = static_cast<std::int32_t>(doc.list0().size());
     for (const SavedPoint& p : SavedReadingPoints(kind, time_text, current)) {
         doc.AddPoint(p.list, p.unit, index, p.time, p.function, p.value, 1.0, current);
+        recording.unsaved = true;
         if (recording.view.live) {
             RewriteSummary(recording);
         }
@@ -272,6 +290,7 @@ void RecordingSet::LoadPendingPoints(Recording& recording, bool new_view) {
     pending_points_.clear();  // the document owns the points now
     Notify([&](RecordingsObserver& o) { o.onRowsReset(recording); });
     if (!list0.empty()) {
+        recording.unsaved = true;
         doc.doc_aux = list0.front().aux;
         doc.doc_function = list0.front().function;
         doc.first_time = list0.front().time;

@@ -43,6 +43,9 @@ struct Recording {
     RecordingView view;
     std::vector<DataRow> rows;  // the "Data List" page
     std::string summary;        // the "Summary" page; empty until first written
+    // Points were recorded or loaded since the recording was last written to
+    // a file: closing it would lose them.
+    bool unsaved = false;
 };
 
 // What the windows of the recordings must do. Every call happens after the
@@ -96,6 +99,10 @@ class RecordingSet {
     // A recording window closes normally (a live one stops first).
     void Close(RecordingId id);
     void SetTitle(RecordingId id, std::string title);
+    // The recording was written to a file: nothing of it is unsaved any more.
+    void MarkSaved(RecordingId id);
+    // The recordings holding points that were never saved, in opening order.
+    std::vector<const Recording*> UnsavedRecordings() const;
 
     // One decoded live reading for every live recording. `current` is the
     // main frame's Reading: an over-range value is clamped in it too.
