@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace md::display {
 namespace {
@@ -136,6 +138,51 @@ TEST(BarGraph, UnitTextFollowsTheLastLabelWidth) {
     const int after_five_thousand = unit_left_edge(5000, 0);
     ASSERT_GT(after_five, 200);
     EXPECT_GT(after_five_thousand, after_five + 5);
+}
+
+// Columns of the label row (under the major ticks) that carry ink.
+std::vector<bool> InkedLabelColumns(const QImage& lcd) {
+    const int top = lcd.height() / 2 + 8;
+    std::vector<bool> inked(lcd.width(), false);
+    for (int x = 0; x < lcd.width(); ++x) {
+        for (int y = top; y < top + 12 && y < lcd.height(); ++y) {
+            if (qGray(lcd.pixel(x, y)) < qGray(kLcdColour.rgb()) - 40)
+                inked[x] = true;
+        }
+    }
+    return inked;
+}
+
+// The widest scale texts: ten two- and three-character labels, and a unit after
+// a wide last label.
+TEST(BarGraph, LabelsStayApartAndTheUnitEndsInsideTheGlass) {
+    struct Case {
+        float maximum;
+        float minimum;
+        int labels;
+        const char* unit;
+    };
+    for (const Case c : {Case{50, -50, 11, "VDC"}, Case{10, -10, 11, "ADC"},
+                         Case{5000, 0, 6, "uAAC"}, Case{1000, -1000, 6, "mVDC"}}) {
+        SCOPED_TRACE(c.unit);
+        const QImage lcd = test::DrawExpectedLcd([&](LcdScreen& screen) {
+            screen.reading().unit = c.unit;
+            DrawBarGraph(screen, c.maximum, c.minimum, 0);
+        });
+        const std::vector<bool> inked = InkedLabelColumns(lcd);
+        // Midway between neighbouring labels' centres there is a blank column.
+        const double step = lcd.width() * 11.0 / 15 / (c.labels - 1);
+        for (int k = 0; k + 1 < c.labels; ++k) {
+            const double mid = lcd.width() * 2.0 / 15 + (k + 0.5) * step;
+            bool gap = false;
+            for (int x = static_cast<int>(mid - step / 6); x <= mid + step / 6 && !gap; ++x)
+                gap = !inked[x];
+            EXPECT_TRUE(gap) << "labels " << k << " and " << k + 1 << " run together";
+        }
+        // The unit is drawn, and ends before the last two columns.
+        EXPECT_TRUE(std::any_of(inked.begin() + 205, inked.end(), [](bool b) { return b; }));
+        EXPECT_FALSE(inked[lcd.width() - 1] || inked[lcd.width() - 2]);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 struct GoldenCase {
     DisplayMode mode;
     const char* name;
+    int dial_position;  // the selector position the sample reading's unit gives
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
@@ -31,7 +32,7 @@ QString GoldenPath(const char* name) {
 TEST_P(GoldenScreens, PanelMatchesGoldenPicture) {
     const GoldenCase c = GetParam();
     CLeftDlg panel;
-    panel.applyReading(EventFor(c.mode, SampleReading(c.mode)));
+    panel.applyReading(EventFor(c.mode, SampleReading(c.mode), c.dial_position));
     const QImage actual = panel.composePanel(1.0).convertToFormat(QImage::Format_ARGB32);
 
     QDir().mkpath(QStringLiteral(MD_SCREENS_DIR));
@@ -53,13 +54,13 @@ TEST_P(GoldenScreens, PanelMatchesGoldenPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDisplayMode, GoldenScreens,
-                         ::testing::Values(GoldenCase{DisplayMode::Basic, "basic"},
-                                           GoldenCase{DisplayMode::MaxMinAvg, "max_min_avg"},
-                                           GoldenCase{DisplayMode::Relative, "relative"},
-                                           GoldenCase{DisplayMode::Peak, "peak"},
-                                           GoldenCase{DisplayMode::DcAc, "dc_ac"},
-                                           GoldenCase{DisplayMode::AcDual, "ac_dual"},
-                                           GoldenCase{DisplayMode::Frequency, "frequency"}),
+                         ::testing::Values(GoldenCase{DisplayMode::Basic, "basic", 6},
+                                           GoldenCase{DisplayMode::MaxMinAvg, "max_min_avg", 6},
+                                           GoldenCase{DisplayMode::Relative, "relative", 6},
+                                           GoldenCase{DisplayMode::Peak, "peak", 5},
+                                           GoldenCase{DisplayMode::DcAc, "dc_ac", 5},
+                                           GoldenCase{DisplayMode::AcDual, "ac_dual", 5},
+                                           GoldenCase{DisplayMode::Frequency, "frequency", 10}),
                          [](const ::testing::TestParamInfo<GoldenCase>& param_info) {
                              return std::string(param_info.param.name);
                          });

@@ -33,6 +33,53 @@ TEST(Panel, StartsBlankInsideTheBodyAtTheTemplateGeometry) {
     EXPECT_NE(panel.composePanel(1.0).pixelColor(34, 100), display::kPanelColour);
 }
 
+// The dial plate is a rotary selector: every position has its own picture, the
+// panel shows the one of its dial position, and the knob's lit pointer points in
+// that position's direction.
+TEST(Panel, DialPlatePointsAtTheDialPosition) {
+    const display::PanelArtwork artwork(1.0);
+    const QColor accent(238, 140, 36);
+    for (int position = 0; position < display::kDialPlateCount; ++position) {
+        SCOPED_TRACE(position);
+        const QImage plate = artwork.image(display::art::kDialPlates[position])
+                                 .convertToFormat(QImage::Format_ARGB32);
+        for (int other = 0; other < position; ++other)
+            EXPECT_NE(plate, artwork.image(display::art::kDialPlates[other])
+                                 .convertToFormat(QImage::Format_ARGB32));
+
+        // Centre of the pointer's accent pixels on the knob.
+        const QPointF centre = display::DialCentre();
+        QPointF sum;
+        int count = 0;
+        for (int y = 0; y < plate.height(); ++y) {
+            for (int x = 0; x < plate.width(); ++x) {
+                const QPointF offset = QPointF(x + 0.5, y + 0.5) - centre;
+                if (std::hypot(offset.x(), offset.y()) < 30 &&
+                    std::abs(qRed(plate.pixel(x, y)) - accent.red()) < 30 &&
+                    std::abs(qGreen(plate.pixel(x, y)) - accent.green()) < 30 &&
+                    std::abs(qBlue(plate.pixel(x, y)) - accent.blue()) < 30) {
+                    sum += offset;
+                    ++count;
+                }
+            }
+        }
+        ASSERT_GT(count, 10);
+        const QPointF mean = sum / count;
+        const double degrees = std::atan2(mean.x(), -mean.y()) * 180 / M_PI;
+        double error = std::fmod(std::abs(degrees - display::DialPointerAngle(position)), 360);
+        error = std::min(error, 360 - error);
+        EXPECT_LT(error, 8) << "pointer at " << degrees;
+    }
+
+    CLeftDlg panel;
+    panel.applyReading(EventFor(DisplayMode::Basic, BasicReading(), 5));
+    const QImage shown =
+        panel.composePanel(1.0).copy(QRect(display::kDialPlateOrigin, display::kDialPlateSize));
+    // Inside the plate's rounded corners, where nothing of the panel shows through.
+    const QRect inside(20, 20, 259, 124);
+    EXPECT_EQ(DifferingPixels(shown, artwork.image(display::art::kDialPlates[5]), inside), 0);
+}
+
 TEST(Panel, NoMeterStateShowsOnlyTheNoSignalPlateLeftOfAndAboveTheCentre) {
     CLeftDlg panel;
     panel.applyReading(EventFor(DisplayMode::Basic, BasicReading(), 6));

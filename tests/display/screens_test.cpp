@@ -15,15 +15,25 @@ namespace md::test {
 namespace {
 
 using display::LcdScreen;
-using Texts = std::vector<std::pair<int, std::string>>;  // (x, text) in the small font
+// Texts in the small font at x; one with a room is narrowed to fit it.
+struct PlacedText {
+    int x;
+    std::string text;
+    int room = 0;
+};
+using Texts = std::vector<PlacedText>;
 
 // Row `row` of a screen's lower area must show exactly `texts`.
 void ExpectRow(const QImage& lcd, int row, const Texts& texts) {
     QRect band;
     const QImage expected = DrawExpectedLcd([&](LcdScreen& screen) {
         const int y = display::RowY(screen, row);
-        for (const auto& [x, text] : texts)
-            screen.drawText(x, y, text);
+        for (const auto& [x, text, room] : texts) {
+            if (room > 0)
+                screen.drawTextWithin(x, y, text, room);
+            else
+                screen.drawText(x, y, text);
+        }
         band = QRect(0, y, screen.width(), screen.smallLineHeight());
     });
     EXPECT_EQ(DifferingPixels(lcd, expected, band), 0) << "row " << row;
@@ -33,9 +43,39 @@ TEST(MaxMinAvgScreen, RowsInTheirColumnsAndStartLineFromTheMeterClock) {
     Reading r = SampleReading(DisplayMode::MaxMinAvg);
     r.sub1_value = 7;  // maximum above the 6 V limit
     const QImage lcd = RenderLcd(EventFor(DisplayMode::MaxMinAvg, r));
-    ExpectRow(lcd, 0, {{10, "Mininum"}, {80, "3.105"}, {130, "VDC"}, {165, "00:03:05"}});
-    ExpectRow(lcd, 2, {{10, "Maxinum"}, {80, "OL"}, {130, "VDC"}, {165, "00:12:40"}});
-    ExpectRow(lcd, 3, {{60, "Start:"}, {100, "12/31/25 11:30:00 AM"}});
+    ExpectRow(lcd, 0, {{10, "Mininum"}, {80, "3.105"}, {130, "VDC", 30}, {165, "00:03:05"}});
+    ExpectRow(lcd, 2, {{10, "Maxinum"}, {80, "OL"}, {130, "VDC", 30}, {165, "00:12:40"}});
+    // The 12-hour start time is narrowed to end two pixels inside the glass.
+    ExpectRow(lcd, 3, {{60, "Start:"}, {100, "12/31/25 11:30:00 AM", lcd.width() - 102}});
+}
+
+// Wide units, values and a 12-hour start time are narrowed into their columns:
+// the last pixels before the next column and the glass's right edge stay blank.
+TEST(MaxMinAvgScreen, WideTextsKeepClearOfTheNextColumnAndTheEdge) {
+    Reading r = SampleReading(DisplayMode::MaxMinAvg);
+    r.sub1_unit = r.sub2_unit = r.sub3_unit = "mVDC";
+    r.sub1_value = r.sub2_value = r.sub3_value = -3888.8f;
+    r.ol_value = 1e6f;
+    r.sub1_decimals = r.sub2_decimals = r.sub3_decimals = 4;
+    const QImage lcd = RenderLcd(EventFor(DisplayMode::MaxMinAvg, r));
+    int line_height = 0;
+    DrawExpectedLcd([&](LcdScreen& screen) { line_height = screen.smallLineHeight(); });
+    const auto blank = [&](int row, int from, int to) {
+        const int y = lcd.height() / 2 + row * line_height;
+        for (int x = from; x < to; ++x) {
+            for (int dy = 0; dy < line_height; ++dy) {
+                if (qGray(lcd.pixel(x, y + dy)) < qGray(display::kLcdColour.rgb()) - 40)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_TRUE(blank(row, 127, 130)) << "value runs into the unit, row " << row;
+        EXPECT_TRUE(blank(row, 162, 165)) << "unit runs into the time, row " << row;
+        EXPECT_TRUE(blank(row, lcd.width() - 2, lcd.width())) << "row " << row;
+    }
+    EXPECT_TRUE(blank(3, lcd.width() - 2, lcd.width())) << "start time runs off the glass";
 }
 
 TEST(MaxMinAvgScreen, UnsetMeterDateIsCorrectedInThePanelCopy) {
@@ -55,7 +95,7 @@ TEST(PeakScreen, PeakRowsDropTheSignalKindAndOnlyTheAverageKeepsIt) {
     r.sub2_value = -70;  // peak minimum below -ol_value
     const QImage lcd = RenderLcd(EventFor(DisplayMode::Peak, r));
     ExpectRow(lcd, 0, {{10, "PeakMax"}, {80, "14.14"}, {130, "mV"}, {165, "00:00:12"}});
-    ExpectRow(lcd, 1, {{10, "Average"}, {80, "10.01"}, {130, "mVAC"}, {165, "00:01:00"}});
+    ExpectRow(lcd, 1, {{10, "Average"}, {80, "10.01"}, {130, "mVAC", 30}, {165, "00:01:00"}});
     ExpectRow(lcd, 2, {{10, "PeakMin"}, {80, "OL"}, {130, "mV"}, {165, "00:00:31"}});
 }
 

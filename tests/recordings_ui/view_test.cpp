@@ -75,10 +75,14 @@ TEST(RecordingView, TheDataListHasTheColumnsOfARecording) {
     CMyZeripView view(&recording);
     const QStringList titles = {"ID", "Data Time", "Unit", "Value", "Type", "Remark"};
     const int widths[] = {70, 150, 80, 80, 80, 60};
+    // The longest texts of the Unit and Type columns are never cut, whatever the font.
+    const QString longest[] = {"", "", "Crest Factor", "", "PeakAverage", ""};
     ASSERT_EQ(view.dataListModel().columnCount(), 6);
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(view.dataListModel().headerData(c, Qt::Horizontal).toString(), titles[c]);
-        EXPECT_EQ(view.dataList().columnWidth(c), widths[c]);
+        EXPECT_GE(view.dataList().columnWidth(c), widths[c]);
+        EXPECT_GE(view.dataList().columnWidth(c),
+                  view.dataList().fontMetrics().horizontalAdvance(longest[c]) + 8);
     }
     EXPECT_FALSE(view.dataList().isSortingEnabled());
     EXPECT_EQ(view.dataList().selectionBehavior(), QAbstractItemView::SelectRows);

@@ -1,5 +1,5 @@
 // The small pictures of the panel: annunciators and symbols printed in the LCD's
-// black segments on a transparent ground, the no-signal plate and the dial plate.
+// black segments on a transparent ground, and the no-signal plate.
 #include "display/panel_artwork.h"
 #include "display/panel_geometry.h"
 
@@ -47,10 +47,6 @@ void PaintDelta(QPainter& painter) {
 }
 
 }  // namespace
-
-void PaintDialPlate(QPainter& painter) {
-    painter.fillRect(QRect(QPoint(0, 0), kDialPlateSize), kPanelColour);
-}
 
 void PaintNoSignalPlate(QPainter& painter) {
     const QRect plate(0, 0, 189, 50);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace md::display {
 
@@ -61,32 +63,48 @@ std::string LabelText(float minimum, float span, int k, int steps) {
     return FormatFixed(minimum + (static_cast<double>(k) / steps) * span, 0);
 }
 
-// Labels under every second major tick, centred on it (unipolar scales and
-// bipolar scales of -500 and below). Returns the width of the last label.
-int DrawFiveLabels(LcdScreen& screen, const ScaleGeometry& g, float minimum, float span) {
+// Labels are kept this many pixels apart, and the unit this far from the glass's
+// right edge.
+constexpr int kLabelGap = 3;
+constexpr int kEdgeMargin = 2;
+
+// Draws `steps` + 1 labels centred under the ticks `per_step` apart, the font
+// narrowed where the widest label would run into its neighbour. Returns the width
+// of the last label.
+int DrawLabels(LcdScreen& screen, const ScaleGeometry& g, float minimum, float span, int steps,
+               double per_step) {
+    std::vector<std::string> texts;
+    int widest = 0;
+    for (int k = 0; k <= steps; ++k) {
+        texts.push_back(LabelText(minimum, span, k, steps));
+        widest = std::max(widest, screen.textWidth(texts.back()));
+    }
+    const double room = g.w * per_step - kLabelGap;
+    if (widest > room)
+        screen.squeezeFont(room / widest);
     int width = 0;
-    for (int k = 0; k <= 5; ++k) {
-        const std::string text = LabelText(minimum, span, k, 5);
-        width = screen.textWidth(text);
-        screen.drawText(Trunc(g.StepX(k, 11.0 / 75) - width / 2.0), g.yc + 8, text);
+    for (int k = 0; k <= steps; ++k) {
+        width = screen.textWidth(texts[k]);
+        screen.drawText(Trunc(g.StepX(k, per_step) - width / 2.0), g.yc + 8, texts[k]);
     }
     return width;
+}
+
+// Labels under every second major tick (unipolar scales and bipolar scales of
+// -500 and below).
+int DrawFiveLabels(LcdScreen& screen, const ScaleGeometry& g, float minimum, float span) {
+    return DrawLabels(screen, g, minimum, span, 5, 11.0 / 75);
 }
 
 // Labels under all eleven major ticks (bipolar scales above -500).
 int DrawTenLabels(LcdScreen& screen, const ScaleGeometry& g, float minimum, float span) {
-    int width = 0;
-    for (int k = 0; k <= 10; ++k) {
-        const std::string text = LabelText(minimum, span, k, 10);
-        width = screen.textWidth(text);
-        screen.drawText(Trunc(g.StepX(k, 11.0 / 150)) - width / 2, g.yc + 8, text);
-    }
-    return width;
+    return DrawLabels(screen, g, minimum, span, 10, 11.0 / 150);
 }
 
+// The unit follows the last label and is narrowed to end inside the glass.
 void DrawUnit(LcdScreen& screen, const ScaleGeometry& g, int last_label_width) {
-    screen.drawText(Trunc(g.StepX(5, 11.0 / 75) + last_label_width / 2.0), g.yc + 8,
-                    screen.reading().unit);
+    const int x = Trunc(g.StepX(5, 11.0 / 75) + last_label_width / 2.0);
+    screen.drawTextWithin(x, g.yc + 8, screen.reading().unit, g.w - kEdgeMargin - x);
 }
 
 void DrawBar(LcdScreen& screen, const ScaleGeometry& g, int x, int width) {

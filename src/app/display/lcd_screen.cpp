@@ -54,6 +54,11 @@ const CellFont& LcdScreen::font(Font which) const {
 
 void LcdScreen::selectFont(Font which) {
     selected_ = which;
+    squeeze_ = 1.0;
+}
+
+void LcdScreen::squeezeFont(qreal factor) {
+    squeeze_ = std::clamp(factor, 0.1, 1.0);
 }
 
 int LcdScreen::lineHeight() const {
@@ -62,8 +67,8 @@ int LcdScreen::lineHeight() const {
 
 int LcdScreen::textWidth(const QString& text) const {
     const CellFont& cell_font = font(selected_);
-    return static_cast<int>(
-        std::lround(QFontMetricsF(cell_font.font).horizontalAdvance(text) * cell_font.x_scale));
+    return static_cast<int>(std::lround(QFontMetricsF(cell_font.font).horizontalAdvance(text) *
+                                        cell_font.x_scale * squeeze_));
 }
 
 void LcdScreen::setTextColour(const QColor& colour) {
@@ -75,9 +80,19 @@ void LcdScreen::drawText(int x, int y, const QString& text) {
     painter_.save();
     painter_.setFont(cell_font.font);
     painter_.translate(x, y + QFontMetrics(cell_font.font).ascent());
-    painter_.scale(cell_font.x_scale, 1.0);
+    painter_.scale(cell_font.x_scale * squeeze_, 1.0);
     painter_.drawText(QPointF(0, 0), text);
     painter_.restore();
+}
+
+void LcdScreen::drawTextWithin(int x, int y, const std::string& text, int max_width) {
+    const QString q = QString::fromStdString(text);
+    const qreal previous = squeeze_;
+    const int width = textWidth(q);
+    if (width > max_width && width > 0)
+        squeeze_ = previous * std::max(max_width, 1) / width;
+    drawText(x, y, q);
+    squeeze_ = previous;
 }
 
 void LcdScreen::fillRect(const QRect& rect, const QColor& colour) {

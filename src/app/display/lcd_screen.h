@@ -35,7 +35,12 @@ class LcdScreen {
 
     // Fonts. `small` is the one selected for most of a screen.
     enum class Font { Big, Small, Scale };
+    // Selects a font at its natural width (any squeeze is undone).
     void selectFont(Font font);
+    // Narrows the selected font's glyphs to `factor` (0 < factor <= 1) of their
+    // width for the texts that follow, so that a text fits its place on the glass
+    // without moving; textWidth() measures with the squeeze.
+    void squeezeFont(qreal factor);
     Font selectedFont() const { return selected_; }
     // Line height of the selected font: text height plus external leading.
     int lineHeight() const;
@@ -50,6 +55,9 @@ class LcdScreen {
     void drawText(int x, int y, const std::string& text) {
         drawText(x, y, QString::fromStdString(text));
     }
+    // Draws the text at (x, y), narrowed just enough that it ends within
+    // `max_width` pixels; the selected font is left as it was.
+    void drawTextWithin(int x, int y, const std::string& text, int max_width);
 
     void fillRect(const QRect& rect, const QColor& colour);
     // A line of the scale: black, one pixel wide, the end point left out.
@@ -73,6 +81,7 @@ class LcdScreen {
     CellFont small_;
     CellFont scale_;
     Font selected_ = Font::Small;
+    qreal squeeze_ = 1.0;
     int big_line_height_ = 0;
     int small_line_height_ = 0;
 };

@@ -1,6 +1,7 @@
 // The meter body picture (300 x 700): the display head with its screen bezel and
 // keys, and the terminal block with the four input jacks. The band between them
-// is covered by the dial plate.
+// is covered by the dial plate (dial_art.cpp).
+#include "display/body_style.h"
 #include "display/panel_artwork.h"
 #include "display/panel_geometry.h"
 
@@ -12,37 +13,6 @@
 namespace md::display {
 
 namespace {
-
-const QColor kHolsterLight(84, 89, 101);
-const QColor kHolsterDark(46, 49, 57);
-const QColor kFace(31, 33, 38);
-const QColor kAccent(238, 140, 36);
-const QColor kPrint(214, 216, 222);
-
-QFont PrintFont(int pixel_size, bool bold = true, int stretch = 100) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixel_size);
-    font.setBold(bold);
-    font.setStretch(stretch);
-    return font;
-}
-
-// A moulded shell: gradient holster, dark face inset, thin highlight on top.
-void PaintShell(QPainter& painter, const QRectF& outer, qreal radius) {
-    QLinearGradient holster(outer.topLeft(), outer.topRight());
-    holster.setColorAt(0, kHolsterDark);
-    holster.setColorAt(0.18, kHolsterLight);
-    holster.setColorAt(0.82, kHolsterLight);
-    holster.setColorAt(1, kHolsterDark);
-    painter.setPen(QPen(QColor(24, 25, 29), 1.5));
-    painter.setBrush(holster);
-    painter.drawRoundedRect(outer, radius, radius);
-
-    const QRectF face = outer.adjusted(11, 11, -11, -11);
-    painter.setPen(QPen(QColor(105, 110, 122), 1));
-    painter.setBrush(kFace);
-    painter.drawRoundedRect(face, radius - 10, radius - 10);
-}
 
 void PaintScreenBezel(QPainter& painter) {
     const QRectF bezel = QRectF(kLcdRect).adjusted(-12, -12, 12, 12);

@@ -29,10 +29,10 @@ PanelArtwork::PanelArtwork(qreal device_pixel_ratio) : device_pixel_ratio_(devic
         images_.emplace(id, Paint(size, device_pixel_ratio, paint));
     };
     add(art::kMeterBody, kBodySize, PaintMeterBody);
-    // The twelve plates are one and the same picture.
-    const QImage plate = Paint(kDialPlateSize, device_pixel_ratio, PaintDialPlate);
-    for (int id : art::kDialPlates)
-        images_.emplace(id, plate);
+    for (int position = 0; position < kDialPlateCount; ++position) {
+        add(art::kDialPlates[position], kDialPlateSize,
+            [position](QPainter& painter) { PaintDialPlate(painter, position); });
+    }
     add(art::kNoSignal, QSize(189, 50), PaintNoSignalPlate);
 
     const std::pair<int, QSize> annunciators[] = {

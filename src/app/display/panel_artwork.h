@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 
 #include <array>
 #include <map>
@@ -44,7 +45,12 @@ class PanelArtwork {
 
 // Painters of the individual pictures, each drawing at (0, 0) in its image's size.
 void PaintMeterBody(QPainter& painter);
-void PaintDialPlate(QPainter& painter);
+// The dial plate of `dial_position` (0..11): a rotary selector whose pointer
+// stands at the angle DialPointerAngle gives (degrees clockwise from twelve
+// o'clock) around DialCentre (plate coordinates).
+void PaintDialPlate(QPainter& painter, int dial_position);
+QPointF DialCentre();
+qreal DialPointerAngle(int dial_position);
 void PaintNoSignalPlate(QPainter& painter);
 void PaintAnnunciator(QPainter& painter, int id);
 

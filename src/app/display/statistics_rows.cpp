@@ -6,12 +6,28 @@
 
 namespace md::display {
 
+namespace {
+
+// Left edges of the label, value, unit and time columns. A text is narrowed to
+// end this far before the next column, or before the glass's right edge.
+constexpr int kColumns[] = {10, 80, 130, 165};
+constexpr int kColumnGap = 5;
+constexpr int kEdgeMargin = 2;
+
+int RoomFrom(const LcdScreen& screen, int x) {
+    return screen.width() - kEdgeMargin - x;
+}
+
+}  // namespace
+
 void DrawStatisticsRow(LcdScreen& screen, int row, const StatisticsRow& content) {
     const int y = RowY(screen, row);
-    screen.drawText(10, y, content.label);
-    screen.drawText(80, y, content.value);
-    screen.drawText(130, y, content.unit);
-    screen.drawText(165, y, content.time);
+    const std::string* texts[] = {&content.label, &content.value, &content.unit, &content.time};
+    for (int column = 0; column < 4; ++column) {
+        const int x = kColumns[column];
+        const int room = column < 3 ? kColumns[column + 1] - kColumnGap - x : RoomFrom(screen, x);
+        screen.drawTextWithin(x, y, *texts[column], room);
+    }
 }
 
 void DrawStartLine(LcdScreen& screen) {
@@ -19,7 +35,7 @@ void DrawStartLine(LcdScreen& screen) {
     r.peak_date_text = ReadingStartText(r);
     const int y = RowY(screen, 3);
     screen.drawText(60, y, std::string("Start:"));
-    screen.drawText(100, y, r.peak_date_text);
+    screen.drawTextWithin(100, y, r.peak_date_text, RoomFrom(screen, 100));
 }
 
 }  // namespace md::display

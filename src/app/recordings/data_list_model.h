@@ -16,11 +16,14 @@ class DataListModel : public QAbstractTableModel {
   public:
     struct Column {
         const char* title;
-        int width;  // pixels
+        int width;            // pixels at the platform's 8-point dialog font
+        const char* longest;  // the widest text the column shows, kept uncut
     };
     static constexpr int kColumnCount = 6;
     static constexpr Column kColumns[kColumnCount] = {
-        {"ID", 70}, {"Data Time", 150}, {"Unit", 80}, {"Value", 80}, {"Type", 80}, {"Remark", 60},
+        {"ID", 70, "20000"},          {"Data Time", 150, "12/31/25 23:59:59"},
+        {"Unit", 80, "Crest Factor"}, {"Value", 80, "-8888.8888"},
+        {"Type", 80, "PeakAverage"},  {"Remark", 60, ""},
     };
 
     explicit DataListModel(const std::vector<DataRow>* rows, QObject* parent = nullptr);

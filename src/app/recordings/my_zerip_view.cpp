@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include <algorithm>
+
 #include "data_list_model.h"
 #include "graph_dlg.h"
 
@@ -61,8 +63,15 @@ CMyZeripView::CMyZeripView(const Recording* recording, QWidget* parent)
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
     list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     list_->horizontalHeader()->setStretchLastSection(false);
+    // A desktop font wider than the 8-point dialog font would cut the longest
+    // texts; such a column grows to hold its longest text and the cell margins.
+    constexpr int kCellPadding = 16;
     for (int c = 0; c < DataListModel::kColumnCount; ++c) {
-        list_->setColumnWidth(c, DataListModel::kColumns[c].width);
+        const DataListModel::Column& column = DataListModel::kColumns[c];
+        const int needed =
+            list_->fontMetrics().horizontalAdvance(QString::fromLatin1(column.longest)) +
+            kCellPadding;
+        list_->setColumnWidth(c, std::max(column.width, needed));
     }
 
     summary_->setReadOnly(true);
