@@ -14,6 +14,10 @@ out="$root/out"
 seconds=${DEMO_SECONDS:-14}
 mkdir -p "$out"
 
+# The unattended run leaves its recording unsaved; its journal goes to a folder
+# of the demo's own, not to the user's, where the next real start would offer it.
+export XDG_DATA_HOME="$out/demo-data"
+
 app=(
   "$build"/src/app/shell/meterdesk --demo --autoconnect --autostart
   --settings "$out/demo-settings.ini"

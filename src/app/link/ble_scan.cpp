@@ -72,6 +72,8 @@ CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
     devices_->setSelectionMode(QAbstractItemView::SingleSelection);
     devices_->setShowGrid(true);
     devices_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons; the arrow keys choose the row.
+    devices_->setTabKeyNavigation(false);
     int listWidth = 2 * devices_->frameWidth();
     for (const Column& column : kColumns) {
         listWidth += column.width;

@@ -1,0 +1,90 @@
+// The desktop program as a user meets it, on a virtual display: a bad file handed
+// to the running program, and the Scan Device dialog while a connection is made.
+#include "desktop_session.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace md::test {
+namespace {
+
+const QString kMainTitle = QStringLiteral("Holvak Multimeter Software.*");
+
+// The program ends by itself (--quit-after) with exit code 0, not by a signal.
+void ExpectCleanExit(QProcess& program, int timeout_ms) {
+    ASSERT_TRUE(program.waitForFinished(timeout_ms)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed";
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+class DesktopEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(session_.ready()) << session_.problem().toStdString(); }
+    DesktopSession session_;
+};
+
+// A second start hands its file to the running program, which shows why the file
+// cannot be opened; answering that box leaves the program running.
+TEST_F(DesktopEndToEnd, ABadFileHandedToTheRunningProgramIsReportedAndSurvived) {
+    const QString empty = session_.filePath(QStringLiteral("empty.mLog"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString damaged = session_.filePath(QStringLiteral("damaged.mLog"));
+    QFile damaged_file(damaged);
+    damaged_file.open(QIODevice::WriteOnly);
+    damaged_file.write("not a recording at all");
+    damaged_file.close();
+
+    QProcess& running =
+        session_.startProgram({QStringLiteral("--quit-after"), QStringLiteral("40")});
+    ASSERT_FALSE(session_.waitForWindow(kMainTitle, 20000).isEmpty());
+
+    for (const QString& file :
+         {session_.filePath(QStringLiteral("missing.mLog")), empty, damaged}) {
+        SCOPED_TRACE(file.toStdString());
+        QProcess& second = session_.startProgram({QStringLiteral("--open"), file});
+        const QString box = session_.waitForWindow(QStringLiteral("Tip"), 10000);
+        ASSERT_FALSE(box.isEmpty()) << "no box about the file";
+        session_.pressKeys(box, {QStringLiteral("Return")});
+        ASSERT_TRUE(session_.waitUntilGone(QStringLiteral("Tip"), 5000));
+        ASSERT_TRUE(second.waitForFinished(20000));
+        EXPECT_EQ(second.exitCode(), 0) << "the file was not handed over";
+        ASSERT_FALSE(running.waitForFinished(1000)) << "the program ended after the box";
+    }
+    ExpectCleanExit(running, 60000);
+}
+
+// Connect is under way: Scan cannot be pressed, the connection completes and the
+// dialog closes by itself.
+TEST_F(DesktopEndToEnd, ScanCannotInterruptAConnectionAndTheDialogCloses) {
+    QProcess& program =
+        session_.startProgram({QStringLiteral("--demo"), QStringLiteral("--settings"),
+                               session_.filePath(QStringLiteral("settings.ini")),
+                               QStringLiteral("--quit-after"), QStringLiteral("45")});
+    const QString main_window = session_.waitForWindow(kMainTitle, 20000);
+    ASSERT_FALSE(main_window.isEmpty());
+
+    // Com Port > ConnectBle.
+    session_.pressKeys(main_window, {QStringLiteral("alt+c"), QStringLiteral("Return")});
+    const QString dialog = session_.waitForWindow(QStringLiteral("Scan Device"), 10000);
+    ASSERT_FALSE(dialog.isEmpty()) << "no Scan Device dialog";
+
+    // Comport field > Scan; the devices arrive; the first row is the meter.
+    session_.pressKeys(dialog, {QStringLiteral("Tab"), QStringLiteral("space")});
+    QThread::msleep(3000);
+    session_.pressKeys(dialog,
+                       {QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Up")});
+    // Scan is locked for ten seconds after a scan; wait until it could be pressed.
+    QThread::msleep(11000);
+
+    // Connect, then straight back to Scan and press it while the link connects.
+    session_.pressKeys(dialog, {QStringLiteral("shift+Tab"), QStringLiteral("space"),
+                                QStringLiteral("shift+Tab"), QStringLiteral("space")});
+    EXPECT_TRUE(session_.waitUntilGone(QStringLiteral("Scan Device"), 15000))
+        << "the dialog stayed open: the connection was interrupted";
+    ExpectCleanExit(program, 60000);
+}
+
+}  // namespace
+}  // namespace md::test
