@@ -7,6 +7,7 @@
 // crash loses nothing ("meterdesk-cli recover").
 #include "cli_common.h"
 #include "link_session.h"
+#include "recordings/journal_files.h"
 #include "recordings/journal_keeper.h"
 #include "recordings/mlog_archive.h"
 #include "recordings/recording_set.h"
@@ -111,8 +112,7 @@ void RunRecord(RecordOptions options) {
     RecordingSet set(flags);
     const std::filesystem::path journal_dir =
         out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
-    DirectoryJournalStore journals(journal_dir,
-                                   out.stem().string() + "-" + std::to_string(::getpid()));
+    DirectoryJournalStore journals(journal_dir, JournalPrefix(out.stem().string(), ::getpid()));
     JournalKeeper keeper(journals, [](const std::string& message) {
         EmitJsonLine({{"event", "warning"}, {"message", message}});
     });

@@ -3,6 +3,7 @@
 #include "cli_common.h"
 #include "recordings/file_io.h"
 #include "recordings/journal.h"
+#include "recordings/journal_files.h"
 #include "recordings/journal_keeper.h"
 #include "recordings/mlog_archive.h"
 
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace md::cli {
 namespace {
@@ -35,18 +38,36 @@ RecoveredJournal ReadJournalFile(const std::string& path) {
     }
 }
 
+// Journals a running program still writes are not listed: they are not lost,
+// and recovering one would take it from under its writer.
 void ListJournals(const std::string& dir) {
-    for (const auto& path : FindJournals(dir)) {
-        const RecoveredJournal journal = ReadJournalFile(path.string());
-        EmitJsonLine({{"journal", path.string()},
-                      {"title", journal.title},
-                      {"kind", journal.statistics ? "statistics" : "live"},
-                      {"points", journal.points},
-                      {"torn", journal.torn}});
+    const std::vector<std::filesystem::path> all = FindJournals(dir);
+    const std::vector<std::filesystem::path> unfinished = UnfinishedJournals(dir);
+    for (const auto& path : unfinished) {
+        try {
+            const RecoveredJournal journal = ReadJournalFile(path.string());
+            EmitJsonLine({{"journal", path.string()},
+                          {"title", journal.title},
+                          {"kind", journal.statistics ? "statistics" : "live"},
+                          {"points", journal.points},
+                          {"torn", journal.torn}});
+        } catch (const InputError& error) {
+            // One unreadable journal does not hide the others.
+            EmitJsonLine({{"journal", path.string()}, {"error", error.what()}});
+        }
+    }
+    if (const std::size_t running = all.size() - unfinished.size(); running > 0) {
+        std::cerr << "meterdesk-cli: " << running
+                  << " journal(s) left out: a running program is still writing them\n";
     }
 }
 
 void Recover(const std::string& journal_path, std::string out, bool keep) {
+    if (JournalWriterRunning(journal_path)) {
+        throw InputError(journal_path + ": a running program (process " +
+                         std::to_string(*JournalWriterProcess(journal_path)) +
+                         ") is still writing this journal; save the recording there");
+    }
     const RecoveredJournal journal = ReadJournalFile(journal_path);
     if (out.empty()) {
         out = std::filesystem::path(journal_path).replace_extension(".mLog").string();
@@ -66,6 +87,34 @@ void Recover(const std::string& journal_path, std::string out, bool keep) {
                   {"saved", out}});
 }
 
+// Recovers every journal named, going on past those that cannot be recovered;
+// the exit status then tells that some were not (2 if only input was at fault).
+void RecoverAll(const std::vector<std::string>& journals, const std::string& out, bool keep) {
+    int input_errors = 0;
+    int failures = 0;
+    for (const std::string& journal : journals) {
+        try {
+            Recover(journal, out, keep);
+        } catch (const InputError& error) {
+            std::cerr << "meterdesk-cli: " << error.what() << '\n';
+            ++input_errors;
+        } catch (const Failure& error) {
+            std::cerr << "meterdesk-cli: " << error.what() << '\n';
+            ++failures;
+        }
+    }
+    const int missed = input_errors + failures;
+    if (missed == 0) {
+        return;
+    }
+    const std::string summary = std::to_string(missed) + " of " + std::to_string(journals.size()) +
+                                " journal(s) not recovered";
+    if (failures > 0) {
+        throw Failure(summary);
+    }
+    throw InputError(summary);
+}
+
 void RunRecover(const RecoverOptions& options) {
     if (!options.list_dir.empty()) {
         ListJournals(options.list_dir);
@@ -77,9 +126,7 @@ void RunRecover(const RecoverOptions& options) {
     if (!options.out.empty() && options.journals.size() > 1) {
         throw InputError("--out names one file: recover one journal at a time with it");
     }
-    for (const std::string& journal : options.journals) {
-        Recover(journal, options.out, options.keep);
-    }
+    RecoverAll(options.journals, options.out, options.keep);
 }
 
 }  // namespace

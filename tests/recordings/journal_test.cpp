@@ -1,11 +1,19 @@
 #include "recordings/journal.h"
 #include "recording_events.h"
+#include "recordings/journal_files.h"
 #include "recordings/journal_keeper.h"
 #include "recordings/mlog_archive.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace md {
 namespace {
@@ -209,6 +217,39 @@ TEST(DirectoryJournals, FilesAreCreatedFoundAndRemoved) {
     store.Remove(3);
     EXPECT_TRUE(FindJournals(dir).empty());
     EXPECT_TRUE(FindJournals(dir / "missing").empty());
+    std::filesystem::remove_all(dir);
+}
+
+// The writer's process id is the number between the last two dashes.
+TEST(JournalFiles, TheWriterIsNamedInTheFileName) {
+    EXPECT_EQ(JournalPrefix("meterdesk", 4711), "meterdesk-4711");
+    const std::pair<const char*, std::optional<long long>> cases[] = {
+        {"meterdesk-4711-3.journal", 4711},
+        {"run-2-88-1.journal", 88},      // a recording named "run-2" by the CLI
+        {"42-3.journal", std::nullopt},  // no program name before the id
+        {"meterdesk-x-3.journal", std::nullopt},
+        {"meterdesk-1234567890-3.journal", std::nullopt},  // not a process id
+        {"journal", std::nullopt},
+    };
+    for (const auto& [name, process] : cases) {
+        EXPECT_EQ(JournalWriterProcess(name), process) << name;
+    }
+}
+
+TEST(JournalFiles, JournalsOfRunningWritersAreNotUnfinished) {
+    const auto dir = std::filesystem::temp_directory_path() / "meterdesk-journal-files-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"meterdesk-10-1.journal", "meterdesk-20-1.journal", "odd.journal"})
+        std::ofstream(dir / name) << "x";
+    const auto running = [](long long process_id) { return process_id == 20; };
+    EXPECT_EQ(
+        UnfinishedJournals(dir, running),
+        (std::vector<std::filesystem::path>{dir / "meterdesk-10-1.journal", dir / "odd.journal"}));
+    EXPECT_TRUE(JournalWriterRunning(dir / "meterdesk-20-1.journal", running));
+    // The system's answer for this very process, and for no process at all.
+    EXPECT_TRUE(SystemProcessRunning(::getpid()));
+    EXPECT_FALSE(SystemProcessRunning(0));
     std::filesystem::remove_all(dir);
 }
 

@@ -22,7 +22,8 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent, MainF
       dialogs_(std::make_unique<FileDialogs>(dialog_parent)),
       set_(flags),
       journal_directory_(QFile::encodeName(journal_directory).toStdString()),
-      journal_store_(journal_directory_, JournalPrefix(QCoreApplication::applicationPid())),
+      journal_store_(journal_directory_,
+                     JournalPrefix("meterdesk", QCoreApplication::applicationPid())),
       journals_(journal_store_,
                 [this](const std::string& message) {
                     if (!journal_error_shown_ && !journal_error_) {

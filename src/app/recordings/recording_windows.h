@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "journal_recovery.h"
+#include "recordings/journal_files.h"
 #include "recordings/journal_keeper.h"
 #include "recordings/recording_set.h"
 
