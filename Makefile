@@ -4,7 +4,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build demo check test fuzz bench clean
+.PHONY: all deps build demo check test fuzz format bench clean
 
 all: build
 
@@ -24,8 +24,12 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD)
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The fuzzers run first so that CTest's summary is the last thing printed.
-check: build fuzz
+format: deps
+	scripts/check-format.sh
+
+# The format check and the fuzzers run first so that CTest's summary is the
+# last thing printed.
+check: format build fuzz
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
 
 test: build

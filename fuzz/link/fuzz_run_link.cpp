@@ -12,7 +12,7 @@
 namespace {
 
 class Sink : public md::link::DongleLinkSink, public md::EngineObserver {
-public:
+  public:
     md::MeterEngine engine{*this};
 
     void writeToDongle(std::span<const std::uint8_t>) override {}
@@ -34,9 +34,9 @@ public:
 };
 
 constexpr md::link::LinkState kStates[] = {
-    md::link::LinkState::Start,      md::link::LinkState::Init,
+    md::link::LinkState::Start,       md::link::LinkState::Init,
     md::link::LinkState::Discovering, md::link::LinkState::Connecting,
-    md::link::LinkState::Connected,  md::link::LinkState::CancellingDiscovery,
+    md::link::LinkState::Connected,   md::link::LinkState::CancellingDiscovery,
     md::link::LinkState::Idle,
 };
 

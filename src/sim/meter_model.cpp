@@ -90,8 +90,7 @@ float MeterModel::drift(double elapsed_s, double centre, double swing, double no
                               noise * random_.normal());
 }
 
-FrameContent MeterModel::screen(MeterFunction function, DisplayMode mode,
-                                std::int64_t elapsed_ms) {
+FrameContent MeterModel::screen(MeterFunction function, DisplayMode mode, std::int64_t elapsed_ms) {
     if (!has_setting_ || function != function_ || mode != mode_) {
         has_setting_ = true;
         function_ = function;

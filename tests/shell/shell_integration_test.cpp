@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QEventLoop>
 #include <QLocalSocket>
-#include <QTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>

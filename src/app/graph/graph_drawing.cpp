@@ -64,8 +64,7 @@ void DrawLabels(QPainter& p, const Geometry& g, const AxisSet& axes, int font_he
 
     for (int k = 0; k <= 10; ++k) {
         const int step = (k * g.height) / 10;
-        const QString text =
-            QString::fromStdString(YAxisLabel(axes.y_view_min + step * y_scale));
+        const QString text = QString::fromStdString(YAxisLabel(axes.y_view_min + step * y_scale));
         const int x = g.side - metrics.horizontalAdvance(text) - 2;
         const int top = g.top + g.height - step - line_height / 2;
         p.drawText(x, top + ascent, text);

@@ -38,7 +38,8 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
         QStringLiteral("quit-after"),
         QStringLiteral("Quit after SECONDS (the screenshot is taken just before)."),
         QStringLiteral("SECONDS"));
-    parser.addOptions({demo, demoMode, settings, open, autoConnect, autoStart, screenshot, quitAfter});
+    parser.addOptions(
+        {demo, demoMode, settings, open, autoConnect, autoStart, screenshot, quitAfter});
     parser.addPositionalArgument(QStringLiteral("[file...]"),
                                  QStringLiteral("Ignored: use --open to open a recording."));
 
