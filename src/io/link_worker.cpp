@@ -6,8 +6,8 @@
 
 namespace md::io {
 
-LinkWorker::LinkWorker(std::shared_ptr<ReceiveText> receive_text)
-    : receive_text_(std::move(receive_text)) {}
+LinkWorker::LinkWorker(std::shared_ptr<ReceiveText> receive_text, LinkClock clock)
+    : receive_text_(std::move(receive_text)), clock_(clock) {}
 
 LinkWorker::~LinkWorker() = default;
 
@@ -37,11 +37,11 @@ void LinkWorker::startDongle() {
 }
 
 void LinkWorker::startDiscovery() {
-    link_.startDiscovery(MonotonicMs());
+    link_.startDiscovery(clock_.nowMs());
 }
 
 void LinkWorker::connectTo(const QString& mac) {
-    link_.connect(mac.toStdString(), MonotonicMs());
+    link_.connect(mac.toStdString(), clock_.nowMs());
 }
 
 void LinkWorker::sendMeterCommand(const md::MeterCommand& bytes) {
@@ -69,7 +69,7 @@ void LinkWorker::drain() {
 }
 
 void LinkWorker::tick() {
-    const std::int64_t now = MonotonicMs();
+    const std::int64_t now = clock_.nowMs();
     drain();
     link_.tick(now);
     engine_.tick(now);  // logger retry timer and scheduled requests
@@ -113,7 +113,7 @@ void LinkWorker::onNotification(std::span<const std::uint8_t> value) {
 }
 
 void LinkWorker::onConnected() {
-    watchdog_.start(MonotonicMs());
+    watchdog_.start(clock_.nowMs());
     emit connected();
 }
 

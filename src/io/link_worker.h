@@ -29,7 +29,7 @@ inline constexpr int kLinkTickMs = 20;
 class LinkWorker : public QObject, private md::link::DongleLinkSink, private md::EngineObserver {
     Q_OBJECT
   public:
-    explicit LinkWorker(std::shared_ptr<ReceiveText> receive_text);
+    LinkWorker(std::shared_ptr<ReceiveText> receive_text, LinkClock clock);
     ~LinkWorker() override;
 
     // All of these run on the link thread (MeterLink invokes them queued).
@@ -93,6 +93,7 @@ class LinkWorker : public QObject, private md::link::DongleLinkSink, private md:
     void onLoggerRetriesExhausted() override;
 
     std::shared_ptr<ReceiveText> receive_text_;
+    const LinkClock clock_;
     std::shared_ptr<DongleTransport> transport_;
     md::MeterEngine engine_{*this};
     std::atomic<bool> receiving_{false};

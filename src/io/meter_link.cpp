@@ -16,12 +16,13 @@ constexpr int kOpenAttempts = 3;
 
 }  // namespace
 
-MeterLink::MeterLink(const QString& settings_file, QObject* parent)
+MeterLink::MeterLink(const QString& settings_file, QObject* parent, LinkClock clock)
     : QObject(parent),
       settings_(settings_file),
-      receive_text_(std::make_shared<ReceiveText>()),
+      clock_(clock),
+      receive_text_(std::make_shared<ReceiveText>(clock)),
       link_thread_(new QThread(this)),
-      worker_(new LinkWorker(receive_text_)) {
+      worker_(new LinkWorker(receive_text_, clock)) {
     qRegisterMetaType<md::ReadingEvent>("md::ReadingEvent");
     qRegisterMetaType<md::MeterCommand>("md::MeterCommand");
     qRegisterMetaType<md::LoggerDirectoryEvent>("md::LoggerDirectoryEvent");
@@ -105,7 +106,7 @@ StartResult MeterLink::startDongle(const QString& port) {
     std::shared_ptr<SimulatorTransport> simulator;
     std::shared_ptr<DongleTransport> transport;
     if (simulator_) {
-        simulator = std::make_shared<SimulatorTransport>(*simulator_);
+        simulator = std::make_shared<SimulatorTransport>(*simulator_, clock_);
         attachCallbacks(*simulator);
         transport = simulator;
     } else {

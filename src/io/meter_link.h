@@ -7,6 +7,7 @@
 // queued to the thread of this object, carries copies, and arrives in the order
 // the link raised it.
 
+#include "io/link_clock.h"
 #include "io/link_settings.h"
 #include "logger/logger_events.h"
 #include "protocol/meter_engine.h"
@@ -42,7 +43,9 @@ class MeterLink : public QObject {
     Q_OBJECT
   public:
     // `settings_file` overrides the settings location (--settings FILE).
-    explicit MeterLink(const QString& settings_file = {}, QObject* parent = nullptr);
+    // `clock` times the whole link (tests run it faster than real time).
+    explicit MeterLink(const QString& settings_file = {}, QObject* parent = nullptr,
+                       LinkClock clock = LinkClock::Steady());
     ~MeterLink() override;
 
     LinkSettings& settings() { return settings_; }
@@ -107,6 +110,7 @@ class MeterLink : public QObject {
     void stopLinkThread();
 
     LinkSettings settings_;
+    const LinkClock clock_;
     std::optional<md::sim::SimulatorOptions> simulator_;
     std::shared_ptr<ReceiveText> receive_text_;
     std::shared_ptr<DongleTransport> transport_;

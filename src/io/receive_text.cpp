@@ -2,15 +2,7 @@
 
 #include "protocol/hex_text.h"
 
-#include <chrono>
-
 namespace md::io {
-
-std::int64_t MonotonicMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 bool ReceiveText::append(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
@@ -18,7 +10,7 @@ bool ReceiveText::append(const std::uint8_t* data, std::size_t size) {
     }
     std::string hex;
     AppendHex(hex, data, size);  // formatted before the lock is taken
-    last_data_time_.store(MonotonicMs());
+    last_data_time_.store(clock_.nowMs());
     std::lock_guard guard(lock_);
     const bool was_empty = text_.empty();
     text_ += hex;

@@ -4,6 +4,8 @@
 // shared by the transport's reader (appending) and the link thread (taking)
 // under the one receive lock, which each side holds only for the copy.
 
+#include "io/link_clock.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -11,11 +13,10 @@
 
 namespace md::io {
 
-// Milliseconds of the monotonic clock every part of the link uses.
-std::int64_t MonotonicMs();
-
 class ReceiveText {
   public:
+    explicit ReceiveText(LinkClock clock = LinkClock::Steady()) : clock_(clock) {}
+
     // OnSerialData: formats the chunk, stamps `last_data_time` and appends.
     // Returns true when the text was empty before, i.e. the link thread needs
     // waking. A chunk of 0 bytes changes nothing.
@@ -28,6 +29,7 @@ class ReceiveText {
     std::int64_t last_data_time() const { return last_data_time_.load(); }
 
   private:
+    const LinkClock clock_;
     std::mutex lock_;
     std::string text_;
     std::atomic<bool> data_arrived_{false};

@@ -7,10 +7,8 @@
 
 namespace md::io {
 
-SimulatorTransport::SimulatorTransport(const md::sim::SimulatorOptions& options)
-    : dongle_(options) {
-    clock_.start();
-}
+SimulatorTransport::SimulatorTransport(const md::sim::SimulatorOptions& options, LinkClock clock)
+    : dongle_(options), clock_(clock), start_ms_(clock.nowMs()) {}
 
 SimulatorTransport::~SimulatorTransport() {
     close();
@@ -35,7 +33,7 @@ void SimulatorTransport::pump() {
     std::vector<std::uint8_t> out;
     {
         std::lock_guard guard(dongle_lock_);
-        out = dongle_.tick(clock_.elapsed());
+        out = dongle_.tick(clock_.nowMs() - start_ms_);
     }
     // Delivered like a serial reader: chunks of at most `read_chunk` bytes.
     const std::size_t chunk = static_cast<std::size_t>(std::max(1, read_chunk_.load()));
@@ -49,7 +47,7 @@ std::size_t SimulatorTransport::writeBytes(const std::uint8_t* data, std::size_t
         return 0;
     }
     std::lock_guard guard(dongle_lock_);
-    dongle_.receive(std::span(data, size), clock_.elapsed());
+    dongle_.receive(std::span(data, size), clock_.nowMs() - start_ms_);
     return size;
 }
 

@@ -7,7 +7,7 @@
 #include "io/dongle_transport.h"
 #include "sim/simulated_dongle.h"
 
-#include <QElapsedTimer>
+#include "io/link_clock.h"
 
 #include <atomic>
 #include <memory>
@@ -23,7 +23,7 @@ inline constexpr int kSimulatorTickMs = 5;
 class SimulatorTransport : public DongleTransport {
   public:
     // Throws std::invalid_argument for options the simulator rejects.
-    explicit SimulatorTransport(const md::sim::SimulatorOptions& options);
+    SimulatorTransport(const md::sim::SimulatorOptions& options, LinkClock clock);
     ~SimulatorTransport() override;
 
     void start();
@@ -40,7 +40,8 @@ class SimulatorTransport : public DongleTransport {
 
     std::mutex dongle_lock_;  // the timer thread ticks, writers feed
     md::sim::SimulatedDongle dongle_;
-    QElapsedTimer clock_;
+    LinkClock clock_;
+    std::int64_t start_ms_;  // the dongle's time counts from here
     QThread* thread_ = nullptr;
     QTimer* timer_ = nullptr;
     DataCallback on_data_;

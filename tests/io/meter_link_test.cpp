@@ -7,6 +7,12 @@
 namespace md::io {
 namespace {
 
+// The link and the simulated meter run on a clock ten times as fast as real
+// time: the connect sequence's seconds and the watchdog's pass in tenths.
+LinkClock TenTimesFaster() {
+    return LinkClock::Faster(10);
+}
+
 md::sim::SimulatorOptions FastMeter() {
     md::sim::SimulatorOptions options;
     options.rate_hz = 10;
@@ -31,7 +37,7 @@ void ScanAndConnect(MeterLink& link, const md::sim::SimulatorOptions& options) {
 TEST(MeterLink, SimulatedMeterDeliversReadingsInOrderOnTheCallersThread) {
     QTemporaryDir dir;
     const QString settings_file = dir.filePath("MultipleSetInfo.ini");
-    MeterLink link(settings_file);
+    MeterLink link(settings_file, nullptr, TenTimesFaster());
     const md::sim::SimulatorOptions options = FastMeter();
     link.useSimulator(options);
     QSignalSpy readings(&link, &MeterLink::readingDecoded);
@@ -58,7 +64,7 @@ TEST(MeterLink, SimulatedMeterDeliversReadingsInOrderOnTheCallersThread) {
 
 TEST(MeterLink, WatchdogReportsTheLossOnceAndTheLinkStartsAgain) {
     QTemporaryDir dir;
-    MeterLink link(dir.filePath("MultipleSetInfo.ini"));
+    MeterLink link(dir.filePath("MultipleSetInfo.ini"), nullptr, TenTimesFaster());
     md::sim::SimulatorOptions options = FastMeter();
     options.disconnect_after_s = 0.5;
     link.useSimulator(options);

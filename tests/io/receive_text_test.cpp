@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace md::io {
 namespace {
 
@@ -22,6 +25,19 @@ TEST(ReceiveText, EmptyReadChangesNothing) {
     EXPECT_FALSE(text.data_arrived());
     EXPECT_EQ(text.last_data_time(), 0);
     EXPECT_EQ(text.take(), "");
+}
+
+// Arriving data is stamped with the link's clock, which may run faster than
+// real time: ten real milliseconds are at least ten link seconds at 1000x.
+TEST(ReceiveText, DataIsStampedWithTheLinksClock) {
+    const LinkClock fast = LinkClock::Faster(1000);
+    const std::int64_t before = fast.nowMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ReceiveText text(fast);
+    const std::uint8_t byte = 1;
+    text.append(&byte, 1);
+    EXPECT_GE(text.last_data_time() - before, 10000);
+    EXPECT_LE(text.last_data_time(), fast.nowMs());
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include "io/link_clock.h"
+
+#include <chrono>
+
+namespace md::io {
+namespace {
+
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+LinkClock::LinkClock(double speed) : speed_(speed), start_ms_(SteadyMs()) {}
+
+std::int64_t LinkClock::nowMs() const {
+    const std::int64_t now = SteadyMs();
+    if (speed_ == 1.0) {
+        return now;
+    }
+    return start_ms_ + static_cast<std::int64_t>(static_cast<double>(now - start_ms_) * speed_);
+}
+
+}  // namespace md::io
