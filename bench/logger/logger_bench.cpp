@@ -10,7 +10,7 @@ namespace {
 
 using md::test::Bytes;
 
-struct CountingObserver : md::EngineObserver {
+struct CountingObserver : md::EngineObserver, md::LoggerObserver {
     std::size_t points = 0;
     void onReading(const md::ReadingEvent&) override {}
     void onMessage(const std::string&) override {}
@@ -42,7 +42,7 @@ void BM_LoggerGroupDownload(benchmark::State& state) {
     for (auto _ : state) {
         CountingObserver observer;
         md::MeterEngine engine(observer);
-        md::LoggerDownload download(engine, [] { return true; });
+        md::LoggerDownload download(engine, observer, [] { return true; });
         engine.tick(0);
         engine.downloadLogger();
         for (std::size_t at = 0; at < stream.size(); at += 20)

@@ -12,7 +12,7 @@
 
 namespace {
 
-class CheckingObserver : public md::EngineObserver {
+class CheckingObserver : public md::EngineObserver, public md::LoggerObserver {
   public:
     void onReading(const md::ReadingEvent&) override {}
     void onMessage(const std::string& text) override {
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t step_ms = data[1];
     CheckingObserver observer;
     md::MeterEngine engine(observer);
-    md::LoggerDownload download(engine, [] { return true; });
+    md::LoggerDownload download(engine, observer, [] { return true; });
     std::int64_t now = 0;
     engine.tick(now);
     engine.downloadLogger();

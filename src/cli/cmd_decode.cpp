@@ -1,6 +1,7 @@
 // meterdesk-cli decode: feeds a captured meter byte stream through the engine
 // the desktop program uses and prints every event it raises.
 #include "cli_common.h"
+#include "event_printer.h"
 #include "logger/logger_download.h"
 #include "logger_json.h"
 #include "protocol/hex_text.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace md::cli {
@@ -134,9 +136,56 @@ OrderedJson ReadingToJson(const Reading& r) {
     return j;
 }
 
-class JsonLinesPrinter : public EngineObserver {
+class JsonLinesPrinter : public EventPrinter {
   public:
-    void onReading(const ReadingEvent& e) override {
+    void print(const EngineEvent& event) override {
+        std::visit(Overloaded{
+                       [this](const ReadingEvent& e) { onReading(e); },
+                       [](const MessageEvent& e) {
+                           EmitOrderedJsonLine({{"event", "message"}, {"text", e.text}});
+                       },
+                       [](const ScopeModeEvent&) {
+                           EmitOrderedJsonLine({{"event", "scope_mode"}});
+                       },
+                       [this](const WaveformBlockEvent& e) {
+                           EmitOrderedJsonLine({{"event", "waveform_frame"}, {"text", e.text}});
+                           waveforms_.OnFrame(e.text);
+                       },
+                       [](const MeterCommandEvent& e) {
+                           EmitOrderedJsonLine({{"event", "command"},
+                                                {"bytes", ToHex(e.bytes.data(), e.bytes.size())}});
+                       },
+                       [](const LoggerDirectoryEvent& e) {
+                           EmitOrderedJsonLine({{"event", "logger_directory"},
+                                                {"entries", DirectoryJson(e.entries)}});
+                       },
+                       [](const LoggerProgress& p) {
+                           EmitOrderedJsonLine({{"event", "logger_progress"},
+                                                {"bar", p.bar},
+                                                {"position", p.position},
+                                                {"range", p.range}});
+                       },
+                       [](const LoggerGroupEvent& e) {
+                           EmitOrderedJsonLine({{"event", "logger_group"},
+                                                {"record_address", e.record_address},
+                                                {"points", PointsJson(e.points)}});
+                       },
+                       [](const LoggerDoneEvent&) {
+                           EmitOrderedJsonLine({{"event", "logger_done"}});
+                       },
+                       [](const LoggerTransferEvent& e) {
+                           EmitOrderedJsonLine(
+                               {{"event", "logger_transfer"}, {"points", PointsJson(e.points)}});
+                       },
+                       // The download's start and an exhausted retry print nothing.
+                       [](const LoggerStartedEvent&) {},
+                       [](const LoggerRetriesExhaustedEvent&) {},
+                   },
+                   event);
+    }
+
+  private:
+    static void onReading(const ReadingEvent& e) {
         OrderedJson j;
         j["event"] = "reading";
         j["mode"] = DisplayModeName(e.mode);
@@ -149,37 +198,7 @@ class JsonLinesPrinter : public EngineObserver {
         j["reading"] = ReadingToJson(e.reading);
         EmitOrderedJsonLine(j);
     }
-    void onMessage(const std::string& text) override {
-        EmitOrderedJsonLine({{"event", "message"}, {"text", text}});
-    }
-    void onScopeMode(int, bool) override { EmitOrderedJsonLine({{"event", "scope_mode"}}); }
-    void onWaveformBlock(const std::string& text) override {
-        EmitOrderedJsonLine({{"event", "waveform_frame"}, {"text", text}});
-        waveforms_.OnFrame(text);
-    }
-    void onCommand(const MeterCommand& bytes) override {
-        EmitOrderedJsonLine({{"event", "command"}, {"bytes", ToHex(bytes.data(), bytes.size())}});
-    }
-    void onLoggerDirectory(const LoggerDirectoryEvent& e) override {
-        EmitOrderedJsonLine({{"event", "logger_directory"}, {"entries", DirectoryJson(e.entries)}});
-    }
-    void onLoggerProgress(const LoggerProgress& p) override {
-        EmitOrderedJsonLine({{"event", "logger_progress"},
-                             {"bar", p.bar},
-                             {"position", p.position},
-                             {"range", p.range}});
-    }
-    void onLoggerGroup(const LoggerGroupEvent& e) override {
-        EmitOrderedJsonLine({{"event", "logger_group"},
-                             {"record_address", e.record_address},
-                             {"points", PointsJson(e.points)}});
-    }
-    void onLoggerDone() override { EmitOrderedJsonLine({{"event", "logger_done"}}); }
-    void onLoggerTransfer(const LoggerTransferEvent& e) override {
-        EmitOrderedJsonLine({{"event", "logger_transfer"}, {"points", PointsJson(e.points)}});
-    }
 
-  private:
     WaveformEventWriter waveforms_;  // decodes each block as the main window does
 };
 
@@ -213,13 +232,35 @@ std::string ValueText(const ReadingEvent& e) {
     return text;
 }
 
-class TablePrinter : public EngineObserver {
+class TablePrinter : public EventPrinter {
   public:
     TablePrinter() {
         std::cout << PadRight("time", 20) << PadRight("mode", 10) << PadRight("frame", 9)
                   << PadRight("function", 10) << PadRight("value", 12) << "unit\n";
     }
-    void onReading(const ReadingEvent& e) override {
+    // The table shows the measurement stream; the logger download's steps are
+    // left to the JSON lines.
+    void print(const EngineEvent& event) override {
+        std::visit(Overloaded{
+                       [](const ReadingEvent& e) { onReading(e); },
+                       [](const MessageEvent& e) { std::cout << "-- message: " << e.text << '\n'; },
+                       [](const ScopeModeEvent& e) {
+                           std::cout << "-- oscilloscope mode (dial " << e.dial_position << ")\n";
+                       },
+                       [](const WaveformBlockEvent& e) {
+                           std::cout << "-- waveform block (" << e.text.size() / 2 << " bytes)\n";
+                       },
+                       [](const MeterCommandEvent& e) {
+                           std::cout << "-- command " << ToHex(e.bytes.data(), e.bytes.size())
+                                     << '\n';
+                       },
+                       [](const auto&) {},
+                   },
+                   event);
+    }
+
+  private:
+    static void onReading(const ReadingEvent& e) {
         const std::string frame = e.live         ? "live"
                                   : e.saved_kind ? "saved " + std::to_string(*e.saved_kind)
                                                  : "saved";
@@ -228,29 +269,13 @@ class TablePrinter : public EngineObserver {
                   << PadRight(ValueText(e), 12) << e.reading.unit
                   << (e.append ? "  (recorded)" : "") << '\n';
     }
-    void onMessage(const std::string& text) override {
-        std::cout << "-- message: " << text << '\n';
-    }
-    void onScopeMode(int dial_position, bool) override {
-        std::cout << "-- oscilloscope mode (dial " << dial_position << ")\n";
-    }
-    void onWaveformBlock(const std::string& text) override {
-        std::cout << "-- waveform block (" << text.size() / 2 << " bytes)\n";
-    }
-    void onCommand(const MeterCommand& bytes) override {
-        std::cout << "-- command " << ToHex(bytes.data(), bytes.size()) << '\n';
-    }
 };
 
 void RunDecode(const DecodeOptions& options) {
     const std::vector<std::uint8_t> bytes = ReadInputBytes(options);
-    JsonLinesPrinter json;
-    std::optional<TablePrinter> table;
-    EngineObserver* printer = &json;
-    if (options.format == "table")
-        printer = &table.emplace();
-
-    MeterEngine engine(*printer);
+    const std::unique_ptr<EventPrinter> printer = MakeEventPrinter(options.format);
+    EngineEvents events([&printer](EngineEvent event) { printer->print(event); });
+    MeterEngine engine(events);
     engine.setRecording(options.recording);
     // --download-logger: the download command runs before the first byte, as
     // if readings were arriving. The captured bytes are the meter's answers to
@@ -265,7 +290,7 @@ void RunDecode(const DecodeOptions& options) {
         }
     };
     if (options.download_logger) {
-        logger.emplace(engine, [] { return true; });
+        logger.emplace(engine, events, [] { return true; });
         engine.tick(now_ms);
         engine.downloadLogger();
     }
@@ -283,8 +308,7 @@ void RunDecode(const DecodeOptions& options) {
 
 }  // namespace
 
-// The printers above for monitor: "json" or "table".
-std::unique_ptr<EngineObserver> MakeEventPrinter(const std::string& format) {
+std::unique_ptr<EventPrinter> MakeEventPrinter(const std::string& format) {
     if (format == "table")
         return std::make_unique<TablePrinter>();
     return std::make_unique<JsonLinesPrinter>();

@@ -40,18 +40,8 @@ class LoggerRun {
             if (!requested_)
                 fail("no readings arrived from the meter");
         });
-        QObject::connect(&link, &md::io::MeterLink::readingDecoded,
-                         [this](const md::ReadingEvent&) { startDownload(); });
-        QObject::connect(&link, &md::io::MeterLink::loggerStarted, [this] { started_ = true; });
-        QObject::connect(&link, &md::io::MeterLink::loggerDirectory,
-                         [this](const md::LoggerDirectoryEvent& e) { onDirectory(e); });
-        QObject::connect(&link, &md::io::MeterLink::loggerProgress,
-                         [this](const md::LoggerProgress& p) { onProgress(p); });
-        QObject::connect(&link, &md::io::MeterLink::loggerGroup,
-                         [this](const md::LoggerGroupEvent& e) { onGroup(e); });
-        QObject::connect(&link, &md::io::MeterLink::loggerDone, [this] { finish(); });
-        QObject::connect(&link, &md::io::MeterLink::loggerRetriesExhausted,
-                         [this] { fail("the meter did not answer the group request"); });
+        QObject::connect(&link, &md::io::MeterLink::engineEvent,
+                         [this](const md::EngineEvent& event) { onEvent(event); });
         QObject::connect(&link, &md::io::MeterLink::linkLost,
                          [this] { fail("the link to the meter was lost"); });
         QObject::connect(&link, &md::io::MeterLink::portClosed,
@@ -62,6 +52,22 @@ class LoggerRun {
     const std::optional<std::string>& error() const { return error_; }
 
   private:
+    void onEvent(const md::EngineEvent& event) {
+        std::visit(md::Overloaded{
+                       [this](const md::ReadingEvent&) { startDownload(); },
+                       [this](const md::LoggerStartedEvent&) { started_ = true; },
+                       [this](const md::LoggerDirectoryEvent& e) { onDirectory(e); },
+                       [this](const md::LoggerProgress& p) { onProgress(p); },
+                       [this](const md::LoggerGroupEvent& e) { onGroup(e); },
+                       [this](const md::LoggerDoneEvent&) { finish(); },
+                       [this](const md::LoggerRetriesExhaustedEvent&) {
+                           fail("the meter did not answer the group request");
+                       },
+                       [](const auto&) {},
+                   },
+                   event);
+    }
+
     // The download needs readings arriving; the first one starts it.
     void startDownload() {
         if (requested_)

@@ -2,8 +2,8 @@
 // every event of the engine, the link's state changes and, from the link
 // watchdog, the loss of the data stream.
 #include "cli_common.h"
+#include "event_printer.h"
 #include "link_session.h"
-#include "protocol/meter_events.h"
 
 #include <CLI/CLI.hpp>
 #include <QTimer>
@@ -11,10 +11,6 @@
 #include <iostream>
 
 namespace md::cli {
-
-// The engine event printers of `decode` ("json" or "table").
-std::unique_ptr<EngineObserver> MakeEventPrinter(const std::string& format);
-
 namespace {
 
 // Discovery runs this long before the connect, as a user would wait in the
@@ -30,7 +26,7 @@ struct MonitorOptions {
 void RunMonitor(MonitorOptions options) {
     options.mac = LinkSession::ResolveMac(options.link, options.mac);
     const bool json = options.format == "json";
-    std::unique_ptr<EngineObserver> printer = MakeEventPrinter(json ? "json" : "table");
+    const std::unique_ptr<EventPrinter> printer = MakeEventPrinter(json ? "json" : "table");
     const auto link_state = [json](const char* state, const std::string& detail = {}) {
         if (json) {
             nlohmann::ordered_json line{{"event", "link"}, {"state", state}};
@@ -45,25 +41,15 @@ void RunMonitor(MonitorOptions options) {
 
     LinkSession session(options.link);
     md::io::MeterLink& link = session.link();
-    EngineObserver* events = printer.get();
     QObject::connect(&link, &md::io::MeterLink::connected, [&] { link_state("connected"); });
     QObject::connect(&link, &md::io::MeterLink::linkLost, [&] { link_state("lost"); });
     QObject::connect(&link, &md::io::MeterLink::portClosed,
                      [&](const QString& reason) { link_state("closed", reason.toStdString()); });
-    QObject::connect(&link, &md::io::MeterLink::readingDecoded,
-                     [events](const md::ReadingEvent& event) {
-                         events->onReading(event);
+    QObject::connect(&link, &md::io::MeterLink::engineEvent,
+                     [&printer](const md::EngineEvent& event) {
+                         printer->print(event);
                          std::cout.flush();
                      });
-    QObject::connect(&link, &md::io::MeterLink::messageRaised,
-                     [events](const QString& text) { events->onMessage(text.toStdString()); });
-    QObject::connect(&link, &md::io::MeterLink::scopeModeEntered,
-                     [events](int dial, bool changed) { events->onScopeMode(dial, changed); });
-    QObject::connect(&link, &md::io::MeterLink::waveformBlock, [events](const QString& text) {
-        events->onWaveformBlock(text.toStdString());
-    });
-    QObject::connect(&link, &md::io::MeterLink::meterCommandSent,
-                     [events](const md::MeterCommand& bytes) { events->onCommand(bytes); });
 
     session.start();
     link.startDiscovery();

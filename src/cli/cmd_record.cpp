@@ -125,7 +125,11 @@ void RunRecord(RecordOptions options) {
     QObject::connect(&link, &md::io::MeterLink::linkLost, [] {
         EmitJsonLine({{"event", "link"}, {"state", "lost"}});
     });
-    QObject::connect(&link, &md::io::MeterLink::readingDecoded, [&](const md::ReadingEvent& event) {
+    QObject::connect(&link, &md::io::MeterLink::engineEvent, [&](const md::EngineEvent& any) {
+        const auto* decoded = std::get_if<md::ReadingEvent>(&any);
+        if (decoded == nullptr)
+            return;
+        const md::ReadingEvent& event = *decoded;
         Reading reading = event.reading;
         if (event.saved_kind) {
             set.StoreSavedReading(*event.saved_kind, event.time_text, reading);

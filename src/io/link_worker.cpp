@@ -117,53 +117,11 @@ void LinkWorker::onConnected() {
     emit connected();
 }
 
-void LinkWorker::onReading(const md::ReadingEvent& event) {
-    emit readingDecoded(event);
-}
-
-void LinkWorker::onMessage(const std::string& text) {
-    emit messageRaised(QString::fromStdString(text));
-}
-
-void LinkWorker::onScopeMode(int dial_position, bool dial_changed) {
-    emit scopeModeEntered(dial_position, dial_changed);
-}
-
-void LinkWorker::onWaveformBlock(const std::string& text) {
-    emit waveformBlock(QString::fromStdString(text));
-}
-
-void LinkWorker::onCommand(const md::MeterCommand& bytes) {
-    link_.sendMeterCommand(bytes);
-    emit meterCommandSent(bytes);
-}
-
-void LinkWorker::onLoggerStarted() {
-    emit loggerStarted();
-}
-
-void LinkWorker::onLoggerDirectory(const md::LoggerDirectoryEvent& event) {
-    emit loggerDirectory(event);
-}
-
-void LinkWorker::onLoggerProgress(const md::LoggerProgress& progress) {
-    emit loggerProgress(progress);
-}
-
-void LinkWorker::onLoggerGroup(const md::LoggerGroupEvent& event) {
-    emit loggerGroup(event);
-}
-
-void LinkWorker::onLoggerDone() {
-    emit loggerDone();
-}
-
-void LinkWorker::onLoggerTransfer(const md::LoggerTransferEvent& event) {
-    emit loggerTransfer(event);
-}
-
-void LinkWorker::onLoggerRetriesExhausted() {
-    emit loggerRetriesExhausted();
+void LinkWorker::deliver(md::EngineEvent event) {
+    if (const auto* command = std::get_if<md::MeterCommandEvent>(&event)) {
+        link_.sendMeterCommand(command->bytes);
+    }
+    emit engineEvent(std::move(event));
 }
 
 }  // namespace md::io

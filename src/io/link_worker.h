@@ -6,6 +6,7 @@
 // writes through the transport, and raises what happens as signals (queued to
 // MeterLink's thread by Qt, in the order they were raised).
 
+#include "events/engine_event.h"
 #include "io/dongle_transport.h"
 #include "io/receive_text.h"
 #include "link/dongle_link.h"
@@ -26,7 +27,7 @@ namespace md::io {
 
 inline constexpr int kLinkTickMs = 20;
 
-class LinkWorker : public QObject, private md::link::DongleLinkSink, private md::EngineObserver {
+class LinkWorker : public QObject, private md::link::DongleLinkSink {
     Q_OBJECT
   public:
     LinkWorker(std::shared_ptr<ReceiveText> receive_text, LinkClock clock);
@@ -51,21 +52,11 @@ class LinkWorker : public QObject, private md::link::DongleLinkSink, private md:
     void deviceFound(int id, QString name, QString mac, int rssi);
     void connectProgress(QString step);
     void connected();
-    void readingDecoded(md::ReadingEvent event);
-    void messageRaised(QString text);
-    void scopeModeEntered(int dialPosition, bool dialChanged);
-    void waveformBlock(QString text);
-    void meterCommandSent(md::MeterCommand bytes);
+    // Everything the engine and the logger download raise, in order.
+    void engineEvent(md::EngineEvent event);
     void linkLost();
     void noSignalFirstTime();
     void transferTimedOut();
-    void loggerStarted();
-    void loggerDirectory(md::LoggerDirectoryEvent event);
-    void loggerProgress(md::LoggerProgress progress);
-    void loggerGroup(md::LoggerGroupEvent event);
-    void loggerDone();
-    void loggerTransfer(md::LoggerTransferEvent event);
-    void loggerRetriesExhausted();
 
   private:
     void tick();
@@ -78,26 +69,16 @@ class LinkWorker : public QObject, private md::link::DongleLinkSink, private md:
     void onNotification(std::span<const std::uint8_t> value) override;
     void onConnected() override;
 
-    // EngineObserver
-    void onReading(const md::ReadingEvent& event) override;
-    void onMessage(const std::string& text) override;
-    void onScopeMode(int dial_position, bool dial_changed) override;
-    void onWaveformBlock(const std::string& text) override;
-    void onCommand(const md::MeterCommand& bytes) override;
-    void onLoggerStarted() override;
-    void onLoggerDirectory(const md::LoggerDirectoryEvent& event) override;
-    void onLoggerProgress(const md::LoggerProgress& progress) override;
-    void onLoggerGroup(const md::LoggerGroupEvent& event) override;
-    void onLoggerDone() override;
-    void onLoggerTransfer(const md::LoggerTransferEvent& event) override;
-    void onLoggerRetriesExhausted() override;
+    // A command goes to the meter; every event goes out as engineEvent.
+    void deliver(md::EngineEvent event);
 
     std::shared_ptr<ReceiveText> receive_text_;
     const LinkClock clock_;
     std::shared_ptr<DongleTransport> transport_;
-    md::MeterEngine engine_{*this};
+    md::EngineEvents events_{[this](md::EngineEvent event) { deliver(std::move(event)); }};
+    md::MeterEngine engine_{events_};
     std::atomic<bool> receiving_{false};
-    md::LoggerDownload logger_{engine_, [this] { return receiving_.load(); }};
+    md::LoggerDownload logger_{engine_, events_, [this] { return receiving_.load(); }};
     md::link::DongleLink link_{*this};
     md::link::LinkWatchdog watchdog_;
     QTimer* timer_ = nullptr;

@@ -23,12 +23,8 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent, LinkClock cl
       receive_text_(std::make_shared<ReceiveText>(clock)),
       link_thread_(new QThread(this)),
       worker_(new LinkWorker(receive_text_, clock)) {
-    qRegisterMetaType<md::ReadingEvent>("md::ReadingEvent");
+    qRegisterMetaType<md::EngineEvent>("md::EngineEvent");
     qRegisterMetaType<md::MeterCommand>("md::MeterCommand");
-    qRegisterMetaType<md::LoggerDirectoryEvent>("md::LoggerDirectoryEvent");
-    qRegisterMetaType<md::LoggerProgress>("md::LoggerProgress");
-    qRegisterMetaType<md::LoggerGroupEvent>("md::LoggerGroupEvent");
-    qRegisterMetaType<md::LoggerTransferEvent>("md::LoggerTransferEvent");
     link_thread_->setObjectName("link");
     worker_->moveToThread(link_thread_);
     connect(link_thread_, &QThread::finished, worker_, [] {});  // keeps the worker alive
@@ -36,21 +32,10 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent, LinkClock cl
     connect(worker_, &LinkWorker::deviceFound, this, &MeterLink::deviceFound);
     connect(worker_, &LinkWorker::connectProgress, this, &MeterLink::connectProgress);
     connect(worker_, &LinkWorker::connected, this, &MeterLink::connected);
-    connect(worker_, &LinkWorker::readingDecoded, this, &MeterLink::readingDecoded);
-    connect(worker_, &LinkWorker::messageRaised, this, &MeterLink::messageRaised);
-    connect(worker_, &LinkWorker::scopeModeEntered, this, &MeterLink::scopeModeEntered);
-    connect(worker_, &LinkWorker::waveformBlock, this, &MeterLink::waveformBlock);
-    connect(worker_, &LinkWorker::meterCommandSent, this, &MeterLink::meterCommandSent);
+    connect(worker_, &LinkWorker::engineEvent, this, &MeterLink::engineEvent);
     connect(worker_, &LinkWorker::linkLost, this, &MeterLink::linkLost);
     connect(worker_, &LinkWorker::noSignalFirstTime, this, &MeterLink::noSignalFirstTime);
     connect(worker_, &LinkWorker::transferTimedOut, this, &MeterLink::transferTimedOut);
-    connect(worker_, &LinkWorker::loggerStarted, this, &MeterLink::loggerStarted);
-    connect(worker_, &LinkWorker::loggerDirectory, this, &MeterLink::loggerDirectory);
-    connect(worker_, &LinkWorker::loggerProgress, this, &MeterLink::loggerProgress);
-    connect(worker_, &LinkWorker::loggerGroup, this, &MeterLink::loggerGroup);
-    connect(worker_, &LinkWorker::loggerDone, this, &MeterLink::loggerDone);
-    connect(worker_, &LinkWorker::loggerTransfer, this, &MeterLink::loggerTransfer);
-    connect(worker_, &LinkWorker::loggerRetriesExhausted, this, &MeterLink::loggerRetriesExhausted);
 }
 
 MeterLink::~MeterLink() {

@@ -7,11 +7,10 @@
 // queued to the thread of this object, carries copies, and arrives in the order
 // the link raised it.
 
+#include "events/engine_event.h"
 #include "io/link_clock.h"
 #include "io/link_settings.h"
-#include "logger/logger_events.h"
 #include "protocol/meter_engine.h"
-#include "protocol/meter_events.h"
 #include "sim/simulator_options.h"
 
 #include <QObject>
@@ -86,23 +85,14 @@ class MeterLink : public QObject {
     void deviceFound(int id, QString name, QString mac, int rssi);
     void connectProgress(QString step);
     void connected();  // notifications enabled, watchdog running
-    void readingDecoded(md::ReadingEvent event);
-    void messageRaised(QString text);
-    void scopeModeEntered(int dialPosition, bool dialChanged);
-    void waveformBlock(QString text);
-    void meterCommandSent(md::MeterCommand bytes);
+    // Everything the engine and the logger download raise (readings,
+    // messages, scope mode, waveform blocks, commands sent, the logger
+    // download's steps), as copies, in the order raised: one std::visit.
+    void engineEvent(md::EngineEvent event);
     void linkLost();           // `receiving` cleared by the watchdog
     void noSignalFirstTime();  // first loss since start: no-meter display, memory panel hidden
     void transferTimedOut();   // 20 s of silence ended a bulk transfer
     void portClosed(QString reason);  // the device went away (unplugged, pty closed)
-    // The logger download (see EngineObserver's logger events).
-    void loggerStarted();
-    void loggerDirectory(md::LoggerDirectoryEvent event);
-    void loggerProgress(md::LoggerProgress progress);
-    void loggerGroup(md::LoggerGroupEvent event);
-    void loggerDone();
-    void loggerTransfer(md::LoggerTransferEvent event);
-    void loggerRetriesExhausted();
 
   private:
     void attachCallbacks(DongleTransport& transport);

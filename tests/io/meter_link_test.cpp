@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace md::io {
 namespace {
 
@@ -40,19 +42,29 @@ TEST(MeterLink, SimulatedMeterDeliversReadingsInOrderOnTheCallersThread) {
     MeterLink link(settings_file, nullptr, TenTimesFaster());
     const md::sim::SimulatorOptions options = FastMeter();
     link.useSimulator(options);
-    QSignalSpy readings(&link, &MeterLink::readingDecoded);
+    QSignalSpy events(&link, &MeterLink::engineEvent);
     QSignalSpy progress(&link, &MeterLink::connectProgress);
     ScanAndConnect(link, options);
     EXPECT_EQ(LinkSettings(settings_file).ReadMacSetting(), QString::fromStdString(options.mac));
     EXPECT_EQ(progress.count(), 5);
 
     link.setRecording(true);
-    while (readings.count() < 5) {
-        ASSERT_TRUE(readings.wait(2000));
+    // Readings among the link's events, in the order they were decoded.
+    const auto readings = [&events] {
+        std::vector<md::ReadingEvent> found;
+        for (const QList<QVariant>& arguments : events) {
+            const auto event = arguments.at(0).value<md::EngineEvent>();
+            if (const auto* reading = std::get_if<md::ReadingEvent>(&event))
+                found.push_back(*reading);
+        }
+        return found;
+    };
+    while (readings().size() < 5) {
+        ASSERT_TRUE(events.wait(2000));
     }
     EXPECT_TRUE(link.receiving());
     EXPECT_TRUE(link.recording());
-    const auto event = readings.last().at(0).value<md::ReadingEvent>();
+    const md::ReadingEvent event = readings().back();
     EXPECT_EQ(event.mode, md::DisplayMode::Basic);
     EXPECT_EQ(event.reading.unit, "VDC");
     EXPECT_GT(event.reading.value, 4.0f);
@@ -72,6 +84,8 @@ TEST(MeterLink, WatchdogReportsTheLossOnceAndTheLinkStartsAgain) {
     QSignalSpy first(&link, &MeterLink::noSignalFirstTime);
     ScanAndConnect(link, options);
     ASSERT_TRUE(lost.wait(6000));
+    // Raised right after linkLost, in the same tick of the link thread.
+    EXPECT_TRUE(first.count() == 1 || first.wait(2000));
     EXPECT_EQ(first.count(), 1);
     EXPECT_FALSE(link.receiving());
 

@@ -19,7 +19,7 @@
 
 namespace md::test {
 
-struct RecordedEvents : EngineObserver {
+struct RecordedEvents : EngineObserver, LoggerObserver {
     std::vector<MeterCommand> commands;
     std::vector<std::string> messages;
     std::vector<LoggerProgress> progress;
@@ -121,7 +121,7 @@ class LoggerTest : public ::testing::Test {
     RecordedEvents events;
     MeterEngine engine{events};
     bool receiving = true;
-    LoggerDownload download{engine, [this] { return receiving; }};
+    LoggerDownload download{engine, events, [this] { return receiving; }};
     ScriptedMeter meter;
     std::int64_t now = 1000;
 };

@@ -26,6 +26,7 @@ class FakeRecordingHost : public RecordingHost {
         live = false;
         return had;
     }
+    void onReading(const ReadingEvent&) override { ++readings; }
     void openRecording(const QString& path) override { opened_paths << path; }
     bool prepareToQuit() override {
         ++quit_asked;
@@ -33,6 +34,7 @@ class FakeRecordingHost : public RecordingHost {
     }
 
     int opened = 0;
+    int readings = 0;
     int quit_asked = 0;
     bool quit_allowed = true;
     bool live = false;

@@ -38,7 +38,7 @@ class MainFrameStateTest : public FrameFixture {
         event.display_mode = 1;
         event.dial_position = 6;
         event.dial_changed = true;
-        emit frame_->link().readingDecoded(event);
+        emit frame_->link().engineEvent(event);
     }
 };
 
@@ -118,8 +118,8 @@ TEST_F(MainFrameStateTest, FilesToOpenWaitForTheRecordingWindowsInOrder) {
 
 TEST_F(MainFrameStateTest, RepeatedMessageDoesNotPileUpBoxes) {
     const QString text = QStringLiteral("DateTime is wrong, please correct datetime!");
-    emit frame_->link().messageRaised(text);
-    emit frame_->link().messageRaised(text);
+    emit frame_->link().engineEvent(MessageEvent{text.toStdString()});
+    emit frame_->link().engineEvent(MessageEvent{text.toStdString()});
     QList<QMessageBox*> boxes = frame_->findChildren<QMessageBox*>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first()->text(), text);

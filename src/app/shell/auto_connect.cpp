@@ -17,7 +17,11 @@ AutoConnect::AutoConnect(CMainFrame& frame, bool start_recording)
     : QObject(&frame), frame_(frame), start_recording_(start_recording) {
     QTimer::singleShot(0, this, &AutoConnect::start);
     if (start_recording_) {
-        connect(&frame_.link(), &io::MeterLink::readingDecoded, this, &AutoConnect::onReading);
+        connect(&frame_.link(), &io::MeterLink::engineEvent, this,
+                [this](const EngineEvent& event) {
+                    if (std::holds_alternative<ReadingEvent>(event))
+                        onReading();
+                });
     }
 }
 

@@ -5,13 +5,14 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "events/engine_event.h"
+
 class QMdiArea;
 class QMessageBox;
 class QSettings;
 class QToolBar;
 
 namespace md {
-struct ReadingEvent;
 namespace io {
 class MeterLink;
 }
@@ -79,6 +80,7 @@ class CMainFrame : public QMainWindow {
 
     // The link's side, in main_frame_link.cpp.
     void connectLink();
+    void onEngineEvent(const EngineEvent& event);
     void onReading(const ReadingEvent& event);
     void onMessage(const QString& text);
     void onLinkLost();

@@ -20,9 +20,7 @@ namespace md {
 
 void CMainFrame::connectLink() {
     io::MeterLink* link = link_;
-    connect(link, &io::MeterLink::readingDecoded, this, &CMainFrame::onReading);
-    connect(link, &io::MeterLink::messageRaised, this, &CMainFrame::onMessage);
-    connect(link, &io::MeterLink::scopeModeEntered, panel_, &CLeftDlg::enterScopeMode);
+    connect(link, &io::MeterLink::engineEvent, this, &CMainFrame::onEngineEvent);
     connect(link, &io::MeterLink::linkLost, this, &CMainFrame::onLinkLost);
     connect(link, &io::MeterLink::noSignalFirstTime, this, &CMainFrame::onNoSignalFirstTime);
     // An unplugged dongle is not one of the program's message boxes; the status
@@ -39,11 +37,30 @@ void CMainFrame::connectLink() {
     updateRecordingCommands();
 }
 
+// Where the engine's events reach the program; the logger download and the
+// oscilloscope's blocks have no window yet.
+void CMainFrame::onEngineEvent(const EngineEvent& event) {
+    std::visit(Overloaded{
+                   [this](const ReadingEvent& reading) { onReading(reading); },
+                   [this](const MessageEvent& message) {
+                       onMessage(QString::fromStdString(message.text));
+                   },
+                   [this](const ScopeModeEvent& scope) {
+                       panel_->enterScopeMode(scope.dial_position, scope.dial_changed);
+                   },
+                   [](const auto&) {},
+               },
+               event);
+}
+
 void CMainFrame::onReading(const ReadingEvent& event) {
     link_status_->dataArrived();
     panel_->applyReading(event);
     // A saved-reading frame clears `recording` on the link thread.
     updateRecordingCommands();
+    if (recording_host_ != nullptr) {
+        recording_host_->onReading(event);
+    }
 }
 
 void CMainFrame::onMessage(const QString& text) {

@@ -16,7 +16,6 @@ MainFrameRecordings::MainFrameRecordings(CMainFrame& frame, const QString& journ
     : QObject(&frame),
       link_(frame.link()),
       windows_(new RecordingWindows(frame.mdiArea(), &frame, *this, journal_directory, this)) {
-    connect(&link_, &io::MeterLink::readingDecoded, windows_, &RecordingWindows::onReading);
     connectCommands(frame);
     frame.setRecordingHost(this);
     // Journals that a crash left behind are offered once the window is up.
@@ -67,6 +66,10 @@ bool MainFrameRecordings::openLiveRecording() {
 
 bool MainFrameRecordings::stopLiveRecordings() {
     return windows_->stop();
+}
+
+void MainFrameRecordings::onReading(const ReadingEvent& event) {
+    windows_->onReading(event);
 }
 
 void MainFrameRecordings::openRecording(const QString& path) {

@@ -30,6 +30,7 @@ class MainFrameRecordings : public QObject, public MainFrameFlags, public Record
 
     bool openLiveRecording() override;
     bool stopLiveRecordings() override;
+    void onReading(const ReadingEvent& event) override;
     void openRecording(const QString& path) override;
     bool prepareToQuit() override;
 

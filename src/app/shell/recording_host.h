@@ -4,6 +4,8 @@ class QString;
 
 namespace md {
 
+struct ReadingEvent;
+
 // What the main frame asks of the recording windows. The recordings part of
 // the program implements it and hands it to CMainFrame::setRecordingHost;
 // until then Start, Stop and opening files have nothing to act on.
@@ -15,6 +17,9 @@ class RecordingHost {
     virtual bool openLiveRecording() = 0;
     // Stop: clears `live` on every live view; false when there was none.
     virtual bool stopLiveRecordings() = 0;
+    // A decoded frame, after the display panel has shown it: live readings go
+    // to the live recordings, saved readings to the saved-readings recording.
+    virtual void onReading(const ReadingEvent& event) = 0;
     // Opens a ".mLog" recording (File/Open, a recent file, or the shell).
     virtual void openRecording(const QString& path) = 0;
     // The program is about to end: points never saved are saved or discarded

@@ -12,8 +12,9 @@ constexpr int kBlocksBar = 1033;
 constexpr int kGroupsBar = 1034;
 }  // namespace
 
-LoggerDownload::LoggerDownload(MeterEngine& engine, std::function<bool()> receiving)
-    : engine_(engine), receiving_(std::move(receiving)) {
+LoggerDownload::LoggerDownload(MeterEngine& engine, LoggerObserver& observer,
+                               std::function<bool()> receiving)
+    : engine_(engine), observer_(observer), receiving_(std::move(receiving)) {
     engine_.attachLogger(this);
 }
 
@@ -38,7 +39,7 @@ bool LoggerDownload::downloadLogger() {
     groups_remaining_ = 0;
     group_list_.clear();
     logger_records_.clear();
-    engine_.observer().onLoggerStarted();
+    observer_.onLoggerStarted();
     engine_.observer().onCommand(kDirectoryRequest);
     retry_count_ = 0;
     engine_.setTransferMode(true);
@@ -94,7 +95,7 @@ void LoggerDownload::DecodeDirectoryEntry(std::string_view entry) {
         if (receiving())
             engine_.observer().onCommand(kEndCommand);
         directory_listed_ = true;
-        engine_.observer().onLoggerDirectory(LoggerDirectoryEvent{});
+        observer_.onLoggerDirectory(LoggerDirectoryEvent{});
         return;
     }
     if (engine_.frameText().size() >= 2 * static_cast<std::size_t>(state.expected_bytes))
@@ -122,7 +123,7 @@ void LoggerDownload::onDirectoryComplete() {
     text.erase(0, directory.size());
     directory_listed_ = true;
     groups_remaining_ = static_cast<int>(group_list_.size());
-    engine_.observer().onLoggerDirectory(LoggerDirectoryEvent{group_list_});
+    observer_.onLoggerDirectory(LoggerDirectoryEvent{group_list_});
     if (group_list_.empty() || !receiving())
         return;
     requestCurrentGroup();
@@ -159,7 +160,7 @@ void LoggerDownload::onGroupBlock(std::string_view text, int record_count) {
 
 void LoggerDownload::onGroupComplete() {
     if (!group_in_download_) {
-        engine_.observer().onLoggerTransfer(LoggerTransferEvent{single_transfer_records_});
+        observer_.onLoggerTransfer(LoggerTransferEvent{single_transfer_records_});
         return;
     }
     group_in_download_ = false;
@@ -167,7 +168,7 @@ void LoggerDownload::onGroupComplete() {
     groups_remaining_ -= 1;
     const int listed = static_cast<int>(group_list_.size());
     emitProgress(kGroupsBar, listed - groups_remaining_, listed, false);
-    engine_.observer().onLoggerGroup(
+    observer_.onLoggerGroup(
         finishedGroupEvent(group_list_[static_cast<std::size_t>(groups_remaining_)]));
     if (groups_remaining_ > 0) {
         if (receiving())
@@ -203,7 +204,7 @@ void LoggerDownload::onRetryTimer() {
     if (retry_count_ <= kMaxRetries && groups_remaining_ > 0)
         requestCurrentGroup();
     if (retry_count_ == kMaxRetries + 1)
-        engine_.observer().onLoggerRetriesExhausted();
+        observer_.onLoggerRetriesExhausted();
 }
 
 void LoggerDownload::runStep(Step step) {
@@ -218,7 +219,7 @@ void LoggerDownload::runStep(Step step) {
             if (receiving())
                 engine_.observer().onCommand(kEndCommand);
             retry_count_ = 0;
-            engine_.observer().onLoggerDone();
+            observer_.onLoggerDone();
             break;
     }
 }

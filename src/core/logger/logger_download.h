@@ -29,8 +29,9 @@ class LoggerDownload final : public LoggerExchange {
     static constexpr int kRequestedDirectory = 5200;  // `expected_bytes` before the first entry
 
     // `receiving`: data is arriving from the meter (the link's flag). The
-    // download attaches itself to `engine` and detaches when destroyed.
-    LoggerDownload(MeterEngine& engine, std::function<bool()> receiving);
+    // download attaches itself to `engine` and detaches when destroyed; its
+    // own events go to `observer`, its commands and messages to the engine's.
+    LoggerDownload(MeterEngine& engine, LoggerObserver& observer, std::function<bool()> receiving);
     ~LoggerDownload() override;
 
     LoggerDownload(const LoggerDownload&) = delete;
@@ -80,6 +81,7 @@ class LoggerDownload final : public LoggerExchange {
     LoggerGroupEvent finishedGroupEvent(const LoggerListData& entry) const;
 
     MeterEngine& engine_;
+    LoggerObserver& observer_;
     std::function<bool()> receiving_;
     std::int64_t now_ms_ = 0;  // the time of the latest tick
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the logger download reports through EngineObserver (the declarations
-// there name these types; receivers that use them include this header).
+// What the logger download reports: its payloads and the observer that
+// receives them. Commands, messages and the progress bars come through the
+// engine's EngineObserver, in the same order as these.
 
 #include "logger/logger_frames.h"
 #include "recordings/ob_data.h"
@@ -31,6 +32,29 @@ struct LoggerGroupEvent {
 // into the logger view (LoadPoints with selector 0).
 struct LoggerTransferEvent {
     std::vector<CObData> points;
+};
+
+// Receives the download's own events, each a copy a receiver may queue. A
+// logger message ("The datatime is wrong, Please check and change!") comes
+// through EngineObserver::onMessage; its box has the caption "error".
+class LoggerObserver {
+  public:
+    virtual ~LoggerObserver() = default;
+    // The download command was accepted: empty the "Logger List" pane.
+    virtual void onLoggerStarted() {}
+    // The meter's group directory (no entries: the download is over).
+    virtual void onLoggerDirectory(const LoggerDirectoryEvent& /*event*/) {}
+    // One group of the download is complete: its points and its row.
+    virtual void onLoggerGroup(const LoggerGroupEvent& /*event*/) {}
+    // The download is over (end command sent): close the progress dialog and
+    // show the "Logger List" page.
+    virtual void onLoggerDone() {}
+    // A group sent without a download is complete: close the progress dialog
+    // and load its points into the logger view.
+    virtual void onLoggerTransfer(const LoggerTransferEvent& /*event*/) {}
+    // The group request went unanswered after every retry of this download;
+    // the download waits (nothing more is requested).
+    virtual void onLoggerRetriesExhausted() {}
 };
 
 }  // namespace md

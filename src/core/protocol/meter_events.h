@@ -55,11 +55,6 @@ struct LoggerProgress {
     bool reset = false;
 };
 
-// The logger download's payloads (logger/logger_events.h).
-struct LoggerDirectoryEvent;
-struct LoggerGroupEvent;
-struct LoggerTransferEvent;
-
 // Receives what the engine decodes. Every call carries copies, so a receiver may
 // queue them to another thread. Calls arrive in the order the engine raised them
 // and none of them may block the engine (a message box is shown later, not awaited).
@@ -77,28 +72,10 @@ class EngineObserver {
     virtual void onWaveformBlock(const std::string& text) = 0;
     // Four bytes the engine writes to the meter's command characteristic.
     virtual void onCommand(const MeterCommand& bytes) = 0;
-
-    // The logger download (md::LoggerDownload). A logger message ("The datatime
-    // is wrong, Please check and change!") comes through onMessage; its box has
-    // the caption "error".
-    // The download command was accepted: empty the "Logger List" pane.
-    virtual void onLoggerStarted() {}
-    // The meter's group directory (no entries: the download is over).
-    virtual void onLoggerDirectory(const LoggerDirectoryEvent& /*event*/) {}
-    // A bar of the progress dialog. A reset of bar 1033 means that a group
-    // header arrived and live recording was stopped (run Stop on live views).
+    // A bar of the logger download's progress dialog. A reset of bar 1033
+    // means that a group header arrived and live recording was stopped (run
+    // Stop on live views). The download's other events are LoggerObserver's.
     virtual void onLoggerProgress(const LoggerProgress& /*progress*/) {}
-    // One group of the download is complete: its points and its row.
-    virtual void onLoggerGroup(const LoggerGroupEvent& /*event*/) {}
-    // The download is over (end command sent): close the progress dialog and
-    // show the "Logger List" page.
-    virtual void onLoggerDone() {}
-    // A group sent without a download is complete: close the progress dialog
-    // and load its points into the logger view.
-    virtual void onLoggerTransfer(const LoggerTransferEvent& /*event*/) {}
-    // The group request went unanswered after every retry of this download;
-    // the download waits (nothing more is requested).
-    virtual void onLoggerRetriesExhausted() {}
 };
 
 }  // namespace md

@@ -1,0 +1,84 @@
+#pragma once
+
+// Everything the meter engine and its logger download report, as one value
+// type: the programs receive one stream of EngineEvent values, in the order
+// the events were raised, and handle them in one std::visit.
+
+#include "logger/logger_events.h"
+#include "protocol/meter_events.h"
+
+#include <functional>
+#include <string>
+#include <variant>
+
+namespace md {
+
+// A message the user must see (the program shows it in a box with an OK button).
+struct MessageEvent {
+    std::string text;
+};
+
+// The oscilloscope announcement: display_mode 10, the dial classified as "OSC"
+// (its position given), and the waveform memory panel shown.
+struct ScopeModeEvent {
+    int dial_position = 0;
+    bool dial_changed = false;
+};
+
+// The 1028 characters of a waveform block, "e0e0" first.
+struct WaveformBlockEvent {
+    std::string text;
+};
+
+// Four bytes the engine writes to the meter's command characteristic.
+struct MeterCommandEvent {
+    MeterCommand bytes{};
+};
+
+// The logger download's events without a payload (see LoggerObserver).
+struct LoggerStartedEvent {};
+struct LoggerDoneEvent {};
+struct LoggerRetriesExhaustedEvent {};
+
+using EngineEvent =
+    std::variant<ReadingEvent, MessageEvent, ScopeModeEvent, WaveformBlockEvent, MeterCommandEvent,
+                 LoggerProgress, LoggerStartedEvent, LoggerDirectoryEvent, LoggerGroupEvent,
+                 LoggerDoneEvent, LoggerTransferEvent, LoggerRetriesExhaustedEvent>;
+
+// The visitor of one std::visit built from lambdas, one per event type:
+// std::visit(Overloaded{[](const ReadingEvent&) {...}, [](const auto&) {}}, event).
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+// Observes the engine and its logger download and turns every call into an
+// EngineEvent handed to one sink, in call order.
+class EngineEvents final : public EngineObserver, public LoggerObserver {
+  public:
+    using Sink = std::function<void(EngineEvent)>;
+    explicit EngineEvents(Sink sink) : sink_(std::move(sink)) {}
+
+    void onReading(const ReadingEvent& event) override { sink_(event); }
+    void onMessage(const std::string& text) override { sink_(MessageEvent{text}); }
+    void onScopeMode(int dial_position, bool dial_changed) override {
+        sink_(ScopeModeEvent{dial_position, dial_changed});
+    }
+    void onWaveformBlock(const std::string& text) override { sink_(WaveformBlockEvent{text}); }
+    void onCommand(const MeterCommand& bytes) override { sink_(MeterCommandEvent{bytes}); }
+    void onLoggerProgress(const LoggerProgress& progress) override { sink_(progress); }
+
+    void onLoggerStarted() override { sink_(LoggerStartedEvent{}); }
+    void onLoggerDirectory(const LoggerDirectoryEvent& event) override { sink_(event); }
+    void onLoggerGroup(const LoggerGroupEvent& event) override { sink_(event); }
+    void onLoggerDone() override { sink_(LoggerDoneEvent{}); }
+    void onLoggerTransfer(const LoggerTransferEvent& event) override { sink_(event); }
+    void onLoggerRetriesExhausted() override { sink_(LoggerRetriesExhaustedEvent{}); }
+
+  private:
+    Sink sink_;
+};
+
+}  // namespace md
