@@ -51,7 +51,7 @@ void BM_OpenRecording70000(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenRecording70000)->Unit(benchmark::kMillisecond);
 
-struct Flags : MainFrameFlags {
+struct Flags : LinkFlags {
     bool recording_ = false;
     bool receiving() const override { return true; }
     bool recording() const override { return recording_; }

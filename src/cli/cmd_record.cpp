@@ -6,6 +6,7 @@
 // with a number. Until then each recording is journaled beside --out, so a
 // crash loses nothing ("meterdesk-cli recover").
 #include "cli_common.h"
+#include "io/meter_link_flags.h"
 #include "link_session.h"
 #include "recordings/journal_files.h"
 #include "recordings/journal_keeper.h"
@@ -29,18 +30,6 @@ struct RecordOptions {
     LinkOptions link;
     std::string mac;
     std::string out;
-};
-
-// The main-frame flags as the link holds them.
-class LinkFlags : public MainFrameFlags {
-  public:
-    explicit LinkFlags(md::io::MeterLink& link) : link_(link) {}
-    bool receiving() const override { return link_.receiving(); }
-    bool recording() const override { return link_.recording(); }
-    void setRecording(bool on) override { link_.setRecording(on); }
-
-  private:
-    md::io::MeterLink& link_;
 };
 
 // --out for the first recording with points, "<stem>-2<ext>", "<stem>-3<ext>", ... after it.
@@ -108,7 +97,7 @@ void RunRecord(RecordOptions options) {
 
     LinkSession session(options.link);
     md::io::MeterLink& link = session.link();
-    LinkFlags flags(link);
+    md::io::MeterLinkFlags flags(link);
     RecordingSet set(flags);
     const std::filesystem::path journal_dir =
         out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");

@@ -13,7 +13,7 @@ namespace md::cli {
 namespace {
 
 // The flags LoadPoints may consult: no meter, no live recording.
-struct NoMeter : MainFrameFlags {
+struct NoMeter : LinkFlags {
     bool receiving() const override { return false; }
     bool recording() const override { return false; }
     void setRecording(bool) override {}

@@ -8,7 +8,7 @@
 namespace md::test {
 
 // The main-frame flags, as plain values a test can set.
-struct FakeFlags : MainFrameFlags {
+struct FakeFlags : LinkFlags {
     bool receiving_ = true;
     bool recording_ = false;
     bool receiving() const override { return receiving_; }

@@ -16,7 +16,7 @@
 namespace md::test {
 
 // The main frame's flags as plain values.
-struct Flags : MainFrameFlags {
+struct Flags : LinkFlags {
     bool receiving_ = true;
     bool recording_ = false;
     bool receiving() const override { return receiving_; }

@@ -14,7 +14,7 @@
 
 namespace md {
 
-RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent, MainFrameFlags& flags,
+RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent, LinkFlags& flags,
                                    const QString& journal_directory, QObject* parent)
     : QObject(parent),
       area_(area),

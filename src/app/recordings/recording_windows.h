@@ -35,7 +35,7 @@ class RecordingWindows : public QObject, private RecordingsObserver {
   public:
     // `flags` are the main frame's `receiving` and `recording`; dialogs are
     // shown over `dialog_parent`; journals are kept in `journal_directory`.
-    RecordingWindows(QMdiArea* area, QWidget* dialog_parent, MainFrameFlags& flags,
+    RecordingWindows(QMdiArea* area, QWidget* dialog_parent, LinkFlags& flags,
                      const QString& journal_directory, QObject* parent = nullptr);
     ~RecordingWindows() override;
 
@@ -121,7 +121,7 @@ class RecordingWindows : public QObject, private RecordingsObserver {
     void settle();
 
     QMdiArea* area_;
-    MainFrameFlags& flags_;
+    LinkFlags& flags_;
     std::unique_ptr<RecordingDialogs> dialogs_;
     RecordingSet set_;
     std::filesystem::path journal_directory_;

@@ -14,8 +14,8 @@ namespace md {
 
 MainFrameRecordings::MainFrameRecordings(CMainFrame& frame, const QString& journal_directory)
     : QObject(&frame),
-      link_(frame.link()),
-      windows_(new RecordingWindows(frame.mdiArea(), &frame, *this, journal_directory, this)) {
+      flags_(frame.link()),
+      windows_(new RecordingWindows(frame.mdiArea(), &frame, flags_, journal_directory, this)) {
     connectCommands(frame);
     frame.setRecordingHost(this);
     // Journals that a crash left behind are offered once the window is up.
@@ -46,18 +46,6 @@ void MainFrameRecordings::connectCommands(CMainFrame& frame) {
         c.action(cmd::kStop)->setEnabled(on);
     });
     connect(w, &RecordingWindows::fileUsed, &frame.recentFiles(), &RecentFileList::add);
-}
-
-bool MainFrameRecordings::receiving() const {
-    return link_.receiving();
-}
-
-bool MainFrameRecordings::recording() const {
-    return link_.recording();
-}
-
-void MainFrameRecordings::setRecording(bool on) {
-    link_.setRecording(on);
 }
 
 bool MainFrameRecordings::openLiveRecording() {

@@ -2,13 +2,10 @@
 
 #include <QObject>
 
+#include "io/meter_link_flags.h"
 #include "recording_host.h"
-#include "recordings/recording_set.h"
 
 namespace md {
-namespace io {
-class MeterLink;
-}
 
 class CMainFrame;
 class RecordingWindows;
@@ -16,17 +13,13 @@ class RecordingWindows;
 // Joins the recording windows to the main frame: the recordings model sees the
 // link's `receiving` and `recording` flags, and the frame's Start, Stop and
 // file opening reach the windows.
-class MainFrameRecordings : public QObject, public MainFrameFlags, public RecordingHost {
+class MainFrameRecordings : public QObject, public RecordingHost {
     Q_OBJECT
   public:
     // Journals of unsaved recordings are kept in `journal_directory`.
     explicit MainFrameRecordings(CMainFrame& frame, const QString& journal_directory);
 
     RecordingWindows& windows() const { return *windows_; }
-
-    bool receiving() const override;
-    bool recording() const override;
-    void setRecording(bool on) override;
 
     bool openLiveRecording() override;
     bool stopLiveRecordings() override;
@@ -37,7 +30,7 @@ class MainFrameRecordings : public QObject, public MainFrameFlags, public Record
   private:
     void connectCommands(CMainFrame& frame);
 
-    io::MeterLink& link_;
+    io::MeterLinkFlags flags_;
     RecordingWindows* windows_;
 };
 

@@ -6,7 +6,7 @@
 
 namespace md {
 
-RecordingSet::RecordingSet(MainFrameFlags& flags) : flags_(flags) {}
+RecordingSet::RecordingSet(LinkFlags& flags) : flags_(flags) {}
 
 void RecordingSet::addObserver(RecordingsObserver& observer) {
     observers_.push_back(&observer);

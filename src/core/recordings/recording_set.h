@@ -14,10 +14,11 @@
 
 namespace md {
 
-// The main-frame flags this model reads and writes but does not own: the link
-// owns `receiving`, the protocol engine owns `recording`.
-struct MainFrameFlags {
-    virtual ~MainFrameFlags() = default;
+// The link's flags this model reads and writes but does not own: the link
+// owns `receiving`, the protocol engine owns `recording`. The programs pass
+// io::MeterLinkFlags; tests and file tools pass their own.
+struct LinkFlags {
+    virtual ~LinkFlags() = default;
     virtual bool receiving() const = 0;
     virtual bool recording() const = 0;
     virtual void setRecording(bool on) = 0;
@@ -83,7 +84,7 @@ class RecordingSet {
   public:
     static constexpr std::size_t kMaxLivePoints = 20000;
 
-    explicit RecordingSet(MainFrameFlags& flags);
+    explicit RecordingSet(LinkFlags& flags);
 
     void addObserver(RecordingsObserver& observer);
     void removeObserver(RecordingsObserver& observer);
@@ -138,7 +139,7 @@ class RecordingSet {
         }
     }
 
-    MainFrameFlags& flags_;
+    LinkFlags& flags_;
     std::vector<RecordingsObserver*> observers_;
     std::vector<std::unique_ptr<Recording>> recordings_;
     std::optional<RecordingId> logger_view_;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "io/meter_link.h"
+#include "recordings/recording_set.h"
+
+namespace md::io {
+
+// The link's `receiving` and `recording` as the recordings read and write them.
+class MeterLinkFlags final : public md::LinkFlags {
+  public:
+    explicit MeterLinkFlags(MeterLink& link) : link_(link) {}
+    bool receiving() const override { return link_.receiving(); }
+    bool recording() const override { return link_.recording(); }
+    void setRecording(bool on) override { link_.setRecording(on); }
+
+  private:
+    MeterLink& link_;
+};
+
+}  // namespace md::io
