@@ -114,17 +114,11 @@ void RunRecord(RecordOptions options) {
     QObject::connect(&link, &md::io::MeterLink::linkLost, [] {
         EmitJsonLine({{"event", "link"}, {"state", "lost"}});
     });
-    QObject::connect(&link, &md::io::MeterLink::engineEvent, [&](const md::EngineEvent& any) {
-        const auto* decoded = std::get_if<md::ReadingEvent>(&any);
-        if (decoded == nullptr)
+    QObject::connect(&link, &md::io::MeterLink::engineEvent, [&](const md::EngineEvent& event) {
+        const auto* reading = std::get_if<md::ReadingEvent>(&event);
+        if (reading == nullptr)
             return;
-        const md::ReadingEvent& event = *decoded;
-        Reading reading = event.reading;
-        if (event.saved_kind) {
-            set.StoreSavedReading(*event.saved_kind, event.time_text, reading);
-        } else if (event.append) {
-            set.AppendReading(reading, event.time_text);
-        }
+        set.Apply(*reading);
         // Real Time Start as soon as data arrives; the engine
         // appends from the next live frame on.
         if (!started && link.receiving()) {

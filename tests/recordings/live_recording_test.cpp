@@ -225,6 +225,29 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(param_info.param.decimals);
     });
 
+// A decoded frame reaches the recordings through Apply only as the engine
+// marked it: appended, stored as a saved reading, or neither.
+TEST_F(LiveRecording, ApplyFollowsTheFramesHandOverMarks) {
+    set.Start();
+    ReadingEvent frame;
+    frame.reading = Live("VDC", 2);
+    frame.time_text = "1/1/25 0:0:1";
+    set.Apply(frame);  // neither mark: the frame is only shown
+    EXPECT_TRUE(Only().doc.list0().empty());
+
+    frame.append = true;
+    set.Apply(frame);
+    EXPECT_EQ(Only().doc.list0().size(), 1u);
+
+    frame.append = false;
+    frame.saved_kind = 1;
+    set.Apply(frame);
+    ASSERT_EQ(set.recordings().size(), 2u);  // the saved-readings recording
+    EXPECT_TRUE(set.recordings()[1]->view.statistics_view);
+    EXPECT_EQ(set.recordings()[1]->doc.list0().size(), 1u);
+    EXPECT_EQ(set.recordings()[0]->doc.list0().size(), 1u);
+}
+
 TEST_F(LiveRecording, EveryLiveRecordingGetsTheReading) {
     set.NewRecording();  // Ctrl+N: live, but `recording` is not set
     EXPECT_FALSE(flags.recording_);

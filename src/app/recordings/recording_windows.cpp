@@ -122,15 +122,7 @@ void RecordingWindows::loadPoints(const std::vector<CObData>& source, int select
 }
 
 void RecordingWindows::onReading(const ReadingEvent& event) {
-    // The main frame's Reading as the decoder left it; recording clamps
-    // overloads in it, so it is this handler's own copy.
-    Reading current = event.reading;
-    if (event.append) {
-        set_.AppendReading(current, event.time_text);
-    }
-    if (event.saved_kind) {
-        set_.StoreSavedReading(*event.saved_kind, event.time_text, current);
-    }
+    set_.Apply(event);
     settle();
 }
 

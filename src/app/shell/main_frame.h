@@ -54,6 +54,10 @@ class CMainFrame : public QMainWindow {
     // The download progress dialog while it is open; no-signal handling closes it.
     void setProgressDialog(QWidget* dialog) { progress_dialog_ = dialog; }
 
+    // Start and Stop follow the link's `recording` flag; the one place that
+    // enables them, called whenever the flag may have changed.
+    void updateRecordingCommands();
+
     // The recording windows' side of Start, Stop and opening files.
     void setRecordingHost(RecordingHost* host);
 
@@ -85,7 +89,6 @@ class CMainFrame : public QMainWindow {
     void onMessage(const QString& text);
     void onLinkLost();
     void onNoSignalFirstTime();
-    void updateRecordingCommands();
 
     io::MeterLink* link_;
     CommandActions* commands_;

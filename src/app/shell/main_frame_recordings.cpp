@@ -41,10 +41,7 @@ void MainFrameRecordings::connectCommands(CMainFrame& frame) {
     });
     // `recording` also changes inside a reading (a function change restarts,
     // the point limit stops, a saved reading stops) and when a live window closes.
-    connect(w, &RecordingWindows::recordingChanged, &frame, [&c](bool on) {
-        c.action(cmd::kStart)->setEnabled(!on);
-        c.action(cmd::kStop)->setEnabled(on);
-    });
+    connect(w, &RecordingWindows::recordingChanged, &frame, &CMainFrame::updateRecordingCommands);
     connect(w, &RecordingWindows::fileUsed, &frame.recentFiles(), &RecentFileList::add);
 }
 

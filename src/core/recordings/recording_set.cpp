@@ -8,6 +8,16 @@ namespace md {
 
 RecordingSet::RecordingSet(LinkFlags& flags) : flags_(flags) {}
 
+void RecordingSet::Apply(const ReadingEvent& event) {
+    // Recording clamps overloads in the Reading it is given.
+    Reading current = event.reading;
+    if (event.append) {
+        AppendReading(current, event.time_text);
+    } else if (event.saved_kind) {
+        StoreSavedReading(*event.saved_kind, event.time_text, current);
+    }
+}
+
 void RecordingSet::addObserver(RecordingsObserver& observer) {
     observers_.push_back(&observer);
 }

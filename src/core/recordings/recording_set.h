@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/meter_events.h"
 #include "protocol/reading.h"
 #include "recordings/ob_data.h"
 #include "recordings/view_texts.h"
@@ -105,6 +106,11 @@ class RecordingSet {
     // The recordings holding points that were never saved, in opening order.
     std::vector<const Recording*> UnsavedRecordings() const;
 
+    // The one path from a decoded frame to the recordings, for every program:
+    // a live frame the engine marked for appending goes to AppendReading, a
+    // saved-reading frame to StoreSavedReading, each with its own copy of the
+    // frame's Reading; any other frame changes nothing.
+    void Apply(const ReadingEvent& event);
     // One decoded live reading for every live recording. `current` is the
     // main frame's Reading: an over-range value is clamped in it too.
     void AppendReading(Reading& current, const std::string& time_text);
