@@ -1,13 +1,11 @@
 #include "io/link_worker.h"
 
-#include "protocol/hex_text.h"
-
 #include <QTimer>
 
 namespace md::io {
 
-LinkWorker::LinkWorker(std::shared_ptr<ReceiveText> receive_text, LinkClock clock)
-    : receive_text_(std::move(receive_text)), clock_(clock) {}
+LinkWorker::LinkWorker(std::shared_ptr<ReceivedBytes> received, LinkClock clock)
+    : received_(std::move(received)), clock_(clock) {}
 
 LinkWorker::~LinkWorker() = default;
 
@@ -32,7 +30,7 @@ void LinkWorker::setTransport(std::shared_ptr<DongleTransport> transport) {
 }
 
 void LinkWorker::startDongle() {
-    receive_text_->clear();
+    received_->clear();
     link_.startDongle();
 }
 
@@ -53,13 +51,12 @@ void LinkWorker::runJob(const std::function<void(md::MeterEngine&)>& job) {
 }
 
 void LinkWorker::drain() {
-    const std::string text = receive_text_->take();
-    if (text.empty()) {
+    const std::vector<std::uint8_t> bytes = received_->take();
+    if (bytes.empty()) {
         return;
     }
-    watchdog_.onData(receive_text_->last_data_time());
+    watchdog_.onData(received_->last_data_time());
     receiving_.store(true);
-    const std::vector<std::uint8_t> bytes = md::HexToBytes(text);
     link_.receive(bytes);
     // The engine picks the reader's chunk size from the kind of data it sees.
     if (transport_ && engine_.readChunk() != read_chunk_) {

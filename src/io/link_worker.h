@@ -1,14 +1,14 @@
 #pragma once
 
 // The link thread's object: the dongle state machine, the protocol engine and
-// the link watchdog. It takes the receive text whenever the transport appended
-// to it, ticks the scheduled steps and the watchdog every few milliseconds,
+// the link watchdog. It takes the received bytes whenever the transport appended
+// some, ticks the scheduled steps and the watchdog every few milliseconds,
 // writes through the transport, and raises what happens as signals (queued to
 // MeterLink's thread by Qt, in the order they were raised).
 
 #include "events/engine_event.h"
 #include "io/dongle_transport.h"
-#include "io/receive_text.h"
+#include "io/received_bytes.h"
 #include "link/dongle_link.h"
 #include "link/link_watchdog.h"
 #include "logger/logger_download.h"
@@ -30,7 +30,7 @@ inline constexpr int kLinkTickMs = 20;
 class LinkWorker : public QObject, private md::link::DongleLinkSink {
     Q_OBJECT
   public:
-    LinkWorker(std::shared_ptr<ReceiveText> receive_text, LinkClock clock);
+    LinkWorker(std::shared_ptr<ReceivedBytes> received, LinkClock clock);
     ~LinkWorker() override;
 
     // All of these run on the link thread (MeterLink invokes them queued).
@@ -72,7 +72,7 @@ class LinkWorker : public QObject, private md::link::DongleLinkSink {
     // A command goes to the meter; every event goes out as engineEvent.
     void deliver(md::EngineEvent event);
 
-    std::shared_ptr<ReceiveText> receive_text_;
+    std::shared_ptr<ReceivedBytes> received_;
     const LinkClock clock_;
     std::shared_ptr<DongleTransport> transport_;
     md::EngineEvents events_{[this](md::EngineEvent event) { deliver(std::move(event)); }};

@@ -3,7 +3,7 @@
 #include "io/com_port.h"
 #include "io/link_worker.h"
 #include "io/port_name.h"
-#include "io/receive_text.h"
+#include "io/received_bytes.h"
 #include "io/simulator_transport.h"
 #include "link/dongle_commands.h"
 
@@ -20,9 +20,9 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent, LinkClock cl
     : QObject(parent),
       settings_(settings_file),
       clock_(clock),
-      receive_text_(std::make_shared<ReceiveText>(clock)),
+      received_(std::make_shared<ReceivedBytes>(clock)),
       link_thread_(new QThread(this)),
-      worker_(new LinkWorker(receive_text_, clock)) {
+      worker_(new LinkWorker(received_, clock)) {
     qRegisterMetaType<md::EngineEvent>("md::EngineEvent");
     qRegisterMetaType<md::MeterCommand>("md::MeterCommand");
     link_thread_->setObjectName("link");
@@ -51,10 +51,10 @@ void MeterLink::useSimulator(const md::sim::SimulatorOptions& options) {
 // text had been taken empty. Installed before the transport starts, so the
 // reader never sees a callback change.
 void MeterLink::attachCallbacks(DongleTransport& transport) {
-    std::shared_ptr<ReceiveText> receive_text = receive_text_;
+    std::shared_ptr<ReceivedBytes> received = received_;
     LinkWorker* worker = worker_;
-    transport.setDataCallback([receive_text, worker](const std::uint8_t* data, std::size_t size) {
-        if (receive_text->append(data, size)) {
+    transport.setDataCallback([received, worker](const std::uint8_t* data, std::size_t size) {
+        if (received->append(data, size)) {
             QMetaObject::invokeMethod(
                 worker, [worker] { worker->drain(); }, Qt::QueuedConnection);
         }
@@ -167,7 +167,7 @@ bool MeterLink::isOpen() const {
 }
 
 void MeterLink::close() {
-    // The reader ends first, so nothing is appended to the receive text while
+    // The reader ends first, so nothing is appended to the received bytes while
     // the link thread stops.
     if (transport_) {
         transport_->close();

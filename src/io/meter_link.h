@@ -26,7 +26,7 @@ namespace md::io {
 
 class DongleTransport;
 class LinkWorker;
-class ReceiveText;
+class ReceivedBytes;
 struct PortName;
 
 struct StartResult {
@@ -102,7 +102,7 @@ class MeterLink : public QObject {
     LinkSettings settings_;
     const LinkClock clock_;
     std::optional<md::sim::SimulatorOptions> simulator_;
-    std::shared_ptr<ReceiveText> receive_text_;
+    std::shared_ptr<ReceivedBytes> received_;
     std::shared_ptr<DongleTransport> transport_;
     QThread* link_thread_ = nullptr;
     LinkWorker* worker_ = nullptr;  // lives on link_thread_ while it runs
