@@ -4,7 +4,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build demo check test fuzz format bench clean
+.PHONY: all deps build demo check test fuzz format tidy bench clean
 
 all: build
 
@@ -27,9 +27,12 @@ fuzz: deps
 format: deps
 	scripts/check-format.sh
 
-# The format check and the fuzzers run first so that CTest's summary is the
-# last thing printed.
-check: format build fuzz
+tidy: build
+	scripts/check-tidy.sh $(BUILD)
+
+# The format check, the fuzzers and clang-tidy run first so that CTest's
+# summary is the last thing printed.
+check: format build fuzz tidy
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
 
 test: build

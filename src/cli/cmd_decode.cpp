@@ -140,7 +140,7 @@ class JsonLinesPrinter : public EventPrinter {
   public:
     void print(const EngineEvent& event) override {
         std::visit(Overloaded{
-                       [this](const ReadingEvent& e) { onReading(e); },
+                       [](const ReadingEvent& e) { onReading(e); },
                        [](const MessageEvent& e) {
                            EmitOrderedJsonLine({{"event", "message"}, {"text", e.text}});
                        },
@@ -274,7 +274,7 @@ class TablePrinter : public EventPrinter {
 void RunDecode(const DecodeOptions& options) {
     const std::vector<std::uint8_t> bytes = ReadInputBytes(options);
     const std::unique_ptr<EventPrinter> printer = MakeEventPrinter(options.format);
-    EngineEvents events([&printer](EngineEvent event) { printer->print(event); });
+    EngineEvents events([&printer](const EngineEvent& event) { printer->print(event); });
     MeterEngine engine(events);
     engine.setRecording(options.recording);
     // --download-logger: the download command runs before the first byte, as

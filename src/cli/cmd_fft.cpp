@@ -112,6 +112,7 @@ void RegisterFftCommand(CLI::App& app) {
         ->check(CLI::IsMember({32, 64, 128, 256, 512, 1024, 2048}))
         ->capture_default_str();
     std::vector<std::string> window_names;
+    window_names.reserve(std::size(kWindows));
     for (const auto& [name, window] : kWindows)
         window_names.push_back(name);
     cmd->add_option("--window", options->window, "Window applied before each transform")

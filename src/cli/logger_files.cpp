@@ -54,7 +54,7 @@ std::filesystem::path LoggerFiles::saveGroup(const LoggerListData& entry,
     // A group without records opens an ordinary recording, not a logger view.
     const Recording* recording = recordings.recordings().front().get();
     const std::string name = GroupFileName(entry);
-    const std::filesystem::path path = directory_ / name;
+    std::filesystem::path path = directory_ / name;
     SaveMlogFile(recording->doc, path.string());
     saved_[entry.record_address] = name;
     return path;

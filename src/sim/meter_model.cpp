@@ -12,7 +12,7 @@ constexpr double kSqrt2 = 1.41421356237309504880;
 constexpr std::uint8_t kVacByte = 1;
 constexpr std::uint8_t kVdcByte = 2;
 constexpr std::uint8_t kDcAcVoltsByte = 21;
-constexpr std::int64_t kClockStartS = 10 * 3600;  // 10:00:00 on the first day
+constexpr std::int64_t kClockStartS = 10LL * 3600;  // 10:00:00 on the first day
 
 constexpr std::array kVdcModes{DisplayMode::Basic, DisplayMode::MaxMinAvg, DisplayMode::Relative};
 constexpr std::array kVacModes{DisplayMode::Basic, DisplayMode::MaxMinAvg, DisplayMode::Peak,

@@ -18,7 +18,7 @@ struct Registration {
 };
 
 constexpr Registration kScenarios[] = {
-#define MD_SIM_SCENARIO(name, factory) {name, &factory},
+#define MD_SIM_SCENARIO(name, factory) {(name), &(factory)},
 #include "sim/scenario_list.h"
 #undef MD_SIM_SCENARIO
 };

@@ -87,7 +87,7 @@ QPolygon VisiblePixels(const std::vector<CObData>& points, PointSpan span, const
 
 QPolygon ColumnOutline(const QPolygon& pixels) {
     QPolygon outline;
-    outline.reserve(std::min<qsizetype>(pixels.size(), 4 * 4096));
+    outline.reserve(std::min<qsizetype>(pixels.size(), qsizetype{4} * 4096));
     qsizetype begin = 0;
     while (begin < pixels.size()) {
         qsizetype end = begin + 1;

@@ -39,6 +39,7 @@ std::vector<PlotPoint> PowerCurve(const PlotRect& a, int size, std::span<const d
     const PowerScale scale = ChoosePowerScale(values, maximum, a);
     const double w = a.right - a.left;
     std::vector<PlotPoint> curve;
+    curve.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int k = 0; k < n; ++k) {
         curve.push_back({Trunc(k * w / n + a.left), Trunc(scale.base - values[k] * scale.scale)});
     }

@@ -35,6 +35,8 @@ void ReadDeviceRecord(std::span<const std::uint8_t> event, DeviceRecord& device)
     std::copy_n(event.begin(), std::min(event.size(), device.event.size()), device.event.begin());
     if (event.size() > kDeviceInfoRssi) {
         std::copy_n(event.begin() + kDeviceInfoAddress, 6, device.address.begin());
+        // The RSSI byte is a signed dBm value.
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse)
         device.rssi = static_cast<std::int8_t>(event[kDeviceInfoRssi]);
     }
     if (event[kDeviceInfoEventType] == 0) {
