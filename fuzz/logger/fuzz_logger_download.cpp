@@ -30,7 +30,7 @@ class CheckingObserver : public md::EngineObserver, public md::LoggerObserver {
             __builtin_trap();
     }
     void onLoggerProgress(const md::LoggerProgress& p) override {
-        if (p.bar != 1033 && p.bar != 1034)
+        if (p.bar != md::ProgressBar::Blocks && p.bar != md::ProgressBar::Groups)
             __builtin_trap();
         if (p.position < 0 || p.position > p.range)
             __builtin_trap();

@@ -161,7 +161,7 @@ class JsonLinesPrinter : public EventPrinter {
                        },
                        [](const LoggerProgress& p) {
                            EmitOrderedJsonLine({{"event", "logger_progress"},
-                                                {"bar", p.bar},
+                                                {"bar", static_cast<int>(p.bar)},
                                                 {"position", p.position},
                                                 {"range", p.range}});
                        },

@@ -90,7 +90,7 @@ class LoggerRun {
 
     void onProgress(const md::LoggerProgress& progress) {
         idle_.start();
-        if (progress.bar != 1033 || progress.reset || remaining_ == 0)
+        if (progress.bar != md::ProgressBar::Blocks || progress.reset || remaining_ == 0)
             return;
         std::cerr << "logger: group " << entries_[remaining_ - 1].record_address << " ("
                   << entries_.size() - remaining_ + 1 << " of " << entries_.size() << "), block "

@@ -70,7 +70,7 @@ TEST_F(ThreeGroups, ProgressBarsFollowBlocksAndGroups) {
     Run(5000);
     std::vector<std::tuple<int, int, int, bool>> seen;
     for (const LoggerProgress& p : events.progress)
-        seen.emplace_back(p.bar, p.position, p.range, p.reset);
+        seen.emplace_back(static_cast<int>(p.bar), p.position, p.range, p.reset);
     const std::vector<std::tuple<int, int, int, bool>> group3 = {{1034, 0, 3, true},
                                                                  {1033, 0, 2, true},
                                                                  {1033, 1, 2, false},

@@ -8,8 +8,6 @@ namespace md {
 
 namespace {
 constexpr const char* kDateTimeWrong = "The datatime is wrong, Please check and change!";
-constexpr int kBlocksBar = 1033;
-constexpr int kGroupsBar = 1034;
 }  // namespace
 
 LoggerDownload::LoggerDownload(MeterEngine& engine, LoggerObserver& observer,
@@ -127,7 +125,7 @@ void LoggerDownload::onDirectoryComplete() {
     if (group_list_.empty() || !receiving())
         return;
     requestCurrentGroup();
-    emitProgress(kGroupsBar, 0, groups_remaining_, true);
+    emitProgress(ProgressBar::Groups, 0, groups_remaining_, true);
     startRetryTimer();
 }
 
@@ -164,10 +162,10 @@ void LoggerDownload::onGroupComplete() {
         return;
     }
     group_in_download_ = false;
-    emitProgress(kBlocksBar, group_.block_count, group_.block_count, false);
+    emitProgress(ProgressBar::Blocks, group_.block_count, group_.block_count, false);
     groups_remaining_ -= 1;
     const int listed = static_cast<int>(group_list_.size());
-    emitProgress(kGroupsBar, listed - groups_remaining_, listed, false);
+    emitProgress(ProgressBar::Groups, listed - groups_remaining_, listed, false);
     observer_.onLoggerGroup(
         finishedGroupEvent(group_list_[static_cast<std::size_t>(groups_remaining_)]));
     if (groups_remaining_ > 0) {
@@ -224,7 +222,7 @@ void LoggerDownload::runStep(Step step) {
     }
 }
 
-void LoggerDownload::emitProgress(int bar, int position, int range, bool reset) {
+void LoggerDownload::emitProgress(ProgressBar bar, int position, int range, bool reset) {
     engine_.observer().onLoggerProgress(LoggerProgress{bar, position, range, reset});
 }
 

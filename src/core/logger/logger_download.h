@@ -77,7 +77,7 @@ class LoggerDownload final : public LoggerExchange {
     void startRetryTimer();
     void onRetryTimer();
     void runStep(Step step);
-    void emitProgress(int bar, int position, int range, bool reset);
+    void emitProgress(ProgressBar bar, int position, int range, bool reset);
     LoggerGroupEvent finishedGroupEvent(const LoggerListData& entry) const;
 
     MeterEngine& engine_;

@@ -28,7 +28,6 @@ constexpr std::size_t kBlockHeadChars = 10;
 constexpr std::size_t kRecordChars = 16;
 constexpr std::size_t kBlockTrailerChars = 6;
 constexpr int kRequestedDirectory = 5200;  // expected_bytes: requested, no entry seen
-constexpr int kBlocksBar = 1033;
 
 // True when the first occurrence of `needle` starts below kHeaderWindow.
 bool OccursNearFront(std::string_view text, std::string_view needle) {
@@ -125,7 +124,8 @@ bool MeterEngine::HandleGroupHeader() {
         logger_.awaiting_block_header = true;
         logger_.logger_active = true;
         observer_.onCommand(kBlockAcknowledge);
-        observer_.onLoggerProgress(LoggerProgress{kBlocksBar, 0, logger_.block_count, true});
+        observer_.onLoggerProgress(
+            LoggerProgress{ProgressBar::Blocks, 0, logger_.block_count, true});
     }
     read_chunk_ = 1000;
     return true;
@@ -230,7 +230,7 @@ void MeterEngine::HandleBlockBody() {
         logger_.awaiting_block_header = true;
         observer_.onCommand(kBlockAcknowledge);
         observer_.onLoggerProgress(
-            LoggerProgress{kBlocksBar, logger_.block_index, logger_.block_count, false});
+            LoggerProgress{ProgressBar::Blocks, logger_.block_index, logger_.block_count, false});
     } else if (logger_.block_index == logger_.block_count && frame_text_.size() >= body_chars) {
         if (logger_exchange_)
             logger_exchange_->onGroupBlock(frame_text_, logger_.block_record_count);

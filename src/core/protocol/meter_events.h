@@ -45,11 +45,17 @@ struct ReadingEvent {
 
 using MeterCommand = std::array<std::uint8_t, 4>;
 
-// A progress bar of the logger download dialog: 1033 counts the blocks of the
-// current group, 1034 the finished groups. `reset` sets the bar's range and
-// position and shows the dialog (creating it when it is not open).
+// The two bars of the logger download dialog, numbered by their controls:
+// the blocks of the current group, and the finished groups.
+enum class ProgressBar : int {
+    Blocks = 1033,
+    Groups = 1034,
+};
+
+// A step of one of those bars. `reset` sets the bar's range and position and
+// shows the dialog (creating it when it is not open).
 struct LoggerProgress {
-    int bar = 0;
+    ProgressBar bar = ProgressBar::Blocks;
     int position = 0;
     int range = 0;
     bool reset = false;
@@ -72,7 +78,7 @@ class EngineObserver {
     virtual void onWaveformBlock(const std::string& text) = 0;
     // Four bytes the engine writes to the meter's command characteristic.
     virtual void onCommand(const MeterCommand& bytes) = 0;
-    // A bar of the logger download's progress dialog. A reset of bar 1033
+    // A bar of the logger download's progress dialog. A reset of the blocks bar
     // means that a group header arrived and live recording was stopped (run
     // Stop on live views). The download's other events are LoggerObserver's.
     virtual void onLoggerProgress(const LoggerProgress& /*progress*/) {}
