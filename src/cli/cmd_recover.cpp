@@ -41,9 +41,12 @@ RecoveredJournal ReadJournalFile(const std::string& path) {
 // Journals a running program still writes are not listed: they are not lost,
 // and recovering one would take it from under its writer.
 void ListJournals(const std::string& dir) {
-    const std::vector<std::filesystem::path> all = FindJournals(dir);
-    const std::vector<std::filesystem::path> unfinished = UnfinishedJournals(dir);
-    for (const auto& path : unfinished) {
+    std::size_t running = 0;
+    for (const auto& path : FindJournals(dir)) {
+        if (JournalWriterRunning(path)) {
+            ++running;
+            continue;
+        }
         try {
             const RecoveredJournal journal = ReadJournalFile(path.string());
             EmitJsonLine({{"journal", path.string()},
@@ -56,7 +59,7 @@ void ListJournals(const std::string& dir) {
             EmitJsonLine({{"journal", path.string()}, {"error", error.what()}});
         }
     }
-    if (const std::size_t running = all.size() - unfinished.size(); running > 0) {
+    if (running > 0) {
         std::cerr << "meterdesk-cli: " << running
                   << " journal(s) left out: a running program is still writing them\n";
     }
