@@ -10,7 +10,10 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 # Only the project's own sources: generated files in the build folder are not ours.
-if ! run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/src/" > "$build/clang-tidy.log" 2>&1; then
+# A finding fails run-clang-tidy; an unreadable .clang-tidy does not, so any
+# error line in the log counts too.
+if ! run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/src/" > "$build/clang-tidy.log" 2>&1 ||
+  grep -q "error:" "$build/clang-tidy.log"; then
   grep -E "(warning|error):" "$build/clang-tidy.log" | sed 's/\x1b\[[0-9;]*m//g' >&2 || cat "$build/clang-tidy.log" >&2
   echo "tidy check: findings above (.clang-tidy says which checks run and why some do not)" >&2
   exit 1

@@ -1,7 +1,7 @@
 // Cost of drawing the panel for one live reading: composing a screen in the LCD
 // buffer, and composing the whole panel picture that a repaint copies.
-#include "display/font_substitutions.h"
-#include "display/left_dlg.h"
+#include "app/display/font_substitutions.h"
+#include "app/display/left_dlg.h"
 
 #include <QApplication>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-md::ReadingEvent LiveEvent(md::DisplayMode mode) {
-    md::Reading r;
+md::protocol::ReadingEvent LiveEvent(md::protocol::DisplayMode mode) {
+    md::protocol::Reading r;
     r.function = "VDC";
     r.flag_b = true;
     r.value = 1.234f;
@@ -24,7 +24,7 @@ md::ReadingEvent LiveEvent(md::DisplayMode mode) {
     r.minute = 5;
     r.sub1_unit = r.sub2_unit = r.sub3_unit = "VDC";
     r.sub1_time = r.sub2_time = r.sub3_time = "00:01:00";
-    md::ReadingEvent event;
+    md::protocol::ReadingEvent event;
     event.mode = mode;
     event.panel = r;
     event.reading = r;
@@ -34,8 +34,9 @@ md::ReadingEvent LiveEvent(md::DisplayMode mode) {
 }
 
 void BM_ApplyReading(benchmark::State& state) {
-    md::CLeftDlg panel;
-    const md::ReadingEvent event = LiveEvent(static_cast<md::DisplayMode>(state.range(0)));
+    md::display::CLeftDlg panel;
+    const md::protocol::ReadingEvent event =
+        LiveEvent(static_cast<md::protocol::DisplayMode>(state.range(0)));
     for (auto _ : state) {
         panel.applyReading(event);
         benchmark::ClobberMemory();
@@ -44,8 +45,8 @@ void BM_ApplyReading(benchmark::State& state) {
 BENCHMARK(BM_ApplyReading)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposePanel(benchmark::State& state) {
-    md::CLeftDlg panel;
-    panel.applyReading(LiveEvent(md::DisplayMode::Basic));
+    md::display::CLeftDlg panel;
+    panel.applyReading(LiveEvent(md::protocol::DisplayMode::Basic));
     const qreal ratio = static_cast<qreal>(state.range(0));
     panel.composePanel(ratio);  // artwork painted once per pixel ratio
     for (auto _ : state)
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    md::InstallFontSubstitutions();
+    md::display::InstallFontSubstitutions();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

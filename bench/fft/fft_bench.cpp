@@ -1,8 +1,8 @@
 // The worst case of the analysis dialog: the averaged power spectrum with
 // N = 2048 and S = 512 segments (L = 1,040,400 input values). The twiddle table
 // is built once by the first run and reused by every transform after it.
-#include "fft/fft_spectra.h"
-#include "fft/fft_transform.h"
+#include "core/fft/fft_spectra.h"
+#include "core/fft/fft_transform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +27,8 @@ void BM_PowerSpectrumWorstCase(benchmark::State& state) {
     const auto values = RecordedValues(md::fft::PowerInputLength(2048, 512));
     md::fft::FftAnalysis analysis;
     for (auto _ : state) {
-        analysis.Run(values, settings);
-        benchmark::DoNotOptimize(analysis.power_spectrum().data());
+        analysis.run(values, settings);
+        benchmark::DoNotOptimize(analysis.powerSpectrum().data());
     }
 }
 BENCHMARK(BM_PowerSpectrumWorstCase)->Unit(benchmark::kMillisecond);

@@ -8,14 +8,14 @@
 
 #include <cmath>
 
-#include "graph_dlg.h"
-#include "recordings/zerip_doc.h"
+#include "app/graph/graph_dlg.h"
+#include "core/recordings/zerip_doc.h"
 
 namespace {
 
-md::CMyZeripDoc FullRecording(int points) {
-    md::CMyZeripDoc doc;
-    md::Reading reading;
+md::recordings::CMyZeripDoc FullRecording(int points) {
+    md::recordings::CMyZeripDoc doc;
+    md::protocol::Reading reading;
     reading.ol_value = 1000;
     for (int i = 0; i < points; ++i) {
         // A slow wave with fast ripple, so that consecutive points rarely share a pixel.
@@ -27,8 +27,8 @@ md::CMyZeripDoc FullRecording(int points) {
 }
 
 void BM_FullRepaint(benchmark::State& state) {
-    const md::CMyZeripDoc doc = FullRecording(20000);
-    md::CGraphDlg graph(&doc);
+    const md::recordings::CMyZeripDoc doc = FullRecording(20000);
+    md::graph::CGraphDlg graph(&doc);
     graph.resize(1600, 900);
     graph.show();  // delivers the resize: the plot is 1460x850
     if (graph.axes().width_px != 1460 || graph.axes().height_px != 850) {
@@ -39,7 +39,7 @@ void BM_FullRepaint(benchmark::State& state) {
     QImage image(1600, 900, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
-        graph.PaintScreen(painter, image.rect());
+        graph.paintScreen(painter, image.rect());
     }
     benchmark::DoNotOptimize(image.constBits());
     state.SetLabel(graph.mark_points ? "with point marks" : "line only");

@@ -2,8 +2,8 @@
 // dongle's serial stream (back-to-back notifications of 20 bytes carrying
 // waveform blocks) parsed by the link state machine and dispatched by the
 // engine, in serial reads of 100, 512 and 1000 bytes.
-#include "link/dongle_link.h"
-#include "protocol/meter_engine.h"
+#include "core/link/dongle_link.h"
+#include "core/protocol/meter_engine.h"
 #include "sim/hci_events.h"
 
 #include <benchmark/benchmark.h>
@@ -12,9 +12,9 @@
 
 namespace {
 
-class Counter : public md::link::DongleLinkSink, public md::EngineObserver {
+class Counter : public md::link::DongleLinkSink, public md::protocol::EngineObserver {
   public:
-    md::MeterEngine engine{*this};
+    md::protocol::MeterEngine engine{*this};
     std::int64_t blocks = 0;
 
     void writeToDongle(std::span<const std::uint8_t>) override {}
@@ -25,11 +25,11 @@ class Counter : public md::link::DongleLinkSink, public md::EngineObserver {
         engine.appendNotification(value.data(), value.size());
     }
     void onConnected() override {}
-    void onReading(const md::ReadingEvent&) override {}
+    void onReading(const md::protocol::ReadingEvent&) override {}
     void onMessage(const std::string&) override {}
     void onScopeMode(int, bool) override {}
     void onWaveformBlock(const std::string&) override { ++blocks; }
-    void onCommand(const md::MeterCommand&) override {}
+    void onCommand(const md::protocol::MeterCommand&) override {}
 };
 
 // Ten waveform blocks (E0 E0 + 512 bytes) as the dongle delivers them.

@@ -1,8 +1,8 @@
 // A whole logger group through the engine in 20-byte notifications, as the
 // link thread receives it: block heads, bodies, records to points.
-#include "logger/logger_download.h"
+#include "core/logger/logger_download.h"
+#include "core/protocol/meter_engine.h"
 #include "logger_frame_builder.h"
-#include "protocol/meter_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,14 +10,14 @@ namespace {
 
 using md::test::Bytes;
 
-struct CountingObserver : md::EngineObserver, md::LoggerObserver {
+struct CountingObserver : md::protocol::EngineObserver, md::logger::LoggerObserver {
     std::size_t points = 0;
-    void onReading(const md::ReadingEvent&) override {}
+    void onReading(const md::protocol::ReadingEvent&) override {}
     void onMessage(const std::string&) override {}
     void onScopeMode(int, bool) override {}
     void onWaveformBlock(const std::string&) override {}
-    void onCommand(const md::MeterCommand&) override {}
-    void onLoggerGroup(const md::LoggerGroupEvent& event) override {
+    void onCommand(const md::protocol::MeterCommand&) override {}
+    void onLoggerGroup(const md::logger::LoggerGroupEvent& event) override {
         points += event.points.size();
     }
 };
@@ -41,8 +41,8 @@ void BM_LoggerGroupDownload(benchmark::State& state) {
     std::size_t points = 0;
     for (auto _ : state) {
         CountingObserver observer;
-        md::MeterEngine engine(observer);
-        md::LoggerDownload download(engine, observer, [] { return true; });
+        md::protocol::MeterEngine engine(observer);
+        md::logger::LoggerDownload download(engine, observer, [] { return true; });
         engine.tick(0);
         engine.downloadLogger();
         for (std::size_t at = 0; at < stream.size(); at += 20)

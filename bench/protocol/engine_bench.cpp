@@ -1,7 +1,7 @@
 // Throughput of the protocol engine: a long stream of live frames of all seven
 // display modes, delivered in 20-byte BLE notifications.
+#include "core/protocol/meter_engine.h"
 #include "frame_builder.h"
-#include "protocol/meter_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,16 +11,16 @@
 namespace md {
 namespace {
 
-class CountingObserver : public EngineObserver {
+class CountingObserver : public protocol::EngineObserver {
   public:
-    void onReading(const ReadingEvent& event) override {
+    void onReading(const protocol::ReadingEvent& event) override {
         ++readings;
         benchmark::DoNotOptimize(event.reading.value);
     }
     void onMessage(const std::string&) override {}
     void onScopeMode(int, bool) override {}
     void onWaveformBlock(const std::string&) override {}
-    void onCommand(const MeterCommand&) override {}
+    void onCommand(const protocol::MeterCommand&) override {}
 
     std::size_t readings = 0;
 };
@@ -29,7 +29,8 @@ std::vector<std::uint8_t> MixedLiveStream(std::size_t rounds) {
     std::vector<std::uint8_t> stream;
     for (std::size_t round = 0; round < rounds; ++round) {
         for (int n = 0; n < 7; ++n) {
-            const test::FrameBuilder frame = test::SampleFrame(static_cast<DisplayMode>(n), true);
+            const test::FrameBuilder frame =
+                test::SampleFrame(static_cast<protocol::DisplayMode>(n), true);
             stream.insert(stream.end(), frame.data().begin(), frame.data().end());
         }
     }
@@ -45,7 +46,7 @@ void BM_MixedLiveFramesIn20ByteNotifications(benchmark::State& state) {
     std::size_t frames = 0;
     for (auto _ : state) {
         CountingObserver observer;
-        MeterEngine engine(observer);
+        protocol::MeterEngine engine(observer);
         for (std::size_t at = 0; at < stream.size(); at += kNotification) {
             engine.appendNotification(stream.data() + at,
                                       std::min(kNotification, stream.size() - at));

@@ -1,7 +1,7 @@
 // Saving and opening a large recording, and the cost of one live point.
-#include "recordings/journal_keeper.h"
-#include "recordings/mlog_archive.h"
-#include "recordings/recording_set.h"
+#include "core/recordings/journal_keeper.h"
+#include "core/recordings/mlog_archive.h"
+#include "core/recordings/recording_set.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,13 +12,13 @@
 namespace md {
 namespace {
 
-CMyZeripDoc LargeRecording(int points) {
-    CMyZeripDoc doc;
+recordings::CMyZeripDoc LargeRecording(int points) {
+    recordings::CMyZeripDoc doc;
     for (int i = 0; i < points; ++i) {
-        doc.point_lists[0].push_back(
-            CObData{i * 0.001, "mV", 0.0, i,
-                    "15/12/26 10:" + std::to_string(i % 60) + ":" + std::to_string(i % 60), "mVDC",
-                    600.0f});
+        doc.point_lists[0].push_back(recordings::CObData{
+            i * 0.001, "mV", 0.0, i,
+            "15/12/26 10:" + std::to_string(i % 60) + ":" + std::to_string(i % 60), "mVDC",
+            600.0f});
     }
     doc.count = points;
     return doc;
@@ -30,10 +30,10 @@ std::filesystem::path BenchFile(const char* name) {
 }
 
 void BM_SaveRecording70000(benchmark::State& state) {
-    const CMyZeripDoc doc = LargeRecording(70000);
+    const recordings::CMyZeripDoc doc = LargeRecording(70000);
     const std::string path = BenchFile("save.mLog").string();
     for (auto _ : state) {
-        SaveMlogFile(doc, path);
+        recordings::SaveMlogFile(doc, path);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);
@@ -42,16 +42,16 @@ BENCHMARK(BM_SaveRecording70000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenRecording70000(benchmark::State& state) {
     const std::string path = BenchFile("open.mLog").string();
-    SaveMlogFile(LargeRecording(70000), path);
+    recordings::SaveMlogFile(LargeRecording(70000), path);
     for (auto _ : state) {
-        CMyZeripDoc doc = LoadMlogFile(path);
+        recordings::CMyZeripDoc doc = recordings::LoadMlogFile(path);
         benchmark::DoNotOptimize(doc);
     }
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenRecording70000)->Unit(benchmark::kMillisecond);
 
-struct Flags : LinkFlags {
+struct Flags : recordings::LinkFlags {
     bool recording_ = false;
     bool receiving() const override { return true; }
     bool recording() const override { return recording_; }
@@ -62,26 +62,27 @@ struct Flags : LinkFlags {
 // must not grow with the recording. Optionally with its journal on disk.
 void AppendReadings(benchmark::State& state, bool journal) {
     Flags flags;
-    RecordingSet set(flags);
+    recordings::RecordingSet set(flags);
     const auto dir = BenchFile("journals");
-    DirectoryJournalStore store(dir, "bench");
-    JournalKeeper keeper(store);
+    recordings::DirectoryJournalStore store(dir, "bench");
+    recordings::JournalKeeper keeper(store);
     if (journal) {
         set.addObserver(keeper);
     }
-    Reading reading;
+    protocol::Reading reading;
     reading.function = "mVDC";
     reading.unit = "mV";
     reading.ol_value = 600;
     reading.decimals = 3;
     const std::string time = "15/12/26 10:11:12";
-    set.Start();
+    set.start();
     int i = 0;
     for (auto _ : state) {
-        if (set.recordings().back()->doc.list0().size() == RecordingSet::kMaxLivePoints) {
+        if (set.recordings().back()->doc.list0().size() ==
+            recordings::RecordingSet::kMaxLivePoints) {
             state.PauseTiming();
-            set.Close(set.recordings().back()->id);
-            set.Start();
+            set.close(set.recordings().back()->id);
+            set.start();
             state.ResumeTiming();
         }
         reading.value = static_cast<float>(i++ % 1000) * 0.01f;

@@ -1,9 +1,9 @@
 // Arbitrary dongle output through the link state machine (and, once connected,
 // the engine), plus ParseDongleEvent on the raw input. The first byte picks the
 // starting state and the read size, the way a serial port cuts the stream.
-#include "link/dongle_event.h"
-#include "link/dongle_link.h"
-#include "protocol/meter_engine.h"
+#include "core/link/dongle_event.h"
+#include "core/link/dongle_link.h"
+#include "core/protocol/meter_engine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,9 @@
 
 namespace {
 
-class Sink : public md::link::DongleLinkSink, public md::EngineObserver {
+class Sink : public md::link::DongleLinkSink, public md::protocol::EngineObserver {
   public:
-    md::MeterEngine engine{*this};
+    md::protocol::MeterEngine engine{*this};
 
     void writeToDongle(std::span<const std::uint8_t>) override {}
     void onDeviceRow(const md::link::DeviceRow& row) override { rows += row.name.size() > 0; }
@@ -24,11 +24,11 @@ class Sink : public md::link::DongleLinkSink, public md::EngineObserver {
     }
     void onConnected() override {}
 
-    void onReading(const md::ReadingEvent&) override {}
+    void onReading(const md::protocol::ReadingEvent&) override {}
     void onMessage(const std::string&) override {}
     void onScopeMode(int, bool) override {}
     void onWaveformBlock(const std::string&) override {}
-    void onCommand(const md::MeterCommand&) override {}
+    void onCommand(const md::protocol::MeterCommand&) override {}
 
     int rows = 0;
 };

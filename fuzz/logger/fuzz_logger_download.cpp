@@ -4,44 +4,45 @@
 // run); the rest is the meter's byte stream. A download command is repeated
 // whenever the stream holds the text "DL" (in bytes), so that downloads cut
 // short meet new ones.
-#include "logger/logger_download.h"
-#include "protocol/meter_engine.h"
+#include "core/logger/logger_download.h"
+#include "core/protocol/meter_engine.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-class CheckingObserver : public md::EngineObserver, public md::LoggerObserver {
+class CheckingObserver : public md::protocol::EngineObserver, public md::logger::LoggerObserver {
   public:
-    void onReading(const md::ReadingEvent&) override {}
+    void onReading(const md::protocol::ReadingEvent&) override {}
     void onMessage(const std::string& text) override {
         if (text.empty())
             __builtin_trap();
     }
     void onScopeMode(int, bool) override {}
     void onWaveformBlock(const std::string&) override {}
-    void onCommand(const md::MeterCommand& bytes) override {
+    void onCommand(const md::protocol::MeterCommand& bytes) override {
         if (!((bytes[0] == 0xB0 && bytes[3] == 0xB1) || (bytes[0] == 0xF3 && bytes[3] == 0xF4)))
             __builtin_trap();
     }
-    void onLoggerDirectory(const md::LoggerDirectoryEvent& event) override {
+    void onLoggerDirectory(const md::logger::LoggerDirectoryEvent& event) override {
         if (event.entries.size() > 255)
             __builtin_trap();
     }
-    void onLoggerProgress(const md::LoggerProgress& p) override {
-        if (p.bar != md::ProgressBar::Blocks && p.bar != md::ProgressBar::Groups)
+    void onLoggerProgress(const md::protocol::LoggerProgress& p) override {
+        if (p.bar != md::protocol::ProgressBar::Blocks &&
+            p.bar != md::protocol::ProgressBar::Groups)
             __builtin_trap();
         if (p.position < 0 || p.position > p.range)
             __builtin_trap();
     }
-    void onLoggerGroup(const md::LoggerGroupEvent& event) override {
-        for (const md::CObData& point : event.points)
+    void onLoggerGroup(const md::logger::LoggerGroupEvent& event) override {
+        for (const md::recordings::CObData& point : event.points)
             if (point.index != event.record_address || point.time.empty())
                 __builtin_trap();
     }
-    void onLoggerTransfer(const md::LoggerTransferEvent& event) override {
-        for (const md::CObData& point : event.points)
+    void onLoggerTransfer(const md::logger::LoggerTransferEvent& event) override {
+        for (const md::recordings::CObData& point : event.points)
             if (point.index != 0)
                 __builtin_trap();
     }
@@ -55,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t chunk = (data[0] & 0x3F) + 1;
     const std::int64_t step_ms = data[1];
     CheckingObserver observer;
-    md::MeterEngine engine(observer);
-    md::LoggerDownload download(engine, observer, [] { return true; });
+    md::protocol::MeterEngine engine(observer);
+    md::logger::LoggerDownload download(engine, observer, [] { return true; });
     std::int64_t now = 0;
     engine.tick(now);
     engine.downloadLogger();
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 engine.downloadLogger();
         now += step_ms;
         engine.tick(now);
-        if (engine.frameText().size() > md::MeterEngine::kMaxFrameText)
+        if (engine.frameText().size() > md::protocol::MeterEngine::kMaxFrameText)
             __builtin_trap();
         if (download.groupsRemaining() < 0 ||
             download.groupsRemaining() > static_cast<int>(download.groupList().size()))

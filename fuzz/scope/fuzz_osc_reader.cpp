@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a ".osc" image. Anything the reader accepts must
 // be written back into an image that reads the same.
-#include "scope/osc_file.h"
+#include "core/scope/osc_file.h"
 
 #include <cstddef>
 #include <cstdint>

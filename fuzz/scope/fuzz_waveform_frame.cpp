@@ -1,8 +1,8 @@
 // Feeds arbitrary text after the "e0e0" marker to the waveform decoder. A
 // decoded capture must land in slots 0..10 and survive a ".osc" round trip
 // whenever its capture type fits the file's three bits.
-#include "scope/osc_file.h"
-#include "scope/waveform_decoder.h"
+#include "core/scope/osc_file.h"
+#include "core/scope/waveform_decoder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text = "e0e0";
     text.append(reinterpret_cast<const char*>(data), size);
     md::scope::WaveformStore store;
-    const WaveformDecodeResult result = md::scope::decodeWaveformFrame(store, text);
+    const WaveformDecodeResult result = md::scope::DecodeWaveformFrame(store, text);
     if (result.status != WaveformDecodeResult::Status::Decoded) {
         if (!(store == md::scope::WaveformStore()))
             std::abort();

@@ -1,4 +1,6 @@
-#include "cli_common.h"
+#include "cli/cli_common.h"
+
+#include "core/base/json_lines.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,8 +11,7 @@
 namespace md::cli {
 
 void EmitJsonLine(const nlohmann::json& object) {
-    std::cout << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    std::cout.flush();
+    base::WriteJsonLine(std::cout, object);
 }
 
 nlohmann::json JsonFloat(float value) {

@@ -1,10 +1,10 @@
 // meterdesk-cli convert: a ".mLog" recording as the ".xls" text of "Export To
 // Excel", as UTF-8 CSV, or as JSON with every point and the statistics.
-#include "cli_common.h"
-#include "recording_input.h"
-#include "recordings/file_io.h"
-#include "recordings/recording_json.h"
-#include "recordings/text_export.h"
+#include "cli/cli_common.h"
+#include "cli/recording_input.h"
+#include "core/recordings/file_io.h"
+#include "core/recordings/recording_json.h"
+#include "core/recordings/text_export.h"
 
 #include <CLI/CLI.hpp>
 
@@ -29,23 +29,25 @@ std::string LowerExtension(const std::string& path) {
 }
 
 void RunConvert(const ConvertOptions& options) {
-    const std::optional<ExportFormat> format = ExportFormatOfPath(options.output);
+    const std::optional<recordings::ExportFormat> format =
+        recordings::ExportFormatOfPath(options.output);
     if (!format && LowerExtension(options.output) != ".json") {
         throw InputError("the output must end in .xls, .csv or .json: " + options.output);
     }
-    const CMyZeripDoc doc = LoadRecordingInput(options.input);
+    const recordings::CMyZeripDoc doc = LoadRecordingInput(options.input);
     std::string bytes;
     if (format) {
-        if (format == ExportFormat::Xls && doc.list0().empty()) {
+        if (format == recordings::ExportFormat::Xls && doc.list0().empty()) {
             throw InputError(options.input + ": the recording has no points to export");
         }
-        bytes = ExportText(doc, *format);
+        bytes = recordings::ExportText(doc, *format);
     } else {
-        bytes = RecordingToJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+        bytes = recordings::RecordingToJson(doc).dump(2, ' ', false,
+                                                      nlohmann::json::error_handler_t::replace) +
                 "\n";
     }
     try {
-        ReplaceFile(options.output, bytes);
+        recordings::ReplaceFile(options.output, bytes);
     } catch (const std::runtime_error& error) {
         throw Failure(error.what());
     }

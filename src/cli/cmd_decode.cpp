@@ -1,12 +1,12 @@
 // meterdesk-cli decode: feeds a captured meter byte stream through the engine
 // the desktop program uses and prints every event it raises.
-#include "cli_common.h"
-#include "event_printer.h"
-#include "logger/logger_download.h"
-#include "logger_json.h"
-#include "protocol/hex_text.h"
-#include "protocol/meter_engine.h"
-#include "waveform_json.h"
+#include "cli/cli_common.h"
+#include "cli/event_printer.h"
+#include "cli/logger_json.h"
+#include "cli/waveform_json.h"
+#include "core/base/hex_text.h"
+#include "core/logger/logger_download.h"
+#include "core/protocol/meter_engine.h"
 
 #include <CLI/CLI.hpp>
 
@@ -57,7 +57,7 @@ std::vector<std::uint8_t> ReadInputBytes(const DecodeOptions& options) {
     if (!options.hex)
         return {content.begin(), content.end()};
     try {
-        return ParseHexDump(content);
+        return base::ParseHexDump(content);
     } catch (const std::invalid_argument& error) {
         throw InputError(options.file + ": " + error.what());
     }
@@ -87,7 +87,7 @@ OrderedJson Float(float value) {
 }
 
 // Every field of the Reading under its own name, in declaration order.
-OrderedJson ReadingToJson(const Reading& r) {
+OrderedJson ReadingToJson(const protocol::Reading& r) {
     OrderedJson j;
     j["function"] = r.function;
     j["flag_a"] = r.flag_a;
@@ -138,57 +138,58 @@ OrderedJson ReadingToJson(const Reading& r) {
 
 class JsonLinesPrinter : public EventPrinter {
   public:
-    void print(const EngineEvent& event) override {
-        std::visit(Overloaded{
-                       [](const ReadingEvent& e) { onReading(e); },
-                       [](const MessageEvent& e) {
-                           EmitOrderedJsonLine({{"event", "message"}, {"text", e.text}});
-                       },
-                       [](const ScopeModeEvent&) {
-                           EmitOrderedJsonLine({{"event", "scope_mode"}});
-                       },
-                       [this](const WaveformBlockEvent& e) {
-                           EmitOrderedJsonLine({{"event", "waveform_frame"}, {"text", e.text}});
-                           waveforms_.OnFrame(e.text);
-                       },
-                       [](const MeterCommandEvent& e) {
-                           EmitOrderedJsonLine({{"event", "command"},
-                                                {"bytes", ToHex(e.bytes.data(), e.bytes.size())}});
-                       },
-                       [](const LoggerDirectoryEvent& e) {
-                           EmitOrderedJsonLine({{"event", "logger_directory"},
-                                                {"entries", DirectoryJson(e.entries)}});
-                       },
-                       [](const LoggerProgress& p) {
-                           EmitOrderedJsonLine({{"event", "logger_progress"},
-                                                {"bar", static_cast<int>(p.bar)},
-                                                {"position", p.position},
-                                                {"range", p.range}});
-                       },
-                       [](const LoggerGroupEvent& e) {
-                           EmitOrderedJsonLine({{"event", "logger_group"},
-                                                {"record_address", e.record_address},
-                                                {"points", PointsJson(e.points)}});
-                       },
-                       [](const LoggerDoneEvent&) {
-                           EmitOrderedJsonLine({{"event", "logger_done"}});
-                       },
-                       [](const LoggerTransferEvent& e) {
-                           EmitOrderedJsonLine(
-                               {{"event", "logger_transfer"}, {"points", PointsJson(e.points)}});
-                       },
-                       // The download's start and an exhausted retry print nothing.
-                       [](const LoggerStartedEvent&) {},
-                       [](const LoggerRetriesExhaustedEvent&) {},
-                   },
-                   event);
+    void print(const events::EngineEvent& event) override {
+        std::visit(
+            events::Overloaded{
+                [](const protocol::ReadingEvent& e) { onReading(e); },
+                [](const events::MessageEvent& e) {
+                    EmitOrderedJsonLine({{"event", "message"}, {"text", e.text}});
+                },
+                [](const events::ScopeModeEvent&) {
+                    EmitOrderedJsonLine({{"event", "scope_mode"}});
+                },
+                [this](const events::WaveformBlockEvent& e) {
+                    EmitOrderedJsonLine({{"event", "waveform_frame"}, {"text", e.text}});
+                    waveforms_.onFrame(e.text);
+                },
+                [](const events::MeterCommandEvent& e) {
+                    EmitOrderedJsonLine({{"event", "command"},
+                                         {"bytes", base::ToHex(e.bytes.data(), e.bytes.size())}});
+                },
+                [](const logger::LoggerDirectoryEvent& e) {
+                    EmitOrderedJsonLine(
+                        {{"event", "logger_directory"}, {"entries", DirectoryJson(e.entries)}});
+                },
+                [](const protocol::LoggerProgress& p) {
+                    EmitOrderedJsonLine({{"event", "logger_progress"},
+                                         {"bar", static_cast<int>(p.bar)},
+                                         {"position", p.position},
+                                         {"range", p.range}});
+                },
+                [](const logger::LoggerGroupEvent& e) {
+                    EmitOrderedJsonLine({{"event", "logger_group"},
+                                         {"record_address", e.record_address},
+                                         {"points", PointsJson(e.points)}});
+                },
+                [](const events::LoggerDoneEvent&) {
+                    EmitOrderedJsonLine({{"event", "logger_done"}});
+                },
+                [](const logger::LoggerTransferEvent& e) {
+                    EmitOrderedJsonLine(
+                        {{"event", "logger_transfer"}, {"points", PointsJson(e.points)}});
+                },
+                // The download's start and an exhausted retry print nothing.
+                [](const events::LoggerStartedEvent&) {},
+                [](const events::LoggerRetriesExhaustedEvent&) {},
+            },
+            event);
     }
 
   private:
-    static void onReading(const ReadingEvent& e) {
+    static void onReading(const protocol::ReadingEvent& e) {
         OrderedJson j;
         j["event"] = "reading";
-        j["mode"] = DisplayModeName(e.mode);
+        j["mode"] = protocol::DisplayModeName(e.mode);
         j["live"] = e.live;
         j["time_text"] = e.time_text;
         j["display_mode"] = e.display_mode;
@@ -212,10 +213,10 @@ std::string PadRight(const std::string& text, std::size_t width) {
 
 // The main value as the meter's screen shows it: "OL" / "-OL" over range,
 // otherwise with the reading's decimals (Frequency frames carry none).
-std::string ValueText(const ReadingEvent& e) {
-    const Reading& r = e.reading;
+std::string ValueText(const protocol::ReadingEvent& e) {
+    const protocol::Reading& r = e.reading;
     char text[64];
-    if (e.mode == DisplayMode::Frequency) {
+    if (e.mode == protocol::DisplayMode::Frequency) {
         std::snprintf(text, sizeof text,
                       r.value > 100  ? "%.2f"
                       : r.value > 10 ? "%.3f"
@@ -240,18 +241,20 @@ class TablePrinter : public EventPrinter {
     }
     // The table shows the measurement stream; the logger download's steps are
     // left to the JSON lines.
-    void print(const EngineEvent& event) override {
-        std::visit(Overloaded{
-                       [](const ReadingEvent& e) { onReading(e); },
-                       [](const MessageEvent& e) { std::cout << "-- message: " << e.text << '\n'; },
-                       [](const ScopeModeEvent& e) {
+    void print(const events::EngineEvent& event) override {
+        std::visit(events::Overloaded{
+                       [](const protocol::ReadingEvent& e) { onReading(e); },
+                       [](const events::MessageEvent& e) {
+                           std::cout << "-- message: " << e.text << '\n';
+                       },
+                       [](const events::ScopeModeEvent& e) {
                            std::cout << "-- oscilloscope mode (dial " << e.dial_position << ")\n";
                        },
-                       [](const WaveformBlockEvent& e) {
+                       [](const events::WaveformBlockEvent& e) {
                            std::cout << "-- waveform block (" << e.text.size() / 2 << " bytes)\n";
                        },
-                       [](const MeterCommandEvent& e) {
-                           std::cout << "-- command " << ToHex(e.bytes.data(), e.bytes.size())
+                       [](const events::MeterCommandEvent& e) {
+                           std::cout << "-- command " << base::ToHex(e.bytes.data(), e.bytes.size())
                                      << '\n';
                        },
                        [](const auto&) {},
@@ -260,11 +263,11 @@ class TablePrinter : public EventPrinter {
     }
 
   private:
-    static void onReading(const ReadingEvent& e) {
+    static void onReading(const protocol::ReadingEvent& e) {
         const std::string frame = e.live         ? "live"
                                   : e.saved_kind ? "saved " + std::to_string(*e.saved_kind)
                                                  : "saved";
-        std::cout << PadRight(e.time_text, 20) << PadRight(DisplayModeName(e.mode), 10)
+        std::cout << PadRight(e.time_text, 20) << PadRight(protocol::DisplayModeName(e.mode), 10)
                   << PadRight(frame, 9) << PadRight(e.reading.function, 10)
                   << PadRight(ValueText(e), 12) << e.reading.unit
                   << (e.append ? "  (recorded)" : "") << '\n';
@@ -274,14 +277,15 @@ class TablePrinter : public EventPrinter {
 void RunDecode(const DecodeOptions& options) {
     const std::vector<std::uint8_t> bytes = ReadInputBytes(options);
     const std::unique_ptr<EventPrinter> printer = MakeEventPrinter(options.format);
-    EngineEvents events([&printer](const EngineEvent& event) { printer->print(event); });
-    MeterEngine engine(events);
+    events::EngineEvents events(
+        [&printer](const events::EngineEvent& event) { printer->print(event); });
+    protocol::MeterEngine engine(events);
     engine.setRecording(options.recording);
     // --download-logger: the download command runs before the first byte, as
     // if readings were arriving. The captured bytes are the meter's answers to
     // the commands written before them, so a step that waits (the next group
     // request, the end command) runs before the next bytes are delivered.
-    std::optional<LoggerDownload> logger;
+    std::optional<logger::LoggerDownload> logger;
     std::int64_t now_ms = 0;
     const auto run_waiting_step = [&] {
         if (const std::optional<std::int64_t> due = logger ? logger->nextStepDue() : std::nullopt) {

@@ -1,9 +1,9 @@
 // meterdesk-cli fft: the FFT analysis of a stretch of a recording, as the
 // analysis dialog computes it, printed as JSON so that it can be checked
 // against any reference FFT.
-#include "cli_common.h"
-#include "fft/fft_spectra.h"
-#include "recordings/mlog_archive.h"
+#include "cli/cli_common.h"
+#include "core/fft/fft_spectra.h"
+#include "core/recordings/mlog_archive.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,17 +37,17 @@ struct FftOptions {
     int segments = 16;
 };
 
-CMyZeripDoc LoadRecording(const std::string& path) {
+recordings::CMyZeripDoc LoadRecording(const std::string& path) {
     try {
-        return LoadMlogFile(path);
+        return recordings::LoadMlogFile(path);
     } catch (const std::runtime_error& error) {
         throw InputError(error.what());
     }
 }
 
 void RunFftCommand(const FftOptions& options) {
-    const CMyZeripDoc doc = LoadRecording(options.file);
-    const std::vector<CObData>& points = doc.list0();
+    const recordings::CMyZeripDoc doc = LoadRecording(options.file);
+    const std::vector<recordings::CObData>& points = doc.list0();
     const long long count = static_cast<long long>(points.size());
     if (options.first < 0 || options.first >= count || options.last < 0 || options.last >= count) {
         throw InputError("--first and --last must be point indexes 0.." +
@@ -66,12 +66,12 @@ void RunFftCommand(const FftOptions& options) {
     std::unique_ptr<fft::FftAnalysis> analysis;
     try {
         analysis = std::make_unique<fft::FftAnalysis>();
-        analysis->Run(selection, settings);
+        analysis->run(selection, settings);
     } catch (const std::bad_alloc&) {
         throw Failure(fft::kAllocationFailedMessage);
     }
 
-    const auto spectrum = settings.power ? analysis->power_spectrum().first(settings.size / 2)
+    const auto spectrum = settings.power ? analysis->powerSpectrum().first(settings.size / 2)
                                          : analysis->spectrum().first(settings.size);
     nlohmann::ordered_json out;
     out["kind"] = settings.power ? "power" : "magnitude";
@@ -86,8 +86,8 @@ void RunFftCommand(const FftOptions& options) {
     out["start_time"] = points[static_cast<std::size_t>(options.first)].time;
     out["finish_time"] = points[static_cast<std::size_t>(options.last)].time;
     out["number"] = options.last - options.first + 1;
-    out["input_maximum"] = analysis->input_maximum();
-    out["spectrum_maximum"] = analysis->spectrum_maximum();
+    out["input_maximum"] = analysis->inputMaximum();
+    out["spectrum_maximum"] = analysis->spectrumMaximum();
     nlohmann::ordered_json bins = nlohmann::ordered_json::array();
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
     for (std::size_t k = 0; k < spectrum.size(); ++k) {

@@ -1,8 +1,8 @@
 // meterdesk-cli info: the summary of a ".mLog" recording and the sizes of its
 // three point lists.
-#include "cli_common.h"
-#include "recording_input.h"
-#include "recordings/view_texts.h"
+#include "cli/cli_common.h"
+#include "cli/recording_input.h"
+#include "core/recordings/view_texts.h"
 
 #include <CLI/CLI.hpp>
 
@@ -31,8 +31,8 @@ std::string TerminalText(const std::string& text) {
 }
 
 void RunInfo(const InfoOptions& options) {
-    const CMyZeripDoc doc = LoadRecordingInput(options.file);
-    const std::string summary = SummaryText(doc);
+    const recordings::CMyZeripDoc doc = LoadRecordingInput(options.file);
+    const std::string summary = recordings::SummaryText(doc);
     if (options.json) {
         nlohmann::json counts = nlohmann::json::array();
         for (const auto& points : doc.point_lists) {

@@ -1,8 +1,8 @@
 // meterdesk-cli logger: downloads the meter's data logger through the dongle
 // and saves every group as a recording, plus the directory as groups.json.
-#include "cli_common.h"
-#include "link_session.h"
-#include "logger_files.h"
+#include "cli/cli_common.h"
+#include "cli/link_session.h"
+#include "cli/logger_files.h"
 
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
@@ -41,7 +41,7 @@ class LoggerRun {
                 fail("no readings arrived from the meter");
         });
         QObject::connect(&link, &md::io::MeterLink::engineEvent,
-                         [this](const md::EngineEvent& event) { onEvent(event); });
+                         [this](const md::events::EngineEvent& event) { onEvent(event); });
         QObject::connect(&link, &md::io::MeterLink::linkLost,
                          [this] { fail("the link to the meter was lost"); });
         QObject::connect(&link, &md::io::MeterLink::portClosed,
@@ -52,15 +52,15 @@ class LoggerRun {
     const std::optional<std::string>& error() const { return error_; }
 
   private:
-    void onEvent(const md::EngineEvent& event) {
-        std::visit(md::Overloaded{
-                       [this](const md::ReadingEvent&) { startDownload(); },
-                       [this](const md::LoggerStartedEvent&) { started_ = true; },
-                       [this](const md::LoggerDirectoryEvent& e) { onDirectory(e); },
-                       [this](const md::LoggerProgress& p) { onProgress(p); },
-                       [this](const md::LoggerGroupEvent& e) { onGroup(e); },
-                       [this](const md::LoggerDoneEvent&) { finish(); },
-                       [this](const md::LoggerRetriesExhaustedEvent&) {
+    void onEvent(const md::events::EngineEvent& event) {
+        std::visit(md::events::Overloaded{
+                       [this](const md::protocol::ReadingEvent&) { startDownload(); },
+                       [this](const md::events::LoggerStartedEvent&) { started_ = true; },
+                       [this](const md::logger::LoggerDirectoryEvent& e) { onDirectory(e); },
+                       [this](const md::protocol::LoggerProgress& p) { onProgress(p); },
+                       [this](const md::logger::LoggerGroupEvent& e) { onGroup(e); },
+                       [this](const md::events::LoggerDoneEvent&) { finish(); },
+                       [this](const md::events::LoggerRetriesExhaustedEvent&) {
                            fail("the meter did not answer the group request");
                        },
                        [](const auto&) {},
@@ -78,7 +78,7 @@ class LoggerRun {
         idle_.start();
     }
 
-    void onDirectory(const md::LoggerDirectoryEvent& event) {
+    void onDirectory(const md::logger::LoggerDirectoryEvent& event) {
         idle_.start();
         entries_ = event.entries;
         remaining_ = entries_.size();
@@ -88,20 +88,20 @@ class LoggerRun {
             finish();
     }
 
-    void onProgress(const md::LoggerProgress& progress) {
+    void onProgress(const md::protocol::LoggerProgress& progress) {
         idle_.start();
-        if (progress.bar != md::ProgressBar::Blocks || progress.reset || remaining_ == 0)
+        if (progress.bar != md::protocol::ProgressBar::Blocks || progress.reset || remaining_ == 0)
             return;
         std::cerr << "logger: group " << entries_[remaining_ - 1].record_address << " ("
                   << entries_.size() - remaining_ + 1 << " of " << entries_.size() << "), block "
                   << progress.position << "/" << progress.range << '\n';
     }
 
-    void onGroup(const md::LoggerGroupEvent& event) {
+    void onGroup(const md::logger::LoggerGroupEvent& event) {
         idle_.start();
         if (remaining_ == 0)
             return;
-        const LoggerListData& entry = entries_[--remaining_];
+        const logger::LoggerListData& entry = entries_[--remaining_];
         const auto path = files_.saveGroup(entry, event.points);
         files_.writeDirectory(entries_);
         std::cerr << "logger: saved " << path.string() << " (" << event.points.size()
@@ -139,12 +139,12 @@ class LoggerRun {
     bool started_ = false;
     bool done_ = false;
     std::optional<std::string> error_;
-    std::vector<LoggerListData> entries_;
+    std::vector<logger::LoggerListData> entries_;
     std::size_t remaining_ = 0;  // groups of the directory not fetched yet
 };
 
 void RunLogger(LoggerOptions options) {
-    options.mac = LinkSession::ResolveMac(options.link, options.mac);
+    options.mac = LinkSession::resolveMac(options.link, options.mac);
     LoggerFiles files(options.out);
 
     LinkSession session(options.link);

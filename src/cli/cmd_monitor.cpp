@@ -1,9 +1,9 @@
 // meterdesk-cli monitor: connects to a meter through the dongle and prints
 // every event of the engine, the link's state changes and, from the link
 // watchdog, the loss of the data stream.
-#include "cli_common.h"
-#include "event_printer.h"
-#include "link_session.h"
+#include "cli/cli_common.h"
+#include "cli/event_printer.h"
+#include "cli/link_session.h"
 
 #include <CLI/CLI.hpp>
 #include <QTimer>
@@ -24,7 +24,7 @@ struct MonitorOptions {
 };
 
 void RunMonitor(MonitorOptions options) {
-    options.mac = LinkSession::ResolveMac(options.link, options.mac);
+    options.mac = LinkSession::resolveMac(options.link, options.mac);
     const bool json = options.format == "json";
     const std::unique_ptr<EventPrinter> printer = MakeEventPrinter(json ? "json" : "table");
     const auto link_state = [json](const char* state, const std::string& detail = {}) {
@@ -46,7 +46,7 @@ void RunMonitor(MonitorOptions options) {
     QObject::connect(&link, &md::io::MeterLink::portClosed,
                      [&](const QString& reason) { link_state("closed", reason.toStdString()); });
     QObject::connect(&link, &md::io::MeterLink::engineEvent,
-                     [&printer](const md::EngineEvent& event) {
+                     [&printer](const md::events::EngineEvent& event) {
                          printer->print(event);
                          std::cout.flush();
                      });

@@ -1,11 +1,11 @@
 // meterdesk-cli osc: shows a saved oscilloscope capture (".osc") or converts it
 // into the export table of the oscilloscope window, as a workbook or as CSV.
-#include "cli_common.h"
-#include "recordings/file_io.h"
-#include "scope/osc_file.h"
-#include "scope/scope_export.h"
-#include "scope/spreadsheet_writer.h"
-#include "waveform_json.h"
+#include "cli/cli_common.h"
+#include "cli/waveform_json.h"
+#include "core/recordings/file_io.h"
+#include "core/scope/osc_file.h"
+#include "core/scope/scope_export.h"
+#include "core/scope/spreadsheet_writer.h"
 
 #include <CLI/CLI.hpp>
 
@@ -28,7 +28,7 @@ struct OscOptions {
 scope::WaveformRecord LoadCapture(const std::string& path) {
     std::string bytes;
     try {
-        bytes = ReadWholeFile(path);
+        bytes = recordings::ReadWholeFile(path);
     } catch (const std::runtime_error& error) {
         throw InputError(error.what());
     }
@@ -60,7 +60,7 @@ void RunOsc(const OscOptions& options) {
     } else if (options.csv == "-") {
         std::cout << scope::WriteCsv(cells);
     } else {
-        ReplaceFile(options.csv, scope::WriteCsv(cells));
+        recordings::ReplaceFile(options.csv, scope::WriteCsv(cells));
     }
 }
 

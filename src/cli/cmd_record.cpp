@@ -5,13 +5,13 @@
 // recording with points is saved, the first as --out and the others beside it
 // with a number. Until then each recording is journaled beside --out, so a
 // crash loses nothing ("meterdesk-cli recover").
-#include "cli_common.h"
+#include "cli/cli_common.h"
+#include "cli/link_session.h"
+#include "core/recordings/journal_files.h"
+#include "core/recordings/journal_keeper.h"
+#include "core/recordings/mlog_archive.h"
+#include "core/recordings/recording_set.h"
 #include "io/meter_link_flags.h"
-#include "link_session.h"
-#include "recordings/journal_files.h"
-#include "recordings/journal_keeper.h"
-#include "recordings/mlog_archive.h"
-#include "recordings/recording_set.h"
 
 #include <CLI/CLI.hpp>
 #include <QTimer>
@@ -43,7 +43,7 @@ std::string NumberedPath(const std::filesystem::path& out, int number) {
     return numbered.string();
 }
 
-bool HasPoints(const Recording& recording) {
+bool HasPoints(const recordings::Recording& recording) {
     for (const auto& points : recording.doc.point_lists) {
         if (!points.empty()) {
             return true;
@@ -54,18 +54,18 @@ bool HasPoints(const Recording& recording) {
 
 // Saves every recording with points and closes it (which removes its journal);
 // a recording that cannot be saved keeps its journal for `recover`.
-void SaveAll(RecordingSet& set, const std::filesystem::path& out) {
-    set.Stop();
+void SaveAll(recordings::RecordingSet& set, const std::filesystem::path& out) {
+    set.stop();
     int number = 0;
     std::string failures;
-    std::vector<RecordingId> saved;
+    std::vector<recordings::RecordingId> saved;
     for (const auto& recording : set.recordings()) {
         if (!HasPoints(*recording)) {
             continue;
         }
         const std::string path = NumberedPath(out, ++number);
         try {
-            SaveMlogFile(recording->doc, path);
+            recordings::SaveMlogFile(recording->doc, path);
         } catch (const std::runtime_error& error) {
             failures += std::string(failures.empty() ? "" : "\n") + error.what();
             continue;
@@ -80,8 +80,8 @@ void SaveAll(RecordingSet& set, const std::filesystem::path& out) {
                                        ? std::string()
                                        : recording->doc.list0().front().function}});
     }
-    for (RecordingId id : saved) {
-        set.Close(id);
+    for (recordings::RecordingId id : saved) {
+        set.close(id);
     }
     if (!failures.empty()) {
         throw Failure(failures + "\n(the journals of the unsaved recordings are kept)");
@@ -89,7 +89,7 @@ void SaveAll(RecordingSet& set, const std::filesystem::path& out) {
 }
 
 void RunRecord(RecordOptions options) {
-    options.mac = LinkSession::ResolveMac(options.link, options.mac);
+    options.mac = LinkSession::resolveMac(options.link, options.mac);
     const std::filesystem::path out(options.out);
     if (out.filename().empty() || out.stem().empty()) {
         throw InputError("--out needs a file name: " + options.out);
@@ -98,11 +98,12 @@ void RunRecord(RecordOptions options) {
     LinkSession session(options.link);
     md::io::MeterLink& link = session.link();
     md::io::MeterLinkFlags flags(link);
-    RecordingSet set(flags);
+    recordings::RecordingSet set(flags);
     const std::filesystem::path journal_dir =
         out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
-    DirectoryJournalStore journals(journal_dir, JournalPrefix(out.stem().string(), ::getpid()));
-    JournalKeeper keeper(journals, [](const std::string& message) {
+    recordings::DirectoryJournalStore journals(
+        journal_dir, recordings::JournalPrefix(out.stem().string(), ::getpid()));
+    recordings::JournalKeeper keeper(journals, [](const std::string& message) {
         EmitJsonLine({{"event", "warning"}, {"message", message}});
     });
     set.addObserver(keeper);
@@ -114,19 +115,20 @@ void RunRecord(RecordOptions options) {
     QObject::connect(&link, &md::io::MeterLink::linkLost, [] {
         EmitJsonLine({{"event", "link"}, {"state", "lost"}});
     });
-    QObject::connect(&link, &md::io::MeterLink::engineEvent, [&](const md::EngineEvent& event) {
-        const auto* reading = std::get_if<md::ReadingEvent>(&event);
-        if (reading == nullptr)
-            return;
-        set.Apply(*reading);
-        // Real Time Start as soon as data arrives; the engine
-        // appends from the next live frame on.
-        if (!started && link.receiving()) {
-            started = true;
-            set.Start();
-            EmitJsonLine({{"event", "recording"}, {"state", "started"}});
-        }
-    });
+    QObject::connect(&link, &md::io::MeterLink::engineEvent,
+                     [&](const md::events::EngineEvent& event) {
+                         const auto* reading = std::get_if<md::protocol::ReadingEvent>(&event);
+                         if (reading == nullptr)
+                             return;
+                         set.apply(*reading);
+                         // Real Time Start as soon as data arrives; the engine
+                         // appends from the next live frame on.
+                         if (!started && link.receiving()) {
+                             started = true;
+                             set.start();
+                             EmitJsonLine({{"event", "recording"}, {"state", "started"}});
+                         }
+                     });
 
     session.start();
     link.startDiscovery();

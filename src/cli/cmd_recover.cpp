@@ -1,11 +1,11 @@
 // meterdesk-cli recover: turns the journal of a recording that was never saved
 // (the program or the machine stopped while recording) into a ".mLog" file.
-#include "cli_common.h"
-#include "recordings/file_io.h"
-#include "recordings/journal.h"
-#include "recordings/journal_files.h"
-#include "recordings/journal_keeper.h"
-#include "recordings/mlog_archive.h"
+#include "cli/cli_common.h"
+#include "core/recordings/file_io.h"
+#include "core/recordings/journal.h"
+#include "core/recordings/journal_files.h"
+#include "core/recordings/journal_keeper.h"
+#include "core/recordings/mlog_archive.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,14 +26,14 @@ struct RecoverOptions {
     bool keep = false;
 };
 
-RecoveredJournal ReadJournalFile(const std::string& path) {
+recordings::RecoveredJournal ReadJournalFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw InputError("cannot open the journal \"" + path + "\"");
     }
     try {
-        return ReadJournal(in);
-    } catch (const JournalError& error) {
+        return recordings::ReadJournal(in);
+    } catch (const recordings::JournalError& error) {
         throw InputError(path + ": " + error.what());
     }
 }
@@ -42,13 +42,13 @@ RecoveredJournal ReadJournalFile(const std::string& path) {
 // and recovering one would take it from under its writer.
 void ListJournals(const std::string& dir) {
     std::size_t running = 0;
-    for (const auto& path : FindJournals(dir)) {
-        if (JournalWriterRunning(path)) {
+    for (const auto& path : recordings::FindJournals(dir)) {
+        if (recordings::JournalWriterRunning(path)) {
             ++running;
             continue;
         }
         try {
-            const RecoveredJournal journal = ReadJournalFile(path.string());
+            const recordings::RecoveredJournal journal = ReadJournalFile(path.string());
             EmitJsonLine({{"journal", path.string()},
                           {"title", journal.title},
                           {"kind", journal.statistics ? "statistics" : "live"},
@@ -66,17 +66,17 @@ void ListJournals(const std::string& dir) {
 }
 
 void Recover(const std::string& journal_path, std::string out, bool keep) {
-    if (JournalWriterRunning(journal_path)) {
+    if (recordings::JournalWriterRunning(journal_path)) {
         throw InputError(journal_path + ": a running program (process " +
-                         std::to_string(*JournalWriterProcess(journal_path)) +
+                         std::to_string(*recordings::JournalWriterProcess(journal_path)) +
                          ") is still writing this journal; save the recording there");
     }
-    const RecoveredJournal journal = ReadJournalFile(journal_path);
+    const recordings::RecoveredJournal journal = ReadJournalFile(journal_path);
     if (out.empty()) {
         out = std::filesystem::path(journal_path).replace_extension(".mLog").string();
     }
     try {
-        SaveMlogFile(journal.doc, out);
+        recordings::SaveMlogFile(journal.doc, out);
     } catch (const std::runtime_error& error) {
         throw Failure(error.what());
     }

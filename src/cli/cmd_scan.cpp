@@ -1,7 +1,7 @@
 // meterdesk-cli scan: starts the dongle, runs discovery and prints one line per
 // received advertisement, as the "Scan Device" list shows them.
-#include "cli_common.h"
-#include "link_session.h"
+#include "cli/cli_common.h"
+#include "cli/link_session.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/engine_event.h"
+#include "core/events/engine_event.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@ namespace md::cli {
 class EventPrinter {
   public:
     virtual ~EventPrinter() = default;
-    virtual void print(const EngineEvent& event) = 0;
+    virtual void print(const events::EngineEvent& event) = 0;
 };
 
 std::unique_ptr<EventPrinter> MakeEventPrinter(const std::string& format);

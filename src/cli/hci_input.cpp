@@ -1,6 +1,6 @@
 // decode --input hci: the dongle's serial stream goes through the link state
 // machine in its Connected state; the notification values reach the engine.
-#include "link/dongle_link.h"
+#include "core/link/dongle_link.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "link_session.h"
+#include "cli/link_session.h"
 
-#include "cli_common.h"
-#include "link/dongle_commands.h"
+#include "cli/cli_common.h"
+#include "core/link/dongle_commands.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -60,7 +60,7 @@ std::string LinkSession::demoMac() {
     return md::sim::SimulatorOptions{}.mac;
 }
 
-std::string LinkSession::ResolveMac(const LinkOptions& options, const std::string& mac) {
+std::string LinkSession::resolveMac(const LinkOptions& options, const std::string& mac) {
     if (mac.empty()) {
         if (!options.demo) {
             throw InputError("--mac is required (the meter's address aa:bb:cc:dd:ee:ff)");

@@ -47,7 +47,7 @@ class LinkSession {
     // The meter address a command connects to: `mac` as given, or the
     // simulator's with --demo. Throws InputError when it is missing or not
     // an address.
-    static std::string ResolveMac(const LinkOptions& options, const std::string& mac);
+    static std::string resolveMac(const LinkOptions& options, const std::string& mac);
 
   private:
     LinkOptions options_;

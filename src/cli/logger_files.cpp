@@ -1,9 +1,9 @@
-#include "logger_files.h"
+#include "cli/logger_files.h"
 
-#include "logger_json.h"
-#include "recordings/file_io.h"
-#include "recordings/mlog_archive.h"
-#include "recordings/recording_set.h"
+#include "cli/logger_json.h"
+#include "core/recordings/file_io.h"
+#include "core/recordings/mlog_archive.h"
+#include "core/recordings/recording_set.h"
 
 #include <cctype>
 #include <system_error>
@@ -13,7 +13,7 @@ namespace md::cli {
 namespace {
 
 // The flags LoadPoints may consult: no meter, no live recording.
-struct NoMeter : LinkFlags {
+struct NoMeter : recordings::LinkFlags {
     bool receiving() const override { return false; }
     bool recording() const override { return false; }
     void setRecording(bool) override {}
@@ -31,7 +31,7 @@ std::string TimeDigits(const std::string& record_time) {
 
 }  // namespace
 
-std::string GroupFileName(const LoggerListData& entry) {
+std::string GroupFileName(const logger::LoggerListData& entry) {
     const std::string d = TimeDigits(entry.record_time);  // ddmm20yyhhmmss
     std::string name = "group_" + std::to_string(entry.record_address);
     if (d.size() == 14)
@@ -46,30 +46,30 @@ LoggerFiles::LoggerFiles(std::filesystem::path directory) : directory_(std::move
         throw std::runtime_error("cannot create " + directory_.string() + ": " + error.message());
 }
 
-std::filesystem::path LoggerFiles::saveGroup(const LoggerListData& entry,
-                                             const std::vector<CObData>& points) {
+std::filesystem::path LoggerFiles::saveGroup(const logger::LoggerListData& entry,
+                                             const std::vector<recordings::CObData>& points) {
     NoMeter flags;
-    RecordingSet recordings(flags);
+    recordings::RecordingSet recordings(flags);
     recordings.LoadPoints(points, entry.record_address);
     // A group without records opens an ordinary recording, not a logger view.
-    const Recording* recording = recordings.recordings().front().get();
+    const recordings::Recording* recording = recordings.recordings().front().get();
     const std::string name = GroupFileName(entry);
     std::filesystem::path path = directory_ / name;
-    SaveMlogFile(recording->doc, path.string());
+    recordings::SaveMlogFile(recording->doc, path.string());
     saved_[entry.record_address] = name;
     return path;
 }
 
-void LoggerFiles::writeDirectory(const std::vector<LoggerListData>& entries) const {
+void LoggerFiles::writeDirectory(const std::vector<logger::LoggerListData>& entries) const {
     nlohmann::ordered_json groups = nlohmann::ordered_json::array();
-    for (const LoggerListData& entry : entries) {
+    for (const logger::LoggerListData& entry : entries) {
         nlohmann::ordered_json j = ListEntryJson(entry);
         const auto saved = saved_.find(entry.record_address);
         j["file"] = saved == saved_.end() ? nlohmann::ordered_json(nullptr)
                                           : nlohmann::ordered_json(saved->second);
         groups.push_back(std::move(j));
     }
-    ReplaceFile((directory_ / "groups.json").string(), groups.dump(2) + "\n");
+    recordings::ReplaceFile((directory_ / "groups.json").string(), groups.dump(2) + "\n");
 }
 
 }  // namespace md::cli

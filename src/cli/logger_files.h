@@ -4,7 +4,7 @@
 // group, loaded as the desktop program's logger view loads it, and
 // "groups.json" with the directory.
 
-#include "logger/logger_events.h"
+#include "core/logger/logger_events.h"
 
 #include <filesystem>
 #include <map>
@@ -14,7 +14,7 @@
 namespace md::cli {
 
 // "group_<address>_<yyyymmdd>_<hhmmss>.mLog" from the entry's start time.
-std::string GroupFileName(const LoggerListData& entry);
+std::string GroupFileName(const logger::LoggerListData& entry);
 
 class LoggerFiles {
   public:
@@ -22,11 +22,11 @@ class LoggerFiles {
     explicit LoggerFiles(std::filesystem::path directory);
 
     // Saves the group's points as a "DataLogger" recording; returns its path.
-    std::filesystem::path saveGroup(const LoggerListData& entry,
-                                    const std::vector<CObData>& points);
+    std::filesystem::path saveGroup(const logger::LoggerListData& entry,
+                                    const std::vector<recordings::CObData>& points);
     // Writes "groups.json": every directory entry with the file of its group
     // (null while it has not been fetched).
-    void writeDirectory(const std::vector<LoggerListData>& entries) const;
+    void writeDirectory(const std::vector<logger::LoggerListData>& entries) const;
 
   private:
     std::filesystem::path directory_;

@@ -1,6 +1,6 @@
-#include "logger_json.h"
+#include "cli/logger_json.h"
 
-#include "cli_common.h"
+#include "cli/cli_common.h"
 
 namespace md::cli {
 
@@ -15,7 +15,7 @@ nlohmann::ordered_json NumberJson(double value) {
 }
 }  // namespace
 
-nlohmann::ordered_json PointJson(const CObData& point) {
+nlohmann::ordered_json PointJson(const recordings::CObData& point) {
     nlohmann::ordered_json j;
     j["value"] = NumberJson(point.value);
     j["unit"] = point.unit;
@@ -27,14 +27,14 @@ nlohmann::ordered_json PointJson(const CObData& point) {
     return j;
 }
 
-nlohmann::ordered_json PointsJson(const std::vector<CObData>& points) {
+nlohmann::ordered_json PointsJson(const std::vector<recordings::CObData>& points) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const CObData& point : points)
+    for (const recordings::CObData& point : points)
         array.push_back(PointJson(point));
     return array;
 }
 
-nlohmann::ordered_json ListEntryJson(const LoggerListData& entry) {
+nlohmann::ordered_json ListEntryJson(const logger::LoggerListData& entry) {
     nlohmann::ordered_json j;
     j["function_name"] = entry.function_name;
     j["record_time"] = entry.record_time;
@@ -44,9 +44,9 @@ nlohmann::ordered_json ListEntryJson(const LoggerListData& entry) {
     return j;
 }
 
-nlohmann::ordered_json DirectoryJson(const std::vector<LoggerListData>& entries) {
+nlohmann::ordered_json DirectoryJson(const std::vector<logger::LoggerListData>& entries) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const LoggerListData& entry : entries)
+    for (const logger::LoggerListData& entry : entries)
         array.push_back(ListEntryJson(entry));
     return array;
 }

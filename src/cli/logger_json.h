@@ -3,17 +3,17 @@
 // JSON of the logger download's results, shared by `decode --download-logger`
 // and `logger`.
 
-#include "logger/logger_events.h"
+#include "core/logger/logger_events.h"
 
 #include <nlohmann/json.hpp>
 
 namespace md::cli {
 
 // One recorded point with the CObData fields in their file order.
-nlohmann::ordered_json PointJson(const CObData& point);
-nlohmann::ordered_json PointsJson(const std::vector<CObData>& points);
+nlohmann::ordered_json PointJson(const recordings::CObData& point);
+nlohmann::ordered_json PointsJson(const std::vector<recordings::CObData>& points);
 // One directory entry with the LoggerListData fields.
-nlohmann::ordered_json ListEntryJson(const LoggerListData& entry);
-nlohmann::ordered_json DirectoryJson(const std::vector<LoggerListData>& entries);
+nlohmann::ordered_json ListEntryJson(const logger::LoggerListData& entry);
+nlohmann::ordered_json DirectoryJson(const std::vector<logger::LoggerListData>& entries);
 
 }  // namespace md::cli

@@ -1,6 +1,6 @@
 // meterdesk-cli: the meter engine without windows.
-#include "cli_common.h"
-#include "commands.h"
+#include "cli/cli_common.h"
+#include "cli/commands.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli_common.h"
-#include "recordings/mlog_archive.h"
+#include "cli/cli_common.h"
+#include "core/recordings/mlog_archive.h"
 
 #include <exception>
 #include <string>
@@ -10,9 +10,9 @@ namespace md::cli {
 
 // Opens a ".mLog" file for a command: a missing, unreadable or damaged file is
 // bad input (exit status 2) with the reader's message.
-inline CMyZeripDoc LoadRecordingInput(const std::string& path) {
+inline recordings::CMyZeripDoc LoadRecordingInput(const std::string& path) {
     try {
-        return LoadMlogFile(path);
+        return recordings::LoadMlogFile(path);
     } catch (const std::exception& error) {
         throw InputError(error.what());
     }

@@ -1,8 +1,8 @@
-#include "waveform_json.h"
+#include "cli/waveform_json.h"
 
-#include "cli_common.h"
-#include "scope/scope_texts.h"
-#include "scope/waveform_decoder.h"
+#include "cli/cli_common.h"
+#include "core/scope/scope_texts.h"
+#include "core/scope/waveform_decoder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -80,9 +80,9 @@ OrderedJson WaveformRecordJson(const scope::WaveformRecord& record) {
     return j;
 }
 
-void WaveformEventWriter::OnFrame(const std::string& frame_text) {
+void WaveformEventWriter::onFrame(const std::string& frame_text) {
     using Status = scope::WaveformDecodeResult::Status;
-    const scope::WaveformDecodeResult result = scope::decodeWaveformFrame(store_, frame_text);
+    const scope::WaveformDecodeResult result = scope::DecodeWaveformFrame(store_, frame_text);
     OrderedJson event;
     if (result.status == Status::SlotNumberWrong) {
         event["event"] = "message";

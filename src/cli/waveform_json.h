@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scope/waveform_record.h"
+#include "core/scope/waveform_record.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +19,7 @@ nlohmann::ordered_json WaveformRecordJson(const scope::WaveformRecord& record);
 // is wrong.
 class WaveformEventWriter {
   public:
-    void OnFrame(const std::string& frame_text);
+    void onFrame(const std::string& frame_text);
 
   private:
     scope::WaveformStore store_;

@@ -11,9 +11,9 @@ namespace md::io {
 // fraction of a second. Copies read the same time; safe from any thread.
 class LinkClock {
   public:
-    static LinkClock Steady() { return LinkClock(1.0); }
+    static LinkClock steady() { return LinkClock(1.0); }
     // `speed` times as fast as real time, from the moment it is made.
-    static LinkClock Faster(double speed) { return LinkClock(speed); }
+    static LinkClock faster(double speed) { return LinkClock(speed); }
 
     std::int64_t nowMs() const;
 

@@ -42,11 +42,11 @@ void LinkWorker::connectTo(const QString& mac) {
     link_.connect(mac.toStdString(), clock_.nowMs());
 }
 
-void LinkWorker::sendMeterCommand(const md::MeterCommand& bytes) {
+void LinkWorker::sendMeterCommand(const md::protocol::MeterCommand& bytes) {
     link_.sendMeterCommand(bytes);
 }
 
-void LinkWorker::runJob(const std::function<void(md::MeterEngine&)>& job) {
+void LinkWorker::runJob(const std::function<void(md::protocol::MeterEngine&)>& job) {
     job(engine_);
 }
 
@@ -55,7 +55,7 @@ void LinkWorker::drain() {
     if (bytes.empty()) {
         return;
     }
-    watchdog_.onData(received_->last_data_time());
+    watchdog_.onData(received_->lastDataTime());
     receiving_.store(true);
     link_.receive(bytes);
     // The engine picks the reader's chunk size from the kind of data it sees.
@@ -114,8 +114,8 @@ void LinkWorker::onConnected() {
     emit connected();
 }
 
-void LinkWorker::deliver(md::EngineEvent event) {
-    if (const auto* command = std::get_if<md::MeterCommandEvent>(&event)) {
+void LinkWorker::deliver(md::events::EngineEvent event) {
+    if (const auto* command = std::get_if<md::events::MeterCommandEvent>(&event)) {
         link_.sendMeterCommand(command->bytes);
     }
     emit engineEvent(std::move(event));

@@ -6,13 +6,13 @@
 // writes through the transport, and raises what happens as signals (queued to
 // MeterLink's thread by Qt, in the order they were raised).
 
-#include "events/engine_event.h"
+#include "core/events/engine_event.h"
+#include "core/link/dongle_link.h"
+#include "core/link/link_watchdog.h"
+#include "core/logger/logger_download.h"
+#include "core/protocol/meter_engine.h"
 #include "io/dongle_transport.h"
 #include "io/received_bytes.h"
-#include "link/dongle_link.h"
-#include "link/link_watchdog.h"
-#include "logger/logger_download.h"
-#include "protocol/meter_engine.h"
 
 #include <QObject>
 #include <QString>
@@ -40,20 +40,20 @@ class LinkWorker : public QObject, private md::link::DongleLinkSink {
     void startDongle();
     void startDiscovery();
     void connectTo(const QString& mac);
-    void sendMeterCommand(const md::MeterCommand& bytes);
-    void runJob(const std::function<void(md::MeterEngine&)>& job);
+    void sendMeterCommand(const md::protocol::MeterCommand& bytes);
+    void runJob(const std::function<void(md::protocol::MeterEngine&)>& job);
     void drain();
 
     // Read from any thread.
     bool receiving() const { return receiving_.load(); }
-    md::MeterEngine& engine() { return engine_; }
+    md::protocol::MeterEngine& engine() { return engine_; }
 
   signals:
     void deviceFound(int id, QString name, QString mac, int rssi);
     void connectProgress(QString step);
     void connected();
     // Everything the engine and the logger download raise, in order.
-    void engineEvent(md::EngineEvent event);
+    void engineEvent(md::events::EngineEvent event);
     void linkLost();
     void noSignalFirstTime();
     void transferTimedOut();
@@ -70,15 +70,16 @@ class LinkWorker : public QObject, private md::link::DongleLinkSink {
     void onConnected() override;
 
     // A command goes to the meter; every event goes out as engineEvent.
-    void deliver(md::EngineEvent event);
+    void deliver(md::events::EngineEvent event);
 
     std::shared_ptr<ReceivedBytes> received_;
     const LinkClock clock_;
     std::shared_ptr<DongleTransport> transport_;
-    md::EngineEvents events_{[this](md::EngineEvent event) { deliver(std::move(event)); }};
-    md::MeterEngine engine_{events_};
+    md::events::EngineEvents events_{
+        [this](md::events::EngineEvent event) { deliver(std::move(event)); }};
+    md::protocol::MeterEngine engine_{events_};
     std::atomic<bool> receiving_{false};
-    md::LoggerDownload logger_{engine_, events_, [this] { return receiving_.load(); }};
+    md::logger::LoggerDownload logger_{engine_, events_, [this] { return receiving_.load(); }};
     md::link::DongleLink link_{*this};
     md::link::LinkWatchdog watchdog_;
     QTimer* timer_ = nullptr;

@@ -1,11 +1,11 @@
 #include "io/meter_link.h"
 
+#include "core/link/dongle_commands.h"
 #include "io/com_port.h"
 #include "io/link_worker.h"
 #include "io/port_name.h"
 #include "io/received_bytes.h"
 #include "io/simulator_transport.h"
-#include "link/dongle_commands.h"
 
 #include <QThread>
 
@@ -23,8 +23,8 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent, LinkClock cl
       received_(std::make_shared<ReceivedBytes>(clock)),
       link_thread_(new QThread(this)),
       worker_(new LinkWorker(received_, clock)) {
-    qRegisterMetaType<md::EngineEvent>("md::EngineEvent");
-    qRegisterMetaType<md::MeterCommand>("md::MeterCommand");
+    qRegisterMetaType<md::events::EngineEvent>("md::EngineEvent");
+    qRegisterMetaType<md::protocol::MeterCommand>("md::MeterCommand");
     link_thread_->setObjectName("link");
     worker_->moveToThread(link_thread_);
     connect(link_thread_, &QThread::finished, worker_, [] {});  // keeps the worker alive
@@ -132,18 +132,18 @@ bool MeterLink::connectTo(const QString& mac) {
     return true;
 }
 
-void MeterLink::sendMeterCommand(const md::MeterCommand& bytes) {
+void MeterLink::sendMeterCommand(const md::protocol::MeterCommand& bytes) {
     LinkWorker* worker = worker_;
     QMetaObject::invokeMethod(worker, [worker, bytes] { worker->sendMeterCommand(bytes); });
 }
 
-void MeterLink::post(std::function<void(md::MeterEngine&)> job) {
+void MeterLink::post(std::function<void(md::protocol::MeterEngine&)> job) {
     LinkWorker* worker = worker_;
     QMetaObject::invokeMethod(worker, [worker, job = std::move(job)] { worker->runJob(job); });
 }
 
 void MeterLink::downloadLogger() {
-    post([](md::MeterEngine& engine) { engine.downloadLogger(); });
+    post([](md::protocol::MeterEngine& engine) { engine.downloadLogger(); });
 }
 
 void MeterLink::setRecording(bool on) {

@@ -7,10 +7,10 @@
 // queued to the thread of this object, carries copies, and arrives in the order
 // the link raised it.
 
-#include "events/engine_event.h"
+#include "core/events/engine_event.h"
+#include "core/protocol/meter_engine.h"
 #include "io/link_clock.h"
 #include "io/link_settings.h"
-#include "protocol/meter_engine.h"
 #include "sim/simulator_options.h"
 
 #include <QObject>
@@ -44,7 +44,7 @@ class MeterLink : public QObject {
     // `settings_file` overrides the settings location (--settings FILE).
     // `clock` times the whole link (tests run it faster than real time).
     explicit MeterLink(const QString& settings_file = {}, QObject* parent = nullptr,
-                       LinkClock clock = LinkClock::Steady());
+                       LinkClock clock = LinkClock::steady());
     ~MeterLink() override;
 
     LinkSettings& settings() { return settings_; }
@@ -61,11 +61,11 @@ class MeterLink : public QObject {
     // The connect sequence (about 4.8 s, never blocking the caller). Stores the
     // address in the settings file first. False when `mac` is not an address.
     bool connectTo(const QString& mac);
-    void sendMeterCommand(const md::MeterCommand& bytes);
+    void sendMeterCommand(const md::protocol::MeterCommand& bytes);
 
     // Runs `job` on the link thread with the engine (logger download state and
     // the like); jobs run in the order they were posted.
-    void post(std::function<void(md::MeterEngine&)> job);
+    void post(std::function<void(md::protocol::MeterEngine&)> job);
     // "Download Multimeter Logger": runs the download command on the link
     // thread (nothing happens unless data arrives and the meter is not in
     // oscilloscope mode); results arrive as the logger signals below.
@@ -88,7 +88,7 @@ class MeterLink : public QObject {
     // Everything the engine and the logger download raise (readings,
     // messages, scope mode, waveform blocks, commands sent, the logger
     // download's steps), as copies, in the order raised: one std::visit.
-    void engineEvent(md::EngineEvent event);
+    void engineEvent(md::events::EngineEvent event);
     void linkLost();           // `receiving` cleared by the watchdog
     void noSignalFirstTime();  // first loss since start: no-meter display, memory panel hidden
     void transferTimedOut();   // 20 s of silence ended a bulk transfer

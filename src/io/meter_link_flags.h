@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/recordings/recording_set.h"
 #include "io/meter_link.h"
-#include "recordings/recording_set.h"
 
 namespace md::io {
 
 // The link's `receiving` and `recording` as the recordings read and write them.
-class MeterLinkFlags final : public md::LinkFlags {
+class MeterLinkFlags final : public md::recordings::LinkFlags {
   public:
     explicit MeterLinkFlags(MeterLink& link) : link_(link) {}
     bool receiving() const override { return link_.receiving(); }

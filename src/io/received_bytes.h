@@ -16,7 +16,7 @@ namespace md::io {
 
 class ReceivedBytes {
   public:
-    explicit ReceivedBytes(LinkClock clock = LinkClock::Steady()) : clock_(clock) {}
+    explicit ReceivedBytes(LinkClock clock = LinkClock::steady()) : clock_(clock) {}
 
     // OnSerialData: stamps `last_data_time` and appends. Returns true when
     // nothing was waiting before, i.e. the link thread needs waking. A chunk
@@ -26,8 +26,8 @@ class ReceivedBytes {
     std::vector<std::uint8_t> take();
     void clear();
 
-    bool data_arrived() const { return data_arrived_.load(); }
-    std::int64_t last_data_time() const { return last_data_time_.load(); }
+    bool dataArrived() const { return data_arrived_.load(); }
+    std::int64_t lastDataTime() const { return last_data_time_.load(); }
 
   private:
     const LinkClock clock_;

@@ -13,7 +13,7 @@ constexpr std::uint8_t kTrailer = 0xA1;
 // so each encoder reads like the layout table it follows.
 class FrameWriter {
   public:
-    FrameWriter(DisplayMode mode, bool saved) : bytes_(FrameSize(mode), 0x00) {
+    FrameWriter(protocol::DisplayMode mode, bool saved) : bytes_(FrameSize(mode), 0x00) {
         bytes_[0] = kHeader;
         bytes_[1] = static_cast<std::uint8_t>((saved ? 0x90 : 0x80) | static_cast<int>(mode));
         bytes_.back() = kTrailer;
@@ -89,28 +89,28 @@ class FrameWriter {
 
 }  // namespace
 
-std::size_t FrameSize(DisplayMode mode) {
+std::size_t FrameSize(protocol::DisplayMode mode) {
     switch (mode) {
-        case DisplayMode::Basic:
+        case protocol::DisplayMode::Basic:
             return 27;
-        case DisplayMode::MaxMinAvg:
+        case protocol::DisplayMode::MaxMinAvg:
             return 59;
-        case DisplayMode::Relative:
+        case protocol::DisplayMode::Relative:
             return 35;
-        case DisplayMode::Peak:
+        case protocol::DisplayMode::Peak:
             return 47;
-        case DisplayMode::DcAc:
+        case protocol::DisplayMode::DcAc:
             return 36;
-        case DisplayMode::AcDual:
+        case protocol::DisplayMode::AcDual:
             return 34;
-        case DisplayMode::Frequency:
+        case protocol::DisplayMode::Frequency:
             return 21;
     }
     throw std::invalid_argument("unknown display mode");
 }
 
 std::vector<std::uint8_t> EncodeBasicFrame(const FrameContent& c, bool saved) {
-    FrameWriter frame(DisplayMode::Basic, saved);
+    FrameWriter frame(protocol::DisplayMode::Basic, saved);
     frame.byte(2, c.function);
     frame.byte(3, c.flags);
     frame.floatLe(4, c.value);
@@ -123,7 +123,7 @@ std::vector<std::uint8_t> EncodeBasicFrame(const FrameContent& c, bool saved) {
 }
 
 std::vector<std::uint8_t> EncodeMaxMinAvgFrame(const FrameContent& c, bool saved) {
-    FrameWriter frame(DisplayMode::MaxMinAvg, saved);
+    FrameWriter frame(protocol::DisplayMode::MaxMinAvg, saved);
     frame.statisticsValues(c);
     frame.packedDecimals(24, c);
     frame.unit(25, c.unit);
@@ -136,7 +136,7 @@ std::vector<std::uint8_t> EncodeMaxMinAvgFrame(const FrameContent& c, bool saved
 }
 
 std::vector<std::uint8_t> EncodeRelativeFrame(const FrameContent& c, bool saved) {
-    FrameWriter frame(DisplayMode::Relative, saved);
+    FrameWriter frame(protocol::DisplayMode::Relative, saved);
     frame.byte(2, c.function);
     frame.byte(3, c.flags);
     frame.floatLe(4, c.value);
@@ -151,7 +151,7 @@ std::vector<std::uint8_t> EncodeRelativeFrame(const FrameContent& c, bool saved)
 }
 
 std::vector<std::uint8_t> EncodePeakFrame(const FrameContent& c, bool saved) {
-    FrameWriter frame(DisplayMode::Peak, saved);
+    FrameWriter frame(protocol::DisplayMode::Peak, saved);
     frame.statisticsValues(c);
     frame.unit(24, c.unit);
     frame.packedDecimals(28, c);
@@ -161,7 +161,7 @@ std::vector<std::uint8_t> EncodePeakFrame(const FrameContent& c, bool saved) {
 }
 
 std::vector<std::uint8_t> EncodeDcAcFrame(const FrameContent& c, bool saved) {
-    FrameWriter frame(DisplayMode::DcAc, saved);
+    FrameWriter frame(protocol::DisplayMode::DcAc, saved);
     frame.byte(2, c.function);
     frame.byte(3, c.flags);
     frame.floatLe(4, c.dcac_first);
@@ -177,7 +177,7 @@ std::vector<std::uint8_t> EncodeDcAcFrame(const FrameContent& c, bool saved) {
 }
 
 std::vector<std::uint8_t> EncodeAcDualFrame(const FrameContent& c, bool saved) {
-    FrameWriter frame(DisplayMode::AcDual, saved);
+    FrameWriter frame(protocol::DisplayMode::AcDual, saved);
     frame.byte(2, c.flags);
     frame.floatLe(3, c.value);
     frame.unit(7, c.unit);
@@ -191,7 +191,7 @@ std::vector<std::uint8_t> EncodeAcDualFrame(const FrameContent& c, bool saved) {
 }
 
 std::vector<std::uint8_t> EncodeFrequencyFrame(const FrameContent& c, bool saved) {
-    FrameWriter frame(DisplayMode::Frequency, saved);
+    FrameWriter frame(protocol::DisplayMode::Frequency, saved);
     frame.byte(2, c.flags);
     frame.floatLe(3, c.value);
     frame.floatLe(7, c.duty_fraction);
@@ -200,21 +200,22 @@ std::vector<std::uint8_t> EncodeFrequencyFrame(const FrameContent& c, bool saved
     return frame.take();
 }
 
-std::vector<std::uint8_t> EncodeFrame(DisplayMode mode, const FrameContent& content, bool saved) {
+std::vector<std::uint8_t> EncodeFrame(protocol::DisplayMode mode, const FrameContent& content,
+                                      bool saved) {
     switch (mode) {
-        case DisplayMode::Basic:
+        case protocol::DisplayMode::Basic:
             return EncodeBasicFrame(content, saved);
-        case DisplayMode::MaxMinAvg:
+        case protocol::DisplayMode::MaxMinAvg:
             return EncodeMaxMinAvgFrame(content, saved);
-        case DisplayMode::Relative:
+        case protocol::DisplayMode::Relative:
             return EncodeRelativeFrame(content, saved);
-        case DisplayMode::Peak:
+        case protocol::DisplayMode::Peak:
             return EncodePeakFrame(content, saved);
-        case DisplayMode::DcAc:
+        case protocol::DisplayMode::DcAc:
             return EncodeDcAcFrame(content, saved);
-        case DisplayMode::AcDual:
+        case protocol::DisplayMode::AcDual:
             return EncodeAcDualFrame(content, saved);
-        case DisplayMode::Frequency:
+        case protocol::DisplayMode::Frequency:
             return EncodeFrequencyFrame(content, saved);
     }
     throw std::invalid_argument("unknown display mode");

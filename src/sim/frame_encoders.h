@@ -3,7 +3,7 @@
 // Measurement frames as the meter sends them, one encoder per display mode:
 // A0, 8N (live) or 9N (saved reading), the mode's fields, A1.
 
-#include "protocol/meter_events.h"
+#include "core/protocol/meter_events.h"
 
 #include <array>
 #include <cstdint>
@@ -63,9 +63,10 @@ std::vector<std::uint8_t> EncodeAcDualFrame(const FrameContent& content, bool sa
 std::vector<std::uint8_t> EncodeFrequencyFrame(const FrameContent& content, bool saved);
 
 // The encoder of `mode`.
-std::vector<std::uint8_t> EncodeFrame(DisplayMode mode, const FrameContent& content, bool saved);
+std::vector<std::uint8_t> EncodeFrame(protocol::DisplayMode mode, const FrameContent& content,
+                                      bool saved);
 
 // Frame length in bytes of each mode.
-std::size_t FrameSize(DisplayMode mode);
+std::size_t FrameSize(protocol::DisplayMode mode);
 
 }  // namespace md::sim

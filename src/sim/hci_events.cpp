@@ -1,6 +1,6 @@
 #include "sim/hci_events.h"
 
-#include "link/dongle_event.h"
+#include "core/link/dongle_event.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // Events a TI BLE network processor sends to its host, built byte for byte:
 // 04 FF L, event opcode (least significant byte first), status, parameters.
 
-#include "link/dongle_commands.h"
+#include "core/link/dongle_commands.h"
 
 #include <cstdint>
 #include <span>

@@ -14,11 +14,12 @@ constexpr std::uint8_t kVdcByte = 2;
 constexpr std::uint8_t kDcAcVoltsByte = 21;
 constexpr std::int64_t kClockStartS = 10LL * 3600;  // 10:00:00 on the first day
 
-constexpr std::array kVdcModes{DisplayMode::Basic, DisplayMode::MaxMinAvg, DisplayMode::Relative};
-constexpr std::array kVacModes{DisplayMode::Basic, DisplayMode::MaxMinAvg, DisplayMode::Peak,
-                               DisplayMode::AcDual};
-constexpr std::array kDcAcModes{DisplayMode::DcAc};
-constexpr std::array kFrequencyModes{DisplayMode::Frequency};
+constexpr std::array kVdcModes{protocol::DisplayMode::Basic, protocol::DisplayMode::MaxMinAvg,
+                               protocol::DisplayMode::Relative};
+constexpr std::array kVacModes{protocol::DisplayMode::Basic, protocol::DisplayMode::MaxMinAvg,
+                               protocol::DisplayMode::Peak, protocol::DisplayMode::AcDual};
+constexpr std::array kDcAcModes{protocol::DisplayMode::DcAc};
+constexpr std::array kFrequencyModes{protocol::DisplayMode::Frequency};
 
 std::int64_t WholeSeconds(std::int64_t elapsed_ms) {
     return elapsed_ms / 1000;
@@ -40,7 +41,7 @@ MeterClock ClockAtSecond(std::int64_t elapsed_s) {
 
 }  // namespace
 
-std::span<const DisplayMode> ModesOf(MeterFunction function) {
+std::span<const protocol::DisplayMode> ModesOf(MeterFunction function) {
     switch (function) {
         case MeterFunction::Vdc:
             return kVdcModes;
@@ -54,14 +55,14 @@ std::span<const DisplayMode> ModesOf(MeterFunction function) {
     return kVdcModes;
 }
 
-MeterFunction DefaultFunction(DisplayMode mode) {
+MeterFunction DefaultFunction(protocol::DisplayMode mode) {
     switch (mode) {
-        case DisplayMode::Peak:
-        case DisplayMode::AcDual:
+        case protocol::DisplayMode::Peak:
+        case protocol::DisplayMode::AcDual:
             return MeterFunction::Vac;
-        case DisplayMode::DcAc:
+        case protocol::DisplayMode::DcAc:
             return MeterFunction::DcAcVolts;
-        case DisplayMode::Frequency:
+        case protocol::DisplayMode::Frequency:
             return MeterFunction::Frequency;
         default:
             return MeterFunction::Vdc;
@@ -90,7 +91,8 @@ float MeterModel::drift(double elapsed_s, double centre, double swing, double no
                               noise * random_.normal());
 }
 
-FrameContent MeterModel::screen(MeterFunction function, DisplayMode mode, std::int64_t elapsed_ms) {
+FrameContent MeterModel::screen(MeterFunction function, protocol::DisplayMode mode,
+                                std::int64_t elapsed_ms) {
     if (!has_setting_ || function != function_ || mode != mode_) {
         has_setting_ = true;
         function_ = function;
@@ -135,11 +137,11 @@ FrameContent MeterModel::screen(MeterFunction function, DisplayMode mode, std::i
     }
 
     switch (mode) {
-        case DisplayMode::MaxMinAvg:
-        case DisplayMode::Peak:
+        case protocol::DisplayMode::MaxMinAvg:
+        case protocol::DisplayMode::Peak:
             fillStatistics(c, mode, elapsed_ms);
             break;
-        case DisplayMode::Relative:
+        case protocol::DisplayMode::Relative:
             // The reference is the reading at the moment REL was pressed.
             if (!reference_) {
                 reference_ = c.value;
@@ -147,7 +149,7 @@ FrameContent MeterModel::screen(MeterFunction function, DisplayMode mode, std::i
             c.rel_reference = *reference_;
             c.rel_value = c.value - c.rel_reference;
             break;
-        case DisplayMode::AcDual:
+        case protocol::DisplayMode::AcDual:
             c.decimals_byte = 4;  // one decimal beside the frequency
             c.second_value = drift(t, 50.0, 0.05, 0.01);
             c.second_unit = "HZ";
@@ -158,9 +160,10 @@ FrameContent MeterModel::screen(MeterFunction function, DisplayMode mode, std::i
     return c;
 }
 
-void MeterModel::fillStatistics(FrameContent& c, DisplayMode mode, std::int64_t elapsed_ms) {
+void MeterModel::fillStatistics(FrameContent& c, protocol::DisplayMode mode,
+                                std::int64_t elapsed_ms) {
     const std::int64_t now_s = WholeSeconds(elapsed_ms);
-    if (mode == DisplayMode::Peak) {
+    if (mode == protocol::DisplayMode::Peak) {
         // The instantaneous peaks of a sine of this RMS value, each a little
         // off from the other as on a real waveform.
         const double peak = c.value * kSqrt2;

@@ -23,9 +23,9 @@ enum class MeterFunction {
 };
 
 // The display modes the meter offers on `function`, in the order its keys reach them.
-std::span<const DisplayMode> ModesOf(MeterFunction function);
+std::span<const protocol::DisplayMode> ModesOf(MeterFunction function);
 // The function a meter held in one display mode measures (meterdesk-sim --mode).
-MeterFunction DefaultFunction(DisplayMode mode);
+MeterFunction DefaultFunction(protocol::DisplayMode mode);
 
 class MeterModel {
   public:
@@ -35,8 +35,9 @@ class MeterModel {
     // started. As on the meter, the MaxMinAvg and Peak statistics start afresh
     // whenever the function or the mode changes, and cover exactly the values
     // of the screens given since.
-    FrameContent screen(MeterFunction function, DisplayMode mode, std::int64_t elapsed_ms);
-    FrameContent screen(DisplayMode mode, std::int64_t elapsed_ms) {
+    FrameContent screen(MeterFunction function, protocol::DisplayMode mode,
+                        std::int64_t elapsed_ms);
+    FrameContent screen(protocol::DisplayMode mode, std::int64_t elapsed_ms) {
         return screen(DefaultFunction(mode), mode, elapsed_ms);
     }
 
@@ -59,12 +60,12 @@ class MeterModel {
     };
 
     float drift(double elapsed_s, double centre, double swing, double noise);
-    void fillStatistics(FrameContent& c, DisplayMode mode, std::int64_t elapsed_ms);
+    void fillStatistics(FrameContent& c, protocol::DisplayMode mode, std::int64_t elapsed_ms);
 
     SimRandom& random_;
     bool has_setting_ = false;
     MeterFunction function_ = MeterFunction::Vdc;
-    DisplayMode mode_ = DisplayMode::Basic;
+    protocol::DisplayMode mode_ = protocol::DisplayMode::Basic;
     Statistics statistics_;
     std::optional<float> reference_;  // Relative: the reading when REL was pressed
     int dcac_frames_ = 0;

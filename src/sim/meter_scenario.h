@@ -4,7 +4,7 @@
 // enabled. Each scenario lives in its own scenario_<name>.cpp and is listed
 // once in scenario_list.h; see README.md in this folder.
 
-#include "protocol/meter_events.h"
+#include "core/protocol/meter_events.h"
 #include "sim/sim_random.h"
 #include "sim/simulator_options.h"
 
@@ -32,7 +32,7 @@ class MeterScenario {
     virtual void tick(std::int64_t now_ms, Bytes& out) = 0;
     // A four-byte command written to the command characteristic; answers go to
     // `out`. True when this scenario handles the command.
-    virtual bool onCommand(const MeterCommand& command, std::int64_t now_ms, Bytes& out) {
+    virtual bool onCommand(const protocol::MeterCommand& command, std::int64_t now_ms, Bytes& out) {
         (void)command;
         (void)now_ms;
         (void)out;

@@ -20,7 +20,8 @@ class RotatingScenario : public MeterScenario {
         parts_[current_]->tick(now_ms, out);
     }
 
-    bool onCommand(const MeterCommand& command, std::int64_t now_ms, Bytes& out) override {
+    bool onCommand(const protocol::MeterCommand& command, std::int64_t now_ms,
+                   Bytes& out) override {
         for (std::size_t i = 0; i < parts_.size(); ++i) {
             const std::size_t index = (current_ + i) % parts_.size();
             Bytes answer;

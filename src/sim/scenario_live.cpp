@@ -48,19 +48,19 @@ class LiveScenario : public MeterScenario {
     }
 
   private:
-    std::pair<MeterFunction, DisplayMode> settingAt(std::int64_t elapsed_ms) const {
+    std::pair<MeterFunction, protocol::DisplayMode> settingAt(std::int64_t elapsed_ms) const {
         if (fixed_mode_) {
             return {DefaultFunction(*fixed_mode_), *fixed_mode_};
         }
         const std::int64_t tour = elapsed_ms / kFunctionDwellMs;
         const MeterFunction function = kToured[tour % std::size(kToured)];
-        const std::span<const DisplayMode> modes = ModesOf(function);
+        const std::span<const protocol::DisplayMode> modes = ModesOf(function);
         const std::int64_t step = elapsed_ms % kFunctionDwellMs / kModeDwellMs;
         return {function, modes[static_cast<std::size_t>(step) % modes.size()]};
     }
 
     MeterModel model_;
-    std::optional<DisplayMode> fixed_mode_;
+    std::optional<protocol::DisplayMode> fixed_mode_;
     std::int64_t period_ms_;
     std::int64_t started_ms_ = 0;
     std::int64_t next_frame_ms_ = 0;

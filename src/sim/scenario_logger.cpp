@@ -121,8 +121,9 @@ class LoggerScenario : public MeterScenario {
         live_->tick(now_ms, out);
     }
 
-    bool onCommand(const MeterCommand& command, std::int64_t now_ms, Bytes& out) override {
-        if (command == MeterCommand{0xB0, 0x95, 0x00, 0xB1}) {
+    bool onCommand(const protocol::MeterCommand& command, std::int64_t now_ms,
+                   Bytes& out) override {
+        if (command == protocol::MeterCommand{0xB0, 0x95, 0x00, 0xB1}) {
             for (const GroupPlan& group : kGroups)
                 append(out, DirectoryEntry(group, static_cast<std::uint8_t>(std::size(kGroups))));
         } else if (command[0] == 0xB0 && command[1] == 0x96 && command[3] == 0xB1) {
@@ -134,10 +135,10 @@ class LoggerScenario : public MeterScenario {
                     append(out, GroupHeader(group));
                 }
             }
-        } else if (command == MeterCommand{0xF3, 0x00, 0x01, 0xF4}) {
+        } else if (command == protocol::MeterCommand{0xF3, 0x00, 0x01, 0xF4}) {
             if (current_ && next_block_ <= BlockCount(*current_))
                 append(out, DataBlock(*current_, next_block_++, random_));
-        } else if (command == MeterCommand{0xB0, 0xA0, 0x00, 0xB1}) {
+        } else if (command == protocol::MeterCommand{0xB0, 0xA0, 0x00, 0xB1}) {
             current_ = nullptr;
             exchange_until_ms_.reset();
             live_->start(now_ms);

@@ -48,7 +48,7 @@ class SavedScenario : public MeterScenario {
         std::int64_t stored_at_ms = 0;
         for (int mode = 0; mode < 7; ++mode) {
             for (int i = 0; i < kReadingsPerMode; ++i) {
-                const auto display_mode = static_cast<DisplayMode>(mode);
+                const auto display_mode = static_cast<protocol::DisplayMode>(mode);
                 const Bytes frame =
                     EncodeFrame(display_mode, model_.screen(display_mode, stored_at_ms), true);
                 out.insert(out.end(), frame.begin(), frame.end());

@@ -122,7 +122,7 @@ class ScopeScenario : public MeterScenario {
         }
         if (announced_ && !memories_sent_ && now_ms >= started_ms_ + kMemoryDelayMs) {
             for (int slot = 1; slot <= 10; ++slot) {
-                appendFrame(MemoryCapture(slot), now_ms, out);
+                appendFrame(memoryCapture(slot), now_ms, out);
             }
             memories_sent_ = true;
         }
@@ -131,13 +131,13 @@ class ScopeScenario : public MeterScenario {
             next_live_ms_ = now_ms;
         }
         while (memories_sent_ && next_live_ms_ <= now_ms) {
-            appendFrame(LiveCapture(live_frames_++), next_live_ms_, out);
+            appendFrame(liveCapture(live_frames_++), next_live_ms_, out);
             next_live_ms_ += kLivePeriodMs;
         }
     }
 
   private:
-    static Capture MemoryCapture(int slot) {
+    static Capture memoryCapture(int slot) {
         Capture c;
         c.slot = slot;
         switch (slot) {
@@ -177,7 +177,7 @@ class ScopeScenario : public MeterScenario {
         return c;
     }
 
-    static Capture LiveCapture(int frame) {
+    static Capture liveCapture(int frame) {
         static constexpr std::array<Shape, 3> kShapes{Shape::Sine, Shape::Square, Shape::Triangle};
         static constexpr std::array<int, 3> kTimeBases{6, 9, 13};
         static constexpr std::array<int, 3> kScales{7, 6, 10};

@@ -2,6 +2,7 @@
 // pseudo-terminal. The first line on standard output is JSON naming the port,
 // the meter's address and its advertised name.
 
+#include "core/base/json_lines.h"
 #include "sim/pty_front.h"
 #include "sim/simulated_dongle.h"
 
@@ -51,17 +52,15 @@ int main(int argc, char** argv) {
     app.add_option("--mac", options.mac, "device address aa:bb:cc:dd:ee:ff");
     CLI11_PARSE(app, argc, argv);
     if (!mode.empty()) {
-        options.mode = md::DisplayModeFromName(mode);
+        options.mode = md::protocol::DisplayModeFromName(mode);
     }
 
     try {
         md::sim::SimulatedDongle dongle(options);
         md::sim::PtyFront front;
-        std::cout << nlohmann::ordered_json{{"port", front.slavePath()},
-                                            {"mac", options.mac},
-                                            {"name", options.name}}
-                         .dump()
-                  << std::endl;
+        md::base::WriteJsonLine(std::cout, nlohmann::ordered_json{{"port", front.slavePath()},
+                                                                  {"mac", options.mac},
+                                                                  {"name", options.name}});
 
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);

@@ -1,6 +1,6 @@
 #include "sim/simulated_dongle.h"
 
-#include "link/dongle_event.h"
+#include "core/link/dongle_event.h"
 #include "sim/hci_events.h"
 
 #include <algorithm>
@@ -185,7 +185,7 @@ void SimulatedDongle::handleWrite(std::span<const std::uint8_t> parameters, std:
         notifying_ = enable;
     } else if (handle == kCommandValueHandle && value.size() == 4) {
         queue(now_ms + kAnswerDelayMs, WriteResponseEvent(kStatusSuccess));
-        const MeterCommand command{value[0], value[1], value[2], value[3]};
+        const protocol::MeterCommand command{value[0], value[1], value[2], value[3]};
         if (notifying_) {
             scenario_->onCommand(command, now_ms, meter_bytes_);
         }

@@ -5,7 +5,7 @@
 // answers with the bytes the host would read. Faults (dropped and corrupted
 // bytes, a stall, a disconnect, a refused connect) come from the options.
 
-#include "link/dongle_commands.h"
+#include "core/link/dongle_commands.h"
 #include "sim/meter_scenario.h"
 #include "sim/sim_random.h"
 #include "sim/simulator_options.h"

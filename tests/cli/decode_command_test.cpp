@@ -1,5 +1,5 @@
 #include "cli_runner.h"
-#include "protocol/hex_text.h"
+#include "core/base/hex_text.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,7 +71,7 @@ TEST(DecodeCommand, PrintsEveryEventOfTheMixedStreamAsJsonLines) {
 }
 
 TEST(DecodeCommand, BinaryStandardInputMatchesTheHexFile) {
-    const std::vector<std::uint8_t> bytes = ParseHexDump(test::ReadWholeFile(kFixture));
+    const std::vector<std::uint8_t> bytes = base::ParseHexDump(test::ReadWholeFile(kFixture));
     const test::CliResult from_hex = RunCli("decode --hex --chunk 7 '" + kFixture + "'");
     const test::CliResult from_stdin =
         RunCli("decode --chunk 7 -", std::string(bytes.begin(), bytes.end()));

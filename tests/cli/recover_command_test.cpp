@@ -1,9 +1,9 @@
 // meterdesk-cli recover: journals of a running program are neither listed nor
 // taken, and one unreadable journal does not stop the others.
 #include "cli_runner.h"
-#include "protocol/reading.h"
-#include "recordings/journal.h"
-#include "recordings/zerip_doc.h"
+#include "core/protocol/reading.h"
+#include "core/recordings/journal.h"
+#include "core/recordings/zerip_doc.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,13 +30,13 @@ class RecoverCommand : public ::testing::Test {
     fs::path writeJournal(const std::string& name) {
         const fs::path path = dir_ / name;
         std::ofstream out(path, std::ios::binary);
-        JournalWriter writer(out, "bench", false);
-        CMyZeripDoc doc;
-        Reading reading;
+        recordings::JournalWriter writer(out, "bench", false);
+        recordings::CMyZeripDoc doc;
+        protocol::Reading reading;
         reading.ol_value = 1000;
         for (int i = 0; i < 3; ++i) {
             doc.AddPoint(0, "V", i, "t", "VDC", i * 2.0, 0, reading);
-            writer.Append(0, doc.list0().back(), doc);
+            writer.append(0, doc.list0().back(), doc);
         }
         return path;
     }

@@ -1,8 +1,8 @@
 // The bar graph: which scale each reading gets, and where the bar ends for the
 // readings at and beyond the ends of the scale.
-#include "display/bar_graph.h"
-#include "display/lcd_screen.h"
-#include "display/panel_geometry.h"
+#include "app/display/bar_graph.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/panel_geometry.h"
 #include "screen_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +17,30 @@ namespace {
 struct ScaleCase {
     int decimals;
     const char* function;
-    std::optional<BarScale> basic;
-    std::optional<BarScale> relative_peak;
+    std::optional<display::BarScale> basic;
+    std::optional<display::BarScale> relative_peak;
 };
 
 class ScaleChoice : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleChoice, BasicAndRelativePeakTables) {
     const ScaleCase c = GetParam();
-    EXPECT_EQ(BasicBarScale(c.decimals, c.function), c.basic);
-    EXPECT_EQ(RelativePeakBarScale(c.decimals, c.function), c.relative_peak);
+    EXPECT_EQ(display::BasicBarScale(c.decimals, c.function), c.basic);
+    EXPECT_EQ(display::RelativePeakBarScale(c.decimals, c.function), c.relative_peak);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ScaleChoice,
-    ::testing::Values(ScaleCase{4, "VAC", BarScale{5, 0}, BarScale{5, 0}},
-                      ScaleCase{4, "uADC", BarScale{5, -5}, BarScale{5, -5}},
-                      ScaleCase{3, "AAC", BarScale{10, 0}, BarScale{50, 0}},
-                      ScaleCase{3, "ADC", BarScale{10, -10}, BarScale{50, -50}},
-                      ScaleCase{3, "mVDC", BarScale{50, -50}, BarScale{50, -50}},
-                      ScaleCase{2, "Diode", BarScale{500, 0}, BarScale{500, 0}},
-                      ScaleCase{1, "uAAC", BarScale{5000, 0}, BarScale{1000, 0}},
-                      ScaleCase{1, "uADC", BarScale{5000, -5000}, BarScale{1000, -1000}},
-                      ScaleCase{1, "Diode", BarScale{1000, 0}, std::nullopt},
+    ::testing::Values(ScaleCase{4, "VAC", display::BarScale{5, 0}, display::BarScale{5, 0}},
+                      ScaleCase{4, "uADC", display::BarScale{5, -5}, display::BarScale{5, -5}},
+                      ScaleCase{3, "AAC", display::BarScale{10, 0}, display::BarScale{50, 0}},
+                      ScaleCase{3, "ADC", display::BarScale{10, -10}, display::BarScale{50, -50}},
+                      ScaleCase{3, "mVDC", display::BarScale{50, -50}, display::BarScale{50, -50}},
+                      ScaleCase{2, "Diode", display::BarScale{500, 0}, display::BarScale{500, 0}},
+                      ScaleCase{1, "uAAC", display::BarScale{5000, 0}, display::BarScale{1000, 0}},
+                      ScaleCase{1, "uADC", display::BarScale{5000, -5000},
+                                display::BarScale{1000, -1000}},
+                      ScaleCase{1, "Diode", display::BarScale{1000, 0}, std::nullopt},
                       ScaleCase{0, "VDC", std::nullopt, std::nullopt},
                       ScaleCase{5, "VDC", std::nullopt, std::nullopt},
                       ScaleCase{3, "HZ", std::nullopt, std::nullopt},
@@ -54,15 +55,15 @@ struct BarExtent {
 };
 
 BarExtent DrawnBar(float maximum, float minimum, float value, float ol_value = 1e6f) {
-    const QImage lcd = test::DrawExpectedLcd([&](LcdScreen& screen) {
+    const QImage lcd = test::DrawExpectedLcd([&](display::LcdScreen& screen) {
         screen.reading().ol_value = ol_value;
         screen.reading().unit = "VDC";
-        DrawBarGraph(screen, maximum, minimum, value);
+        display::DrawBarGraph(screen, maximum, minimum, value);
     });
     const int bar_row = lcd.height() / 2 - 3;
     BarExtent extent;
     for (int x = 0; x < lcd.width(); ++x) {
-        if (lcd.pixelColor(x, bar_row) != kStripColour)
+        if (lcd.pixelColor(x, bar_row) != display::kStripColour)
             continue;
         if (extent.first < 0)
             extent.first = x;
@@ -97,35 +98,36 @@ TEST(BarGraphExtent, NegativeOrInvalidReadingOnUnipolarScaleDrawsNoBar) {
 }
 
 TEST(BarGraph, ZeroOnBipolarScaleStillDrawsTheScaleAndLeavesTheFontAlone) {
-    LcdScreen::Font after = LcdScreen::Font::Scale;
-    const QImage lcd = test::DrawExpectedLcd([&](LcdScreen& screen) {
-        screen.selectFont(LcdScreen::Font::Small);
-        DrawBarGraph(screen, 5, -5, 0);
+    display::LcdScreen::Font after = display::LcdScreen::Font::Scale;
+    const QImage lcd = test::DrawExpectedLcd([&](display::LcdScreen& screen) {
+        screen.selectFont(display::LcdScreen::Font::Small);
+        display::DrawBarGraph(screen, 5, -5, 0);
         after = screen.selectedFont();
     });
-    EXPECT_EQ(after, LcdScreen::Font::Small);
+    EXPECT_EQ(after, display::LcdScreen::Font::Small);
     const int yc = lcd.height() / 2;
     // Base line from 30 to trunc(13w/15) = 200; major ticks 8 long at 30, 115 (the
     // centre) and trunc(10w * 11/150 + 2w/15) = 200; the first minor tick 5 long at 34.
-    EXPECT_EQ(lcd.pixelColor(29, yc), kLcdColour);
-    EXPECT_EQ(lcd.pixelColor(30, yc + 7), kLcdTextColour);
-    EXPECT_EQ(lcd.pixelColor(115, yc + 7), kLcdTextColour);
-    EXPECT_EQ(lcd.pixelColor(200, yc + 7), kLcdTextColour);
-    EXPECT_EQ(lcd.pixelColor(201, yc), kLcdColour);
-    EXPECT_EQ(lcd.pixelColor(34, yc + 4), kLcdTextColour);
-    EXPECT_EQ(lcd.pixelColor(34, yc + 5), kLcdColour);
-    EXPECT_EQ(lcd.pixelColor(36, yc + 1), kLcdColour);
+    EXPECT_EQ(lcd.pixelColor(29, yc), display::kLcdColour);
+    EXPECT_EQ(lcd.pixelColor(30, yc + 7), display::kLcdTextColour);
+    EXPECT_EQ(lcd.pixelColor(115, yc + 7), display::kLcdTextColour);
+    EXPECT_EQ(lcd.pixelColor(200, yc + 7), display::kLcdTextColour);
+    EXPECT_EQ(lcd.pixelColor(201, yc), display::kLcdColour);
+    EXPECT_EQ(lcd.pixelColor(34, yc + 4), display::kLcdTextColour);
+    EXPECT_EQ(lcd.pixelColor(34, yc + 5), display::kLcdColour);
+    EXPECT_EQ(lcd.pixelColor(36, yc + 1), display::kLcdColour);
 }
 
 // The unit follows the last label, so a wider last label pushes it right.
 TEST(BarGraph, UnitTextFollowsTheLastLabelWidth) {
     const auto unit_left_edge = [](float maximum, float minimum) {
-        const QImage with_unit = test::DrawExpectedLcd([&](LcdScreen& screen) {
+        const QImage with_unit = test::DrawExpectedLcd([&](display::LcdScreen& screen) {
             screen.reading().unit = "VDC";
-            DrawBarGraph(screen, maximum, minimum, 0);
+            display::DrawBarGraph(screen, maximum, minimum, 0);
         });
-        const QImage without_unit = test::DrawExpectedLcd(
-            [&](LcdScreen& screen) { DrawBarGraph(screen, maximum, minimum, 0); });
+        const QImage without_unit = test::DrawExpectedLcd([&](display::LcdScreen& screen) {
+            display::DrawBarGraph(screen, maximum, minimum, 0);
+        });
         for (int x = 0; x < with_unit.width(); ++x) {
             for (int y = 0; y < with_unit.height(); ++y) {
                 if (with_unit.pixel(x, y) != without_unit.pixel(x, y))
@@ -146,7 +148,7 @@ std::vector<bool> InkedLabelColumns(const QImage& lcd) {
     std::vector<bool> inked(lcd.width(), false);
     for (int x = 0; x < lcd.width(); ++x) {
         for (int y = top; y < top + 12 && y < lcd.height(); ++y) {
-            if (qGray(lcd.pixel(x, y)) < qGray(kLcdColour.rgb()) - 40)
+            if (qGray(lcd.pixel(x, y)) < qGray(display::kLcdColour.rgb()) - 40)
                 inked[x] = true;
         }
     }
@@ -165,9 +167,9 @@ TEST(BarGraph, LabelsStayApartAndTheUnitEndsInsideTheGlass) {
     for (const Case c : {Case{50, -50, 11, "VDC"}, Case{10, -10, 11, "ADC"},
                          Case{5000, 0, 6, "uAAC"}, Case{1000, -1000, 6, "mVDC"}}) {
         SCOPED_TRACE(c.unit);
-        const QImage lcd = test::DrawExpectedLcd([&](LcdScreen& screen) {
+        const QImage lcd = test::DrawExpectedLcd([&](display::LcdScreen& screen) {
             screen.reading().unit = c.unit;
-            DrawBarGraph(screen, c.maximum, c.minimum, 0);
+            display::DrawBarGraph(screen, c.maximum, c.minimum, 0);
         });
         const std::vector<bool> inked = InkedLabelColumns(lcd);
         // Midway between neighbouring labels' centres there is a blank column.

@@ -1,6 +1,6 @@
 // Test entry point: the panel draws with Qt, so a QApplication must exist (on the
 // offscreen platform) before any test runs, with the program's font substitutions.
-#include "display/font_substitutions.h"
+#include "app/display/font_substitutions.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    md::InstallFontSubstitutions();
+    md::display::InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

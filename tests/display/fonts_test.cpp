@@ -1,6 +1,6 @@
 // The LCD fonts: the face names of the meter's screens resolve to the Liberation
 // faces, and each font has the cell height and average width the screens ask for.
-#include "display/lcd_fonts.h"
+#include "app/display/lcd_fonts.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -18,7 +18,7 @@ TEST(LcdFonts, FaceNamesResolveToTheLiberationFaces) {
 }
 
 struct CellCase {
-    CellFont (*make)();
+    display::CellFont (*make)();
     int height;
     int width;
 };
@@ -27,7 +27,7 @@ class LcdFontCell : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(LcdFontCell, HasTheRequestedCellHeightAndAverageWidth) {
     const CellCase c = GetParam();
-    const CellFont font = c.make();
+    const display::CellFont font = c.make();
     const QFontMetricsF metrics(font.font);
     EXPECT_NEAR(metrics.ascent() + metrics.descent(), c.height, 1.0);
     // Average of the lower-case alphabet and space, weighted as in English text.
@@ -37,9 +37,9 @@ TEST_P(LcdFontCell, HasTheRequestedCellHeightAndAverageWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BigSmallScale, LcdFontCell,
-                         ::testing::Values(CellCase{LcdBigFont, 36, 20},
-                                           CellCase{LcdSmallFont, 17, 6},
-                                           CellCase{LcdScaleFont, 10, 5}));
+                         ::testing::Values(CellCase{display::LcdBigFont, 36, 20},
+                                           CellCase{display::LcdSmallFont, 17, 6},
+                                           CellCase{display::LcdScaleFont, 10, 5}));
 
 }  // namespace
 }  // namespace md::display

@@ -14,7 +14,7 @@ namespace md::test {
 namespace {
 
 struct GoldenCase {
-    DisplayMode mode;
+    protocol::DisplayMode mode;
     const char* name;
     int dial_position;  // the selector position the sample reading's unit gives
 };
@@ -31,7 +31,7 @@ QString GoldenPath(const char* name) {
 
 TEST_P(GoldenScreens, PanelMatchesGoldenPicture) {
     const GoldenCase c = GetParam();
-    CLeftDlg panel;
+    display::CLeftDlg panel;
     panel.applyReading(EventFor(c.mode, SampleReading(c.mode), c.dial_position));
     const QImage actual = panel.composePanel(1.0).convertToFormat(QImage::Format_ARGB32);
 
@@ -53,17 +53,18 @@ TEST_P(GoldenScreens, PanelMatchesGoldenPicture) {
         << "the screen changed; compare out/screens/display_" << c.name << ".png with the golden";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDisplayMode, GoldenScreens,
-                         ::testing::Values(GoldenCase{DisplayMode::Basic, "basic", 6},
-                                           GoldenCase{DisplayMode::MaxMinAvg, "max_min_avg", 6},
-                                           GoldenCase{DisplayMode::Relative, "relative", 6},
-                                           GoldenCase{DisplayMode::Peak, "peak", 5},
-                                           GoldenCase{DisplayMode::DcAc, "dc_ac", 5},
-                                           GoldenCase{DisplayMode::AcDual, "ac_dual", 5},
-                                           GoldenCase{DisplayMode::Frequency, "frequency", 10}),
-                         [](const ::testing::TestParamInfo<GoldenCase>& param_info) {
-                             return std::string(param_info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryDisplayMode, GoldenScreens,
+    ::testing::Values(GoldenCase{protocol::DisplayMode::Basic, "basic", 6},
+                      GoldenCase{protocol::DisplayMode::MaxMinAvg, "max_min_avg", 6},
+                      GoldenCase{protocol::DisplayMode::Relative, "relative", 6},
+                      GoldenCase{protocol::DisplayMode::Peak, "peak", 5},
+                      GoldenCase{protocol::DisplayMode::DcAc, "dc_ac", 5},
+                      GoldenCase{protocol::DisplayMode::AcDual, "ac_dual", 5},
+                      GoldenCase{protocol::DisplayMode::Frequency, "frequency", 10}),
+    [](const ::testing::TestParamInfo<GoldenCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 }  // namespace
 }  // namespace md::test

@@ -1,8 +1,8 @@
 // The panel window: its states, the no-signal plate, the waveform memory area, the
 // repaint path, and the common screen elements at the pixels that matter.
-#include "display/lcd_screen.h"
-#include "display/panel_artwork.h"
-#include "display/panel_geometry.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/panel_geometry.h"
 #include "screen_fixtures.h"
 
 #include <QWidget>
@@ -19,9 +19,9 @@ using display::LcdScreen;
 const QColor kNoSignalRed(200, 16, 16);
 
 TEST(Panel, StartsBlankInsideTheBodyAtTheTemplateGeometry) {
-    CLeftDlg panel;
+    display::CLeftDlg panel;
     EXPECT_EQ(panel.size(), QSize(356, 705));
-    EXPECT_EQ(CLeftDlg::lcdRect(), QRect(35, 75, 231, 174));
+    EXPECT_EQ(display::CLeftDlg::lcdRect(), QRect(35, 75, 231, 174));
     EXPECT_EQ(panel.displayMode(), 0);
     EXPECT_EQ(panel.dialPosition(), 0);
 
@@ -71,8 +71,8 @@ TEST(Panel, DialPlatePointsAtTheDialPosition) {
         EXPECT_LT(error, 8) << "pointer at " << degrees;
     }
 
-    CLeftDlg panel;
-    panel.applyReading(EventFor(DisplayMode::Basic, BasicReading(), 5));
+    display::CLeftDlg panel;
+    panel.applyReading(EventFor(protocol::DisplayMode::Basic, BasicReading(), 5));
     const QImage shown =
         panel.composePanel(1.0).copy(QRect(display::kDialPlateOrigin, display::kDialPlateSize));
     // Inside the plate's rounded corners, where nothing of the panel shows through.
@@ -81,13 +81,13 @@ TEST(Panel, DialPlatePointsAtTheDialPosition) {
 }
 
 TEST(Panel, NoMeterStateShowsOnlyTheNoSignalPlateLeftOfAndAboveTheCentre) {
-    CLeftDlg panel;
-    panel.applyReading(EventFor(DisplayMode::Basic, BasicReading(), 6));
+    display::CLeftDlg panel;
+    panel.applyReading(EventFor(protocol::DisplayMode::Basic, BasicReading(), 6));
     panel.setNoMeterState();
     EXPECT_EQ(panel.displayMode(), -1);
     EXPECT_EQ(panel.dialPosition(), 0);
 
-    const QRect lcd = CLeftDlg::lcdRect();
+    const QRect lcd = display::CLeftDlg::lcdRect();
     // (w/2 - 95, h/2 - 40) = (20, 47) inside the LCD; the plate is 189 x 50.
     const QRect plate(lcd.x() + 20, lcd.y() + 47, 189, 50);
     const QImage image = panel.composePanel(1.0);
@@ -101,15 +101,15 @@ TEST(Panel, NoMeterStateShowsOnlyTheNoSignalPlateLeftOfAndAboveTheCentre) {
 }
 
 TEST(Panel, ScopeModeCoversTheLcdUntilTheNextMeasurementScreen) {
-    CLeftDlg panel;
+    display::CLeftDlg panel;
     panel.enterScopeMode(11, true);
     EXPECT_EQ(panel.displayMode(), 10);
     EXPECT_EQ(panel.dialPosition(), 11);
     ASSERT_NE(panel.waveformMemoryArea(), nullptr);
     EXPECT_TRUE(panel.waveformMemoryArea()->isVisibleTo(&panel));
-    EXPECT_EQ(panel.waveformMemoryArea()->geometry(), CLeftDlg::lcdRect());
+    EXPECT_EQ(panel.waveformMemoryArea()->geometry(), display::CLeftDlg::lcdRect());
 
-    panel.applyReading(EventFor(DisplayMode::Basic, BasicReading()));
+    panel.applyReading(EventFor(protocol::DisplayMode::Basic, BasicReading()));
     EXPECT_FALSE(panel.waveformMemoryArea()->isVisibleTo(&panel));
     EXPECT_EQ(panel.displayMode(), 1);
 
@@ -119,8 +119,9 @@ TEST(Panel, ScopeModeCoversTheLcdUntilTheNextMeasurementScreen) {
 }
 
 TEST(Panel, RepaintShowsTheScreenOfTheLastFrame) {
-    CLeftDlg panel;
-    panel.applyReading(EventFor(DisplayMode::Peak, SampleReading(DisplayMode::Peak)));
+    display::CLeftDlg panel;
+    panel.applyReading(
+        EventFor(protocol::DisplayMode::Peak, SampleReading(protocol::DisplayMode::Peak)));
     const QImage composed = panel.composePanel(1.0);
     const QImage painted = panel.grab().toImage();
     ASSERT_EQ(painted.size(), composed.size());
@@ -129,13 +130,13 @@ TEST(Panel, RepaintShowsTheScreenOfTheLastFrame) {
 }
 
 TEST(Panel, HighDensityScreensGetAPictureAtTheirPixelRatio) {
-    CLeftDlg panel;
-    panel.applyReading(EventFor(DisplayMode::Basic, BasicReading()));
+    display::CLeftDlg panel;
+    panel.applyReading(EventFor(protocol::DisplayMode::Basic, BasicReading()));
     const QImage sharp = panel.composePanel(2.0);
     EXPECT_EQ(sharp.size(), QSize(712, 1410));
     EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
     // The header strip starts at LCD x = 10 in both pictures.
-    const QPoint strip = CLeftDlg::lcdRect().topLeft() + QPoint(10, 1);
+    const QPoint strip = display::CLeftDlg::lcdRect().topLeft() + QPoint(10, 1);
     EXPECT_EQ(sharp.pixelColor(strip * 2), display::kStripColour);
     EXPECT_EQ(sharp.pixelColor(strip * 2 - QPoint(1, 0)), display::kLcdColour);
 }
@@ -147,7 +148,7 @@ struct LineHeights {
 };
 LineHeights FontLineHeights() {
     LineHeights heights{};
-    DrawExpectedLcd([&](LcdScreen& screen) {
+    DrawExpectedLcd([&](display::LcdScreen& screen) {
         heights = {screen.bigLineHeight(), screen.smallLineHeight()};
     });
     return heights;
@@ -155,43 +156,43 @@ LineHeights FontLineHeights() {
 
 // The main text band: from the big text's top to just above the bar graph.
 QRect MainTextBand() {
-    const int h = CLeftDlg::lcdRect().height();
+    const int h = display::CLeftDlg::lcdRect().height();
     const int top = h / 2 - FontLineHeights().big;
-    return QRect(0, top, CLeftDlg::lcdRect().width(), h / 2 - 6 - top);
+    return QRect(0, top, display::CLeftDlg::lcdRect().width(), h / 2 - 6 - top);
 }
 
 QImage ExpectedMainText(const std::string& text) {
-    return DrawExpectedLcd([&](LcdScreen& screen) {
-        screen.selectFont(LcdScreen::Font::Big);
+    return DrawExpectedLcd([&](display::LcdScreen& screen) {
+        screen.selectFont(display::LcdScreen::Font::Big);
         screen.drawText(screen.width() / 2 - screen.textWidth(text) / 2,
                         screen.height() / 2 - screen.lineHeight(), text);
     });
 }
 
 TEST(CommonScreen, ValueEqualToTheLimitIsANumberAndOneStepAboveIsOL) {
-    Reading at_limit = BasicReading();
+    protocol::Reading at_limit = BasicReading();
     at_limit.value = at_limit.ol_value;
-    const QImage number = RenderLcd(EventFor(DisplayMode::Basic, at_limit));
+    const QImage number = RenderLcd(EventFor(protocol::DisplayMode::Basic, at_limit));
     EXPECT_EQ(DifferingPixels(number, ExpectedMainText("6.000"), MainTextBand()), 0);
 
-    Reading above = at_limit;
+    protocol::Reading above = at_limit;
     above.value = std::nextafter(above.ol_value, 100.0f);
-    const QImage over = RenderLcd(EventFor(DisplayMode::Basic, above));
+    const QImage over = RenderLcd(EventFor(protocol::DisplayMode::Basic, above));
     EXPECT_EQ(DifferingPixels(over, ExpectedMainText("OL"), MainTextBand()), 0);
 
-    Reading below = at_limit;
+    protocol::Reading below = at_limit;
     below.value = -std::nextafter(below.ol_value, 100.0f);
-    const QImage under = RenderLcd(EventFor(DisplayMode::Basic, below));
+    const QImage under = RenderLcd(EventFor(protocol::DisplayMode::Basic, below));
     EXPECT_EQ(DifferingPixels(under, ExpectedMainText("-OL"), MainTextBand()), 0);
 }
 
 TEST(CommonScreen, TwelveHourClockOnItsStrip) {
-    Reading r = BasicReading();
+    protocol::Reading r = BasicReading();
     r.clock_24h = false;
     r.hour = 13;
     r.minute = 5;
-    const QImage lcd = RenderLcd(EventFor(DisplayMode::Basic, r));
-    const QImage expected = DrawExpectedLcd([](LcdScreen& screen) {
+    const QImage lcd = RenderLcd(EventFor(protocol::DisplayMode::Basic, r));
+    const QImage expected = DrawExpectedLcd([](display::LcdScreen& screen) {
         const std::string time = "01:05PM";
         screen.setTextColour(display::kHeaderTextColour);
         screen.fillRect(QRect(10, 0, screen.textWidth(time), screen.lineHeight()),
@@ -215,14 +216,14 @@ class UnitImage : public ::testing::TestWithParam<UnitCase> {};
 // for a screen variant, always placed by the width of the entry found.
 TEST_P(UnitImage, VariantIsPlacedByTheWidthOfTheEntryBeforeIt) {
     const UnitCase c = GetParam();
-    Reading r = BasicReading();
+    protocol::Reading r = BasicReading();
     r.unit = c.unit;
     r.flag_c = c.flag_c;
     r.flag_d = c.flag_d;
-    const QImage lcd = RenderLcd(EventFor(DisplayMode::Basic, r));
+    const QImage lcd = RenderLcd(EventFor(protocol::DisplayMode::Basic, r));
 
     const int top = FontLineHeights().small + 3;
-    const QImage expected = DrawExpectedLcd([&](LcdScreen& screen) {
+    const QImage expected = DrawExpectedLcd([&](display::LcdScreen& screen) {
         if (c.shown_image != 0)
             screen.drawImage(screen.width() - 57 - 5, top, c.shown_image);
     });

@@ -1,16 +1,16 @@
 #include "screen_fixtures.h"
 
-#include "display/lcd_screen.h"
-#include "display/panel_artwork.h"
-#include "display/panel_geometry.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/panel_geometry.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace md::test {
 
-Reading BasicReading() {
-    Reading r;
+protocol::Reading BasicReading() {
+    protocol::Reading r;
     r.function = "VDC";
     r.flag_b = true;
     r.value = 1.234f;
@@ -28,12 +28,12 @@ Reading BasicReading() {
     return r;
 }
 
-Reading SampleReading(DisplayMode mode) {
-    Reading r = BasicReading();
+protocol::Reading SampleReading(protocol::DisplayMode mode) {
+    protocol::Reading r = BasicReading();
     switch (mode) {
-        case DisplayMode::Basic:
+        case protocol::DisplayMode::Basic:
             break;
-        case DisplayMode::MaxMinAvg:
+        case protocol::DisplayMode::MaxMinAvg:
             r.value = 3.301f;
             r.sub1_value = 3.412f;
             r.sub2_value = 3.105f;
@@ -51,11 +51,11 @@ Reading SampleReading(DisplayMode mode) {
             r.second = 0;
             r.clock_24h = false;
             break;
-        case DisplayMode::Relative:
+        case protocol::DisplayMode::Relative:
             r.rel_reference = 1.000f;
             r.rel_value = 0.234f;
             break;
-        case DisplayMode::Peak:
+        case protocol::DisplayMode::Peak:
             r.function = "VAC";
             r.unit = "VAC";
             r.value = 10.0f;
@@ -71,7 +71,7 @@ Reading SampleReading(DisplayMode mode) {
             r.sub3_time = "00:01:00";
             r.sub3_minute = 1;
             break;
-        case DisplayMode::DcAc:
+        case protocol::DisplayMode::DcAc:
             r.function = "DC+AC(V)";
             r.unit = "VAC";
             r.value = 5.012f;
@@ -82,7 +82,7 @@ Reading SampleReading(DisplayMode mode) {
             r.flag_a = true;
             r.flag_b = false;
             break;
-        case DisplayMode::AcDual:
+        case protocol::DisplayMode::AcDual:
             r.function = "VAC";
             r.unit = "VAC";
             r.value = 229.8f;
@@ -91,7 +91,7 @@ Reading SampleReading(DisplayMode mode) {
             r.second_value = 50.02f;
             r.second_unit = "Hz";
             break;
-        case DisplayMode::Frequency:
+        case protocol::DisplayMode::Frequency:
             r.function = "HZ";
             r.unit = "HZ";
             r.value = 50.0f;
@@ -101,8 +101,9 @@ Reading SampleReading(DisplayMode mode) {
     return r;
 }
 
-ReadingEvent EventFor(DisplayMode mode, const Reading& reading, int dial_position) {
-    ReadingEvent event;
+protocol::ReadingEvent EventFor(protocol::DisplayMode mode, const protocol::Reading& reading,
+                                int dial_position) {
+    protocol::ReadingEvent event;
     event.mode = mode;
     event.panel = reading;
     event.reading = reading;
@@ -111,21 +112,21 @@ ReadingEvent EventFor(DisplayMode mode, const Reading& reading, int dial_positio
     return event;
 }
 
-QImage LcdOf(CLeftDlg& panel) {
-    return panel.composePanel(1.0).copy(CLeftDlg::lcdRect());
+QImage LcdOf(display::CLeftDlg& panel) {
+    return panel.composePanel(1.0).copy(display::CLeftDlg::lcdRect());
 }
 
-QImage RenderLcd(const ReadingEvent& event) {
-    CLeftDlg panel;
+QImage RenderLcd(const protocol::ReadingEvent& event) {
+    display::CLeftDlg panel;
     panel.applyReading(event);
     return LcdOf(panel);
 }
 
 QImage DrawExpectedLcd(const std::function<void(display::LcdScreen&)>& draw) {
     display::PanelArtwork artwork(1.0);
-    Reading reading;
+    protocol::Reading reading;
     int dial = 0;
-    display::LcdScreen screen(CLeftDlg::lcdRect().size(), artwork, reading, dial);
+    display::LcdScreen screen(display::CLeftDlg::lcdRect().size(), artwork, reading, dial);
     draw(screen);
     return screen.finish();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "display/left_dlg.h"
-#include "protocol/meter_events.h"
-#include "protocol/reading.h"
+#include "app/display/left_dlg.h"
+#include "core/protocol/meter_events.h"
+#include "core/protocol/reading.h"
 
 #include <QImage>
 #include <QRect>
@@ -12,22 +12,25 @@
 
 namespace md::display {
 class LcdScreen;
-}
+}  // namespace md::display
+
+namespace md::display {}
 
 namespace md::test {
 
 // A Basic VDC reading of 1.234 on a 24-hour meter, 31 Dec 2025 09:05, auto range.
-Reading BasicReading();
+protocol::Reading BasicReading();
 
 // One reading per display mode, as the meter sends them, for the screen pictures.
-Reading SampleReading(DisplayMode mode);
+protocol::Reading SampleReading(protocol::DisplayMode mode);
 
 // The event a decoder hands over for `reading` in `mode`.
-ReadingEvent EventFor(DisplayMode mode, const Reading& reading, int dial_position = 6);
+protocol::ReadingEvent EventFor(protocol::DisplayMode mode, const protocol::Reading& reading,
+                                int dial_position = 6);
 
 // The LCD as the panel shows it after `event` (one device pixel per panel pixel).
-QImage RenderLcd(const ReadingEvent& event);
-QImage LcdOf(CLeftDlg& panel);
+QImage RenderLcd(const protocol::ReadingEvent& event);
+QImage LcdOf(display::CLeftDlg& panel);
 
 // An LCD of the panel's size on which `draw` paints, with the panel's artwork and
 // fonts; used to build what a region of a screen must look like.

@@ -1,4 +1,4 @@
-#include "fft/fft_transform.h"
+#include "core/fft/fft_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +54,14 @@ TEST(FftTransform, ExponentZeroLeavesBlockAndEmptiesCache) {
     FftTransform fft;
     Block x{Sample(3.0f, -2.0f), Sample(5.0f, 7.0f)};
     fft.RunFft(x, 1);
-    EXPECT_EQ(fft.cached_exponent(), 1);
+    EXPECT_EQ(fft.cachedExponent(), 1);
     EXPECT_EQ(x[0], Sample(8.0f, 5.0f));
     EXPECT_EQ(x[1], Sample(-2.0f, -9.0f));
 
     const Block before = x;
     fft.RunFft(x, 0);
     EXPECT_EQ(x, before);
-    EXPECT_EQ(fft.cached_exponent(), 0);
+    EXPECT_EQ(fft.cachedExponent(), 0);
 }
 
 TEST(FftTransform, TableIsRebuiltOnlyWhenTheSizeChanges) {
@@ -69,12 +69,12 @@ TEST(FftTransform, TableIsRebuiltOnlyWhenTheSizeChanges) {
     Block x(1024);
     fft.RunFft(x, 10);
     fft.RunFft(x, 10);
-    EXPECT_EQ(fft.table_builds(), 1);
+    EXPECT_EQ(fft.tableBuilds(), 1);
     fft.RunFft(x, 5);
-    EXPECT_EQ(fft.cached_exponent(), 5);
+    EXPECT_EQ(fft.cachedExponent(), 5);
     fft.RunFft(x, 10);
-    EXPECT_EQ(fft.table_builds(), 3);
-    EXPECT_EQ(fft.cached_exponent(), 10);
+    EXPECT_EQ(fft.tableBuilds(), 3);
+    EXPECT_EQ(fft.cachedExponent(), 10);
 }
 
 TEST(FftTransform, RejectsBlocksShorterThanTheSizeAndBadExponents) {
@@ -82,7 +82,7 @@ TEST(FftTransform, RejectsBlocksShorterThanTheSizeAndBadExponents) {
     Block x(31);
     fft.RunFft(x, 4);
     EXPECT_THROW(fft.RunFft(x, 5), std::invalid_argument);
-    EXPECT_EQ(fft.cached_exponent(), 4);  // the refused size left the table alone
+    EXPECT_EQ(fft.cachedExponent(), 4);  // the refused size left the table alone
     EXPECT_THROW(fft.RunFft(x, -1), std::invalid_argument);
     EXPECT_THROW(fft.RunFft(x, 31), std::invalid_argument);
 }

@@ -1,4 +1,4 @@
-#include "fft/fft_windows.h"
+#include "core/fft/fft_windows.h"
 
 #include <gtest/gtest.h>
 

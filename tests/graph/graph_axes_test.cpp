@@ -1,4 +1,4 @@
-#include "graph_axes.h"
+#include "app/graph/graph_axes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ namespace md {
 namespace {
 
 // A 1600x900 client area: a 1460x850 plot.
-AxisSet ScreenAxes() {
-    return InitialAxes(1600, 900);
+graph::AxisSet ScreenAxes() {
+    return graph::InitialAxes(1600, 900);
 }
 
 struct GrowthCase {
@@ -22,9 +22,9 @@ class XRangeGrowth : public ::testing::TestWithParam<GrowthCase> {};
 
 TEST_P(XRangeGrowth, GrowsBySixteenFifteenthsUntilTheNewestPointFits) {
     const GrowthCase c = GetParam();
-    AxisSet axes = ScreenAxes();
+    graph::AxisSet axes = ScreenAxes();
     const double scale = axes.x_scale;
-    const double factor = MaintainXRange(axes, c.points, false, true);
+    const double factor = graph::MaintainXRange(axes, c.points, false, true);
     EXPECT_NEAR(axes.x_max, c.x_max, 0.01);
     EXPECT_NEAR(factor, std::pow(16.0 / 15.0, c.steps), 1e-12);
     EXPECT_DOUBLE_EQ(axes.x_scale, scale * factor);
@@ -37,106 +37,106 @@ INSTANTIATE_TEST_SUITE_P(Points, XRangeGrowth,
                                            GrowthCase{22, 21.333, 1}, GrowthCase{30, 29.46, 6}));
 
 TEST(XRangeZoomed, ALiveRecordingSlidesOnePointWhenTheNewestReachesTheRightEdge) {
-    AxisSet axes = ScreenAxes();
-    axes.x_scale = 10.0 / axes.width_px;   // ten points visible from 0
-    MaintainXRange(axes, 10, true, true);  // newest point 9: still inside
+    graph::AxisSet axes = ScreenAxes();
+    axes.x_scale = 10.0 / axes.width_px;          // ten points visible from 0
+    graph::MaintainXRange(axes, 10, true, true);  // newest point 9: still inside
     EXPECT_EQ(axes.x_view_min, 0);
-    MaintainXRange(axes, 11, true, true);  // newest point 10 at the edge
+    graph::MaintainXRange(axes, 11, true, true);  // newest point 10 at the edge
     EXPECT_EQ(axes.x_view_min, 1);
     EXPECT_EQ(axes.x_max, 10);
-    MaintainXRange(axes, 12, true, false);  // a recording that no longer grows live
+    graph::MaintainXRange(axes, 12, true, false);  // a recording that no longer grows live
     EXPECT_EQ(axes.x_view_min, 1);
     EXPECT_EQ(axes.x_max, 10);
 }
 
 TEST(YAxisLabel, TwoDecimalsAndNeverANegativeZero) {
-    EXPECT_EQ(YAxisLabel(-0.004), "0.00");  // a grid line a hair below zero
-    EXPECT_EQ(YAxisLabel(-0.0), "0.00");
-    EXPECT_EQ(YAxisLabel(-0.005001), "-0.01");
-    EXPECT_EQ(YAxisLabel(12.346), "12.35");
-    EXPECT_EQ(YAxisLabel(-500), "-500.00");
+    EXPECT_EQ(graph::YAxisLabel(-0.004), "0.00");  // a grid line a hair below zero
+    EXPECT_EQ(graph::YAxisLabel(-0.0), "0.00");
+    EXPECT_EQ(graph::YAxisLabel(-0.005001), "-0.01");
+    EXPECT_EQ(graph::YAxisLabel(12.346), "12.35");
+    EXPECT_EQ(graph::YAxisLabel(-500), "-500.00");
 }
 
 TEST(PlotMapping, MapsTheVisibleWindowOntoThePlotArea) {
-    AxisSet axes = ScreenAxes();
-    SetFullYRange(axes, 50, -50);
-    const PlotMapping map(axes, 70, 25, axes.height_px, axes.x_scale, axes.y_scale);
-    EXPECT_EQ(map.X(0), 70);
-    EXPECT_EQ(map.X(20), 70 + 1460);
-    EXPECT_EQ(map.Y(-50), 25 + 850);
-    EXPECT_EQ(map.Y(50), 25);
-    EXPECT_EQ(map.Y(0), 25 + 425);
+    graph::AxisSet axes = ScreenAxes();
+    graph::SetFullYRange(axes, 50, -50);
+    const graph::PlotMapping map(axes, 70, 25, axes.height_px, axes.x_scale, axes.y_scale);
+    EXPECT_EQ(map.x(0), 70);
+    EXPECT_EQ(map.x(20), 70 + 1460);
+    EXPECT_EQ(map.y(-50), 25 + 850);
+    EXPECT_EQ(map.y(50), 25);
+    EXPECT_EQ(map.y(0), 25 + 425);
 
     // Scrolled: the point at the window's left end is at the left edge.
     axes.x_view_min = 5;
     axes.y_view_min = -25;
-    const PlotMapping scrolled(axes, 70, 25, axes.height_px, axes.x_scale, axes.y_scale);
-    EXPECT_EQ(scrolled.X(5), 70);
-    EXPECT_EQ(scrolled.Y(-25), 25 + 850);
+    const graph::PlotMapping scrolled(axes, 70, 25, axes.height_px, axes.x_scale, axes.y_scale);
+    EXPECT_EQ(scrolled.x(5), 70);
+    EXPECT_EQ(scrolled.y(-25), 25 + 850);
 }
 
 TEST(PlotMapping, OverloadsAreSpikesToTheEdgesOfTheFullRange) {
-    AxisSet axes = ScreenAxes();
-    SetFullYRange(axes, 50, -50);
+    graph::AxisSet axes = ScreenAxes();
+    graph::SetFullYRange(axes, 50, -50);
     axes.y_view_min = -10;  // the full range reaches beyond the visible window
-    const PlotMapping map(axes, 70, 25, axes.height_px, axes.x_scale, axes.y_scale);
-    EXPECT_EQ(map.Y(500000), map.Y(50));
-    EXPECT_EQ(map.Y(750000), map.Y(50));
-    EXPECT_EQ(map.Y(-500000), map.Y(-50));
-    EXPECT_NE(map.Y(-600000), map.Y(-50));  // only the exact negative marker is an overload
+    const graph::PlotMapping map(axes, 70, 25, axes.height_px, axes.x_scale, axes.y_scale);
+    EXPECT_EQ(map.y(500000), map.y(50));
+    EXPECT_EQ(map.y(750000), map.y(50));
+    EXPECT_EQ(map.y(-500000), map.y(-50));
+    EXPECT_NE(map.y(-600000), map.y(-50));  // only the exact negative marker is an overload
 }
 
 TEST(PlotMapping, ExtremeValuesStayWithinWhatThePainterCanHold) {
-    AxisSet axes = ScreenAxes();
-    SetFullYRange(axes, 1, 1);  // a zero span: the scale is 0
-    const PlotMapping map(axes, 70, 25, axes.height_px, axes.x_scale, axes.y_scale);
-    EXPECT_LE(std::abs(map.Y(2)), 2'000'000);
-    EXPECT_LE(std::abs(map.Y(1)), 2'000'000);
-    EXPECT_LE(std::abs(map.Y(1e300)), 2'000'000);
+    graph::AxisSet axes = ScreenAxes();
+    graph::SetFullYRange(axes, 1, 1);  // a zero span: the scale is 0
+    const graph::PlotMapping map(axes, 70, 25, axes.height_px, axes.x_scale, axes.y_scale);
+    EXPECT_LE(std::abs(map.y(2)), 2'000'000);
+    EXPECT_LE(std::abs(map.y(1)), 2'000'000);
+    EXPECT_LE(std::abs(map.y(1e300)), 2'000'000);
 }
 
 TEST(VisiblePoints, VisitsOnlyThePointsOfTheVisibleWindow) {
-    AxisSet axes = ScreenAxes();
+    graph::AxisSet axes = ScreenAxes();
     axes.width_px = 1000;
     axes.x_scale = 0.125;  // 125 points visible
     axes.x_view_min = 40;
-    const PointSpan span = VisiblePoints(axes, axes.width_px, axes.x_scale, 20000);
+    const graph::PointSpan span = graph::VisiblePoints(axes, axes.width_px, axes.x_scale, 20000);
     EXPECT_EQ(span.first, 40);
     EXPECT_EQ(span.last, 167);  // the segment leaving the right edge is drawn too
-    EXPECT_EQ(VisiblePoints(axes, axes.width_px, axes.x_scale, 100).last, 100);
-    EXPECT_EQ(VisiblePoints(axes, axes.width_px, axes.x_scale, 30).first, 30);
+    EXPECT_EQ(graph::VisiblePoints(axes, axes.width_px, axes.x_scale, 100).last, 100);
+    EXPECT_EQ(graph::VisiblePoints(axes, axes.width_px, axes.x_scale, 30).first, 30);
 }
 
 TEST(Resize, KeepsTheVisibleSpans) {
-    AxisSet axes = ScreenAxes();
+    graph::AxisSet axes = ScreenAxes();
     axes.x_scale = 33.0 / axes.width_px;
     axes.y_scale = 7.0 / axes.height_px;
-    ResizeKeepingSpans(axes, 800, 450);
+    graph::ResizeKeepingSpans(axes, 800, 450);
     EXPECT_EQ(axes.width_px, 660);
     EXPECT_EQ(axes.height_px, 400);
     EXPECT_NEAR(axes.width_px * axes.x_scale, 33.0, 1e-9);
     EXPECT_NEAR(axes.height_px * axes.y_scale, 7.0, 1e-9);
 
-    ResizeKeepingSpans(axes, 100, 20);  // smaller than the margins
+    graph::ResizeKeepingSpans(axes, 100, 20);  // smaller than the margins
     EXPECT_EQ(axes.width_px, 1);
     EXPECT_EQ(axes.height_px, 1);
     EXPECT_NEAR(axes.x_scale, 33.0, 1e-9);
 }
 
 TEST(ShowAllAndReset, MakeTheFullRangesVisibleAgain) {
-    AxisSet axes = ScreenAxes();
-    SetFullYRange(axes, 50, -50);
+    graph::AxisSet axes = ScreenAxes();
+    graph::SetFullYRange(axes, 50, -50);
     axes.x_max = 300;
     axes.x_view_min = 120;
     axes.y_view_min = 10;
-    ShowAllRange(axes, 1600, 900);
+    graph::ShowAllRange(axes, 1600, 900);
     EXPECT_EQ(axes.x_view_min, 0);
     EXPECT_EQ(axes.y_view_min, -50);
     EXPECT_DOUBLE_EQ(axes.x_scale, 300.0 / 1460);
     EXPECT_DOUBLE_EQ(axes.y_scale, 100.0 / 850);
 
     axes.x_view_min = 120;
-    ResetAfterLoad(axes);
+    graph::ResetAfterLoad(axes);
     EXPECT_EQ(axes.x_max, 20);
     EXPECT_EQ(axes.x_view_min, 0);
     EXPECT_DOUBLE_EQ(axes.x_scale, 20.0 / 1460);
@@ -144,7 +144,7 @@ TEST(ShowAllAndReset, MakeTheFullRangesVisibleAgain) {
 }
 
 TEST(ScrollBars, FollowTheVisibleWindowAndMoveIt) {
-    AxisSet axes;
+    graph::AxisSet axes;
     axes.height_px = 640;
     axes.y_max = 100;
     axes.y_min = 0;
@@ -155,16 +155,16 @@ TEST(ScrollBars, FollowTheVisibleWindowAndMoveIt) {
     axes.x_scale = 1.0 / 32;  // 25 of 100 visible
     axes.x_view_min = 10;
 
-    EXPECT_EQ(VerticalScroll(axes).maximum, 60);
-    EXPECT_EQ(VerticalScroll(axes).position, 0);
-    EXPECT_EQ(HorizontalScroll(axes).maximum, 75);
-    EXPECT_EQ(HorizontalScroll(axes).position, 10);
+    EXPECT_EQ(graph::VerticalScroll(axes).maximum, 60);
+    EXPECT_EQ(graph::VerticalScroll(axes).position, 0);
+    EXPECT_EQ(graph::HorizontalScroll(axes).maximum, 75);
+    EXPECT_EQ(graph::HorizontalScroll(axes).position, 10);
 
-    ScrollVerticalTo(axes, 60);  // the bottom of the full range
+    graph::ScrollVerticalTo(axes, 60);  // the bottom of the full range
     EXPECT_DOUBLE_EQ(axes.y_view_min, 0);
-    ScrollHorizontalTo(axes, 40);
+    graph::ScrollHorizontalTo(axes, 40);
     EXPECT_DOUBLE_EQ(axes.x_view_min, 40);
-    EXPECT_EQ(HorizontalScroll(axes).position, 40);
+    EXPECT_EQ(graph::HorizontalScroll(axes).position, 40);
 }
 
 }  // namespace

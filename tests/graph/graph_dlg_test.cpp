@@ -1,4 +1,4 @@
-#include "graph_dlg.h"
+#include "app/graph/graph_dlg.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -11,14 +11,14 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "recordings/zerip_doc.h"
+#include "core/recordings/zerip_doc.h"
 
 namespace md {
 namespace {
 
-CMyZeripDoc Recording(std::initializer_list<double> values) {
-    CMyZeripDoc doc;
-    Reading reading;
+recordings::CMyZeripDoc Recording(std::initializer_list<double> values) {
+    recordings::CMyZeripDoc doc;
+    protocol::Reading reading;
     reading.ol_value = 1000;
     int index = 0;
     for (double v : values) {
@@ -29,25 +29,25 @@ CMyZeripDoc Recording(std::initializer_list<double> values) {
 
 // A shown graph of 600x400: plot area (70, 25) .. (530, 375).
 struct ShownGraph {
-    explicit ShownGraph(const CMyZeripDoc* doc) : graph(doc) {
+    explicit ShownGraph(const recordings::CMyZeripDoc* doc) : graph(doc) {
         graph.resize(600, 400);
         graph.show();
     }
-    QImage Paint() {
+    QImage paint() {
         QImage image(graph.size(), QImage::Format_RGB32);
         QPainter painter(&image);
-        graph.PaintScreen(painter, image.rect());
+        graph.paintScreen(painter, image.rect());
         return image;
     }
-    CGraphDlg graph;
+    graph::CGraphDlg graph;
 };
 
 TEST(GraphDrawing, AnOverloadIsASpikeToTheTopOfTheFullRange) {
-    const CMyZeripDoc doc = Recording({1, 500000, 2});
+    const recordings::CMyZeripDoc doc = Recording({1, 500000, 2});
     ShownGraph shown(&doc);
     shown.graph.mark_points = false;
     shown.graph.SetYRange(10, -10);
-    const QImage image = shown.Paint();
+    const QImage image = shown.paint();
     const QRgb line = shown.graph.colours().line_colour.rgb();
 
     const int spike_x = 70 + static_cast<int>(1 / shown.graph.axes().x_scale);
@@ -68,29 +68,29 @@ TEST(GraphDrawing, AnOverloadIsASpikeToTheTopOfTheFullRange) {
 }
 
 TEST(GraphDrawing, OnePointDrawsNothingButTheFrame) {
-    const CMyZeripDoc empty;
-    const CMyZeripDoc one = Recording({3});
-    const CMyZeripDoc two = Recording({3, 4});
+    const recordings::CMyZeripDoc empty;
+    const recordings::CMyZeripDoc one = Recording({3});
+    const recordings::CMyZeripDoc two = Recording({3, 4});
     ShownGraph empty_graph(&empty);
     ShownGraph one_graph(&one);
     ShownGraph two_graph(&two);
-    EXPECT_EQ(one_graph.Paint(), empty_graph.Paint());
-    EXPECT_NE(two_graph.Paint(), empty_graph.Paint());
+    EXPECT_EQ(one_graph.paint(), empty_graph.paint());
+    EXPECT_NE(two_graph.paint(), empty_graph.paint());
 }
 
 TEST(GraphDrawing, TheNewestSegmentAloneGivesTheSamePictureAsAFullRepaint) {
-    CMyZeripDoc doc = Recording({0, 100, -50, 200});
+    recordings::CMyZeripDoc doc = Recording({0, 100, -50, 200});
     ShownGraph shown(&doc);
     const QImage before = shown.graph.grab().toImage();  // the off-screen image is drawn
 
-    Reading reading;
+    protocol::Reading reading;
     reading.ol_value = 1000;
     doc.AddPoint(0, "V", 4, "15/12/26 10:00:04", "VDC", 150, 0, reading);
-    shown.graph.DrawLastSegment();
+    shown.graph.drawLastSegment();
     const QImage segment = shown.graph.grab().toImage();
     EXPECT_NE(segment, before);
 
-    shown.graph.Repaint();
+    shown.graph.repaint();
     const QImage full = shown.graph.grab().toImage();
     EXPECT_EQ(segment, full);
 }
@@ -107,16 +107,16 @@ struct PaintAreas : QObject {
 };
 
 TEST(GraphDrawing, ALivePointUpdatesOnlyTheAreaOfItsSegment) {
-    CMyZeripDoc doc = Recording({0, 10, 20});
+    recordings::CMyZeripDoc doc = Recording({0, 10, 20});
     ShownGraph shown(&doc);
     QCoreApplication::processEvents();
     PaintAreas areas;
     shown.graph.installEventFilter(&areas);
 
-    Reading reading;
+    protocol::Reading reading;
     reading.ol_value = 1000;
     doc.AddPoint(0, "V", 3, "t", "VDC", 30, 0, reading);
-    shown.graph.DrawLastSegment();
+    shown.graph.drawLastSegment();
     QCoreApplication::processEvents();
     const QRect bounds = areas.painted.boundingRect();
     EXPECT_FALSE(bounds.isEmpty());
@@ -126,14 +126,15 @@ TEST(GraphDrawing, ALivePointUpdatesOnlyTheAreaOfItsSegment) {
     // A point beyond the full range needs the whole picture.
     areas.painted = QRegion();
     doc.AddPoint(0, "V", 4, "t", "VDC", 900, 0, reading);
-    shown.graph.DrawLastSegment();
+    shown.graph.drawLastSegment();
     QCoreApplication::processEvents();
     EXPECT_EQ(areas.painted.boundingRect(), shown.graph.rect());
 }
 
 TEST(GraphDrawing, APrintoutLeavesTheScreenScalesAsTheyWere) {
-    const CMyZeripDoc doc = Recording({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
+    const recordings::CMyZeripDoc doc =
+        Recording({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
     ShownGraph shown(&doc);
     const double screen_scale = shown.graph.axes().x_scale;
 
@@ -150,14 +151,14 @@ TEST(GraphDrawing, APrintoutLeavesTheScreenScalesAsTheyWere) {
 }
 
 TEST(GraphWindow, ShowAllEndsTheZoomAndTellsTheScrollBars) {
-    const CMyZeripDoc doc = Recording({1, 2, 3});
+    const recordings::CMyZeripDoc doc = Recording({1, 2, 3});
     ShownGraph shown(&doc);
-    QSignalSpy window_changed(&shown.graph, &CGraphDlg::visibleWindowChanged);
-    QSignalSpy zoom_changed(&shown.graph, &CGraphDlg::zoomChanged);
+    QSignalSpy window_changed(&shown.graph, &graph::CGraphDlg::visibleWindowChanged);
+    QSignalSpy zoom_changed(&shown.graph, &graph::CGraphDlg::zoomChanged);
 
-    shown.graph.SetVisibleWindow(5, 0.01, 100, 0.1);
+    shown.graph.setVisibleWindow(5, 0.01, 100, 0.1);
     EXPECT_TRUE(shown.graph.zoomed());
-    shown.graph.ShowAll();
+    shown.graph.showAll();
     EXPECT_FALSE(shown.graph.zoomed());
     EXPECT_EQ(shown.graph.axes().x_view_min, 0);
     EXPECT_EQ(shown.graph.axes().y_view_min, -500);
@@ -168,9 +169,9 @@ TEST(GraphWindow, ShowAllEndsTheZoomAndTellsTheScrollBars) {
 }
 
 TEST(GraphWindow, SettingTheSameYRangeAgainKeepsTheDrawnPicture) {
-    const CMyZeripDoc doc = Recording({1, 2, 3});
+    const recordings::CMyZeripDoc doc = Recording({1, 2, 3});
     ShownGraph shown(&doc);
-    QSignalSpy window_changed(&shown.graph, &CGraphDlg::visibleWindowChanged);
+    QSignalSpy window_changed(&shown.graph, &graph::CGraphDlg::visibleWindowChanged);
     shown.graph.SetYRange(50, -50);
     shown.graph.SetYRange(50, -50);
     EXPECT_EQ(window_changed.count(), 1);

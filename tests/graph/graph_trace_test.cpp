@@ -1,4 +1,4 @@
-#include "graph_trace.h"
+#include "app/graph/graph_trace.h"
 
 #include <QImage>
 #include <QPainter>
@@ -33,7 +33,7 @@ TEST(ColumnOutline, DrawsTheSamePixelsAsEveryVertexWithAFewPerColumn) {
     pixels.append(QPoint(112, 60));
     pixels.append(QPoint(112, 70));
 
-    const QPolygon outline = ColumnOutline(pixels);
+    const QPolygon outline = graph::ColumnOutline(pixels);
     EXPECT_LE(outline.size(), 4 * 100 + 3);
     EXPECT_EQ(outline.constFirst(), pixels.constFirst());
     EXPECT_EQ(outline.constLast(), pixels.constLast());
@@ -47,7 +47,7 @@ TEST(DrawMarks, PaintsTheSameMarksOnAnImageAndThroughAPainterThatScales) {
     {
         QPainter painter(&direct);
         painter.translate(2, 3);
-        DrawMarks(painter, pixels, Qt::green, QRect(0, 0, 40, 40));
+        graph::DrawMarks(painter, pixels, Qt::green, QRect(0, 0, 40, 40));
     }
     // Twice the size through a scaled painter, then back: the same marks.
     QImage scaled(120, 120, QImage::Format_RGB32);
@@ -56,7 +56,7 @@ TEST(DrawMarks, PaintsTheSameMarksOnAnImageAndThroughAPainterThatScales) {
         QPainter painter(&scaled);
         painter.scale(2, 2);
         painter.translate(2, 3);
-        DrawMarks(painter, pixels, Qt::green, QRect(0, 0, 40, 40));
+        graph::DrawMarks(painter, pixels, Qt::green, QRect(0, 0, 40, 40));
     }
     EXPECT_EQ(scaled.scaled(60, 60), direct);
     EXPECT_EQ(direct.pixel(12, 13), QColor(Qt::green).rgb()) << "a mark on its point";

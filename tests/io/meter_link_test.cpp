@@ -12,13 +12,13 @@ namespace {
 // The link and the simulated meter run on a clock ten times as fast as real
 // time: the connect sequence's seconds and the watchdog's pass in tenths.
 LinkClock TenTimesFaster() {
-    return LinkClock::Faster(10);
+    return LinkClock::faster(10);
 }
 
 md::sim::SimulatorOptions FastMeter() {
     md::sim::SimulatorOptions options;
     options.rate_hz = 10;
-    options.mode = md::DisplayMode::Basic;
+    options.mode = md::protocol::DisplayMode::Basic;
     return options;
 }
 
@@ -51,10 +51,10 @@ TEST(MeterLink, SimulatedMeterDeliversReadingsInOrderOnTheCallersThread) {
     link.setRecording(true);
     // Readings among the link's events, in the order they were decoded.
     const auto readings = [&events] {
-        std::vector<md::ReadingEvent> found;
+        std::vector<md::protocol::ReadingEvent> found;
         for (const QList<QVariant>& arguments : events) {
-            const auto event = arguments.at(0).value<md::EngineEvent>();
-            if (const auto* reading = std::get_if<md::ReadingEvent>(&event))
+            const auto event = arguments.at(0).value<md::events::EngineEvent>();
+            if (const auto* reading = std::get_if<md::protocol::ReadingEvent>(&event))
                 found.push_back(*reading);
         }
         return found;
@@ -64,8 +64,8 @@ TEST(MeterLink, SimulatedMeterDeliversReadingsInOrderOnTheCallersThread) {
     }
     EXPECT_TRUE(link.receiving());
     EXPECT_TRUE(link.recording());
-    const md::ReadingEvent event = readings().back();
-    EXPECT_EQ(event.mode, md::DisplayMode::Basic);
+    const md::protocol::ReadingEvent event = readings().back();
+    EXPECT_EQ(event.mode, md::protocol::DisplayMode::Basic);
     EXPECT_EQ(event.reading.unit, "VDC");
     EXPECT_GT(event.reading.value, 4.0f);
     link.close();

@@ -1,4 +1,4 @@
-#include "link/dongle_commands.h"
+#include "core/link/dongle_commands.h"
 #include "hex.h"
 
 #include <gtest/gtest.h>

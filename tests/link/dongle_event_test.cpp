@@ -1,4 +1,4 @@
-#include "link/dongle_event.h"
+#include "core/link/dongle_event.h"
 #include "hex.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ struct Parsed {
 Parsed Parse(std::string_view hex, BleLink link = {}) {
     Parsed parsed{0, link, {}, {}};
     parsed.result =
-        ParseDongleEvent(HexToBytes(hex), parsed.link, parsed.device, parsed.notification);
+        ParseDongleEvent(base::HexToBytes(hex), parsed.link, parsed.device, parsed.notification);
     return parsed;
 }
 

@@ -1,4 +1,4 @@
-#include "link/dongle_link.h"
+#include "core/link/dongle_link.h"
 #include "hex.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ constexpr const char* kMac = "c4:be:84:21:5a:10";
 
 class DongleLinkTest : public ::testing::Test {
   protected:
-    void receive(std::string_view hex) { link.receive(HexToBytes(hex)); }
+    void receive(std::string_view hex) { link.receive(base::HexToBytes(hex)); }
 
     // Start-up and discovery as the Scan button runs them, at t = 0.
     void startDiscovering() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/hex_text.h"
+#include "core/base/hex_text.h"
 
 #include <cstdint>
 #include <span>
@@ -9,7 +9,7 @@
 namespace md::link {
 
 inline std::string Hex(std::span<const std::uint8_t> bytes) {
-    return md::ToHex(bytes.data(), bytes.size());
+    return md::base::ToHex(bytes.data(), bytes.size());
 }
 
 }  // namespace md::link

@@ -1,4 +1,4 @@
-#include "link/link_watchdog.h"
+#include "core/link/link_watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(LinkWatchdog, MoreThanThreeSecondsOfSilenceIsALossReportedOnce) {
     EXPECT_EQ(silent.first_no_signal, 1);
     EXPECT_EQ(silent.no_signal, 5);  // the handling runs at every check
     EXPECT_FALSE(watchdog.receiving());
-    EXPECT_EQ(watchdog.no_signal_count(), 5);
+    EXPECT_EQ(watchdog.noSignalCount(), 5);
 }
 
 TEST(LinkWatchdog, OnlyTheFirstLossSinceStartUpChangesTheDisplay) {
@@ -77,7 +77,7 @@ TEST(LinkWatchdog, BulkTransferToleratesTwentySecondsThenClearsIt) {
     EXPECT_TRUE(timeout.transfer_mode_cleared);
     EXPECT_TRUE(timeout.lost);
     EXPECT_FALSE(timeout.no_signal);
-    EXPECT_EQ(watchdog.no_signal_count(), 0);
+    EXPECT_EQ(watchdog.noSignalCount(), 0);
 }
 
 }  // namespace

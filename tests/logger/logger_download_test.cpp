@@ -24,7 +24,7 @@ class ThreeGroups : public LoggerTest {
 
 TEST_F(ThreeGroups, FetchesTheGroupsLastEntryFirstAndEnds) {
     ASSERT_TRUE(engine.downloadLogger());
-    Run(5000);
+    run(5000);
 
     ASSERT_EQ(events.directories.size(), 1u);
     EXPECT_EQ(events.directories[0].size(), 3u);
@@ -38,9 +38,9 @@ TEST_F(ThreeGroups, FetchesTheGroupsLastEntryFirstAndEnds) {
     // The exact exchange: every header and every block but the last of a group
     // is acknowledged; the end command closes the download.
     EXPECT_THAT(events.commands,
-                ElementsAre(kDirectoryRequestBytes, GroupRequestBytes(3), kAcknowledgeBytes,
-                            kAcknowledgeBytes, GroupRequestBytes(2), kAcknowledgeBytes,
-                            GroupRequestBytes(1), kAcknowledgeBytes, kEndBytes));
+                ElementsAre(kDirectoryRequestBytes, groupRequestBytes(3), kAcknowledgeBytes,
+                            kAcknowledgeBytes, groupRequestBytes(2), kAcknowledgeBytes,
+                            groupRequestBytes(1), kAcknowledgeBytes, kEndBytes));
     EXPECT_EQ(events.done, 1);
     EXPECT_EQ(engine.logger().expected_bytes, 0);
     EXPECT_EQ(download.retryCount(), 0);
@@ -50,11 +50,12 @@ TEST_F(ThreeGroups, FetchesTheGroupsLastEntryFirstAndEnds) {
 
 TEST_F(ThreeGroups, PointsCarryScaledValuesTimesAndTheGroupAddress) {
     engine.downloadLogger();
-    Run(5000);
+    run(5000);
 
-    const std::vector<CObData>& group3 = events.groups[0].points;
+    const std::vector<recordings::CObData>& group3 = events.groups[0].points;
     ASSERT_EQ(group3.size(), 3u);
-    EXPECT_EQ(group3[0], (CObData{0.6f, "KHZ", 2.0, 3, "14/7/2020 9:30:5", "HZ", 1000.0f}));
+    EXPECT_EQ(group3[0],
+              (recordings::CObData{0.6f, "KHZ", 2.0, 3, "14/7/2020 9:30:5", "HZ", 1000.0f}));
     EXPECT_EQ(group3[1].value, 500000.0);
     EXPECT_EQ(group3[1].unit, "MHZ");
     EXPECT_EQ(group3[2].time, "14/7/2020 9:30:7");
@@ -67,9 +68,9 @@ TEST_F(ThreeGroups, PointsCarryScaledValuesTimesAndTheGroupAddress) {
 
 TEST_F(ThreeGroups, ProgressBarsFollowBlocksAndGroups) {
     engine.downloadLogger();
-    Run(5000);
+    run(5000);
     std::vector<std::tuple<int, int, int, bool>> seen;
-    for (const LoggerProgress& p : events.progress)
+    for (const protocol::LoggerProgress& p : events.progress)
         seen.emplace_back(static_cast<int>(p.bar), p.position, p.range, p.reset);
     const std::vector<std::tuple<int, int, int, bool>> group3 = {{1034, 0, 3, true},
                                                                  {1033, 0, 2, true},
@@ -83,22 +84,22 @@ TEST_F(ThreeGroups, ProgressBarsFollowBlocksAndGroups) {
 
 TEST_F(ThreeGroups, GroupRequestWaitsHalfASecondAfterAGroup) {
     engine.downloadLogger();
-    Run(20);  // directory, group 3 and its blocks
+    run(20);  // directory, group 3 and its blocks
     ASSERT_EQ(events.groups.size(), 1u);
-    EXPECT_TRUE(Sent(GroupRequestBytes(2)).empty());
-    Run(500);
-    EXPECT_EQ(Sent(GroupRequestBytes(2)).size(), 1u);
+    EXPECT_TRUE(sent(groupRequestBytes(2)).empty());
+    run(500);
+    EXPECT_EQ(sent(groupRequestBytes(2)).size(), 1u);
 }
 
 TEST_F(ThreeGroups, UnansweredRequestIsResentFiveTimesInADownload) {
     meter.answers_group_requests = false;
     engine.downloadLogger();
-    Run(1490);
-    EXPECT_EQ(Sent(GroupRequestBytes(3)).size(), 1u);
-    Run(20);
-    EXPECT_EQ(Sent(GroupRequestBytes(3)).size(), 2u);
-    Run(60000);
-    EXPECT_EQ(Sent(GroupRequestBytes(3)).size(), 6u);  // the request and five resends
+    run(1490);
+    EXPECT_EQ(sent(groupRequestBytes(3)).size(), 1u);
+    run(20);
+    EXPECT_EQ(sent(groupRequestBytes(3)).size(), 2u);
+    run(60000);
+    EXPECT_EQ(sent(groupRequestBytes(3)).size(), 6u);  // the request and five resends
     EXPECT_EQ(events.retries_exhausted, 1);
     EXPECT_EQ(download.groupsRemaining(), 3);
 }
@@ -107,14 +108,14 @@ TEST_F(ThreeGroups, RetriesAreCountedOverTheWholeDownload) {
     // Group 3 needs three resends; group 2 may then be resent only twice more.
     meter.answers_group_requests = false;
     engine.downloadLogger();
-    Run(1500 * 3 + 10);
+    run(1500 * 3 + 10);
     meter.answers_group_requests = true;
-    Deliver(meter.answer(GroupRequestBytes(3)));
-    Run(100);
+    deliver(meter.answer(groupRequestBytes(3)));
+    run(100);
     ASSERT_EQ(events.groups.size(), 1u);
     meter.answers_group_requests = false;
-    Run(60000);
-    EXPECT_EQ(Sent(GroupRequestBytes(2)).size(), 3u);
+    run(60000);
+    EXPECT_EQ(sent(groupRequestBytes(2)).size(), 3u);
 }
 
 TEST_F(ThreeGroups, NothingIsRequestedWhileNoDataArrives) {
@@ -122,16 +123,16 @@ TEST_F(ThreeGroups, NothingIsRequestedWhileNoDataArrives) {
     EXPECT_FALSE(engine.downloadLogger());
     receiving = true;
     engine.downloadLogger();
-    Run(20);
+    run(20);
     receiving = false;  // the link went silent after the first group
-    Run(10000);
-    EXPECT_TRUE(Sent(GroupRequestBytes(2)).empty());
+    run(10000);
+    EXPECT_TRUE(sent(groupRequestBytes(2)).empty());
     EXPECT_EQ(events.done, 0);
 }
 
 TEST_F(LoggerTest, NoDownloadInOscilloscopeMode) {
     const Bytes announcement{0xA2, 0xA2, 0xA2, 0xA2};
-    Deliver(announcement);
+    deliver(announcement);
     ASSERT_EQ(engine.displayMode(), 10);
     EXPECT_FALSE(engine.downloadLogger());
     EXPECT_TRUE(events.commands.empty());
@@ -140,7 +141,7 @@ TEST_F(LoggerTest, NoDownloadInOscilloscopeMode) {
 TEST_F(LoggerTest, EmptyDirectoryEndsTheDownload) {
     meter.directory = DirectoryEntry(0, 0, 2);
     engine.downloadLogger();
-    Run(100);
+    run(100);
     EXPECT_THAT(events.commands, ElementsAre(kDirectoryRequestBytes, kEndBytes));
     ASSERT_EQ(events.directories.size(), 1u);
     EXPECT_TRUE(events.directories[0].empty());
@@ -159,7 +160,7 @@ TEST_F(LoggerTest, DirectoryIsListedAndRequestedOncePerDownload) {
     engine.appendNotification(stray.data(), stray.size());
     EXPECT_EQ(events.directories.size(), 1u);
     EXPECT_EQ(download.groupList().size(), 2u);
-    EXPECT_EQ(Sent(GroupRequestBytes(2)).size(), 1u);
+    EXPECT_EQ(sent(groupRequestBytes(2)).size(), 1u);
     EXPECT_EQ(engine.frameText(), "");
 }
 
@@ -167,7 +168,7 @@ TEST_F(ThreeGroups, FramesBehindTheDirectoryAndBlocksAreKept) {
     // A capture cut into notifications anywhere: the group header shares a
     // notification with the directory's end, the next header with a block's end.
     engine.downloadLogger();
-    Deliver(Concat({meter.directory, meter.groups[3][0], meter.groups[3][1], meter.groups[3][2],
+    deliver(Concat({meter.directory, meter.groups[3][0], meter.groups[3][1], meter.groups[3][2],
                     meter.groups[2][0], meter.groups[2][1]}));
     EXPECT_EQ(events.directories.size(), 1u);
     ASSERT_EQ(events.groups.size(), 2u);
@@ -175,7 +176,7 @@ TEST_F(ThreeGroups, FramesBehindTheDirectoryAndBlocksAreKept) {
 }
 
 TEST_F(LoggerTest, DirectoryEntryOutsideADownloadListsNothing) {
-    Deliver(DirectoryEntry(1, 1, 2));
+    deliver(DirectoryEntry(1, 1, 2));
     EXPECT_TRUE(events.directories.empty());
     EXPECT_TRUE(events.commands.empty());
     // The stray entry is dropped so that it cannot hold up the frames behind it.
@@ -184,8 +185,8 @@ TEST_F(LoggerTest, DirectoryEntryOutsideADownloadListsNothing) {
 
 TEST_F(LoggerTest, GroupWithoutADownloadGoesToTheSingleTransferList) {
     meter.groups[5] = {GroupHeader(2, 2), DataBlock(1, {{1.0f, 0}}), DataBlock(2, {{2.0f, 1}})};
-    events.unanswered.push_back(GroupRequestBytes(5));  // the meter sends it on its own
-    Run(100);
+    events.unanswered.push_back(groupRequestBytes(5));  // the meter sends it on its own
+    run(100);
     ASSERT_EQ(events.transfers.size(), 1u);
     ASSERT_EQ(events.transfers[0].points.size(), 2u);
     EXPECT_EQ(events.transfers[0].points[0].index, 0);
@@ -195,15 +196,15 @@ TEST_F(LoggerTest, GroupWithoutADownloadGoesToTheSingleTransferList) {
 
     // The next such group replaces the list.
     meter.groups[6] = {GroupHeader(2, 1), DataBlock(1, {{3.0f, 0}})};
-    events.unanswered.push_back(GroupRequestBytes(6));
-    Run(100);
+    events.unanswered.push_back(groupRequestBytes(6));
+    run(100);
     ASSERT_EQ(download.singleTransferRecords().size(), 1u);
     EXPECT_EQ(download.singleTransferRecords()[0].value, 3.0);
 }
 
 TEST_F(LoggerTest, GroupHeaderStopsLiveRecording) {
     engine.setRecording(true);
-    Deliver(GroupHeader(2, 1));
+    deliver(GroupHeader(2, 1));
     EXPECT_FALSE(engine.recording());
     EXPECT_TRUE(engine.logger().logger_active);
 }
@@ -211,8 +212,8 @@ TEST_F(LoggerTest, GroupHeaderStopsLiveRecording) {
 TEST_F(LoggerTest, WrongStartDateIsReportedOncePerBlock) {
     meter.groups[1] = {GroupHeader(2, 2, Clock{0x20, 0x00, 0x00, 0x09, 0x30, 0x05}),
                        DataBlock(1, {{1.0f, 0}, {1.0f, 1}}), DataBlock(2, {{1.0f, 2}})};
-    events.unanswered.push_back(GroupRequestBytes(1));
-    Run(100);
+    events.unanswered.push_back(groupRequestBytes(1));
+    run(100);
     EXPECT_EQ(events.messages,
               std::vector<std::string>(2, "The datatime is wrong, Please check and change!"));
     ASSERT_EQ(events.transfers.size(), 1u);
@@ -220,14 +221,14 @@ TEST_F(LoggerTest, WrongStartDateIsReportedOncePerBlock) {
 }
 
 TEST_F(LoggerTest, BlockHeadOutOfSequenceIsDiscardedWithItsBody) {
-    Deliver(GroupHeader(2, 2));
+    deliver(GroupHeader(2, 2));
     ASSERT_EQ(engine.logger().block_index, 0);
-    Deliver(DataBlock(2, {{9.0f, 0}}));  // block 2 while block 1 is expected
+    deliver(DataBlock(2, {{9.0f, 0}}));  // block 2 while block 1 is expected
     EXPECT_EQ(engine.logger().block_index, 0);
     EXPECT_TRUE(engine.logger().awaiting_block_header);
-    Deliver(DataBlock(1, {{1.0f, 0}}));
+    deliver(DataBlock(1, {{1.0f, 0}}));
     EXPECT_EQ(engine.logger().block_index, 1);
-    Deliver(Concat({Bytes{0x11, 0x22}, DataBlock(2, {{2.0f, 1}})}));  // junk before the head
+    deliver(Concat({Bytes{0x11, 0x22}, DataBlock(2, {{2.0f, 1}})}));  // junk before the head
     ASSERT_EQ(events.transfers.size(), 1u);
     ASSERT_EQ(events.transfers[0].points.size(), 2u);
     EXPECT_EQ(events.transfers[0].points[0].value, 1.0);
@@ -236,9 +237,9 @@ TEST_F(LoggerTest, BlockHeadOutOfSequenceIsDiscardedWithItsBody) {
 }
 
 TEST_F(LoggerTest, MeasurementFramesWaitWhileABlockLoopRuns) {
-    Deliver(GroupHeader(2, 2));
+    deliver(GroupHeader(2, 2));
     const Bytes basic = {0xA0, 0x80};
-    Deliver(basic);
+    deliver(basic);
     EXPECT_TRUE(engine.logger().logger_active);
     EXPECT_EQ(engine.readChunk(), 1000);
 }
@@ -246,12 +247,12 @@ TEST_F(LoggerTest, MeasurementFramesWaitWhileABlockLoopRuns) {
 TEST_F(ThreeGroups, NewDownloadRecoversFromOneCutShortInsideABlock) {
     meter.groups[3][1].resize(20);  // the meter goes silent inside group 3's first block
     engine.downloadLogger();
-    Run(3000);
+    run(3000);
     ASSERT_TRUE(engine.logger().logger_active);
     meter.groups[3] = {GroupHeader(16, 1), DataBlock(1, {{1.0f, 0}})};
     ASSERT_TRUE(engine.downloadLogger());
     EXPECT_FALSE(engine.logger().logger_active);
-    Run(5000);
+    run(5000);
     EXPECT_EQ(events.groups.size(), 3u);
     EXPECT_EQ(events.done, 1);
 }
@@ -259,21 +260,21 @@ TEST_F(ThreeGroups, NewDownloadRecoversFromOneCutShortInsideABlock) {
 TEST_F(ThreeGroups, TransferTimeOutInsideABlockLetsMeasurementFramesThrough) {
     meter.groups[3][2].resize(12);  // silent inside group 3's second block
     engine.downloadLogger();
-    Run(3000);
+    run(3000);
     ASSERT_TRUE(engine.logger().logger_active);
     ASSERT_EQ(download.loggerRecords().size(), 2u);  // the first block's records
     download.onTransferTimedOut();
     EXPECT_FALSE(engine.logger().logger_active);
     EXPECT_TRUE(download.loggerRecords().empty());  // the partial group is dropped
-    Deliver(Bytes{0xA2, 0xA2});                     // the meter talks again: frames are handled
+    deliver(Bytes{0xA2, 0xA2});                     // the meter talks again: frames are handled
     EXPECT_EQ(engine.displayMode(), 10);
 }
 
 TEST_F(LoggerTest, GroupBeforeTheDirectoryIsListedIsNoDownloadGroup) {
     engine.downloadLogger();  // directory requested, no entry yet
     meter.groups[4] = {GroupHeader(2, 1), DataBlock(1, {{1.0f, 0}})};
-    events.unanswered.push_back(GroupRequestBytes(4));
-    Run(100);
+    events.unanswered.push_back(groupRequestBytes(4));
+    run(100);
     EXPECT_TRUE(events.groups.empty());
     ASSERT_EQ(events.transfers.size(), 1u);
     EXPECT_EQ(download.groupsRemaining(), 0);

@@ -3,10 +3,10 @@
 // An engine with the logger download attached, a scripted meter that answers
 // its commands, and a record of every event the download raised.
 
-#include "logger/logger_download.h"
-#include "logger/logger_events.h"
+#include "core/logger/logger_download.h"
+#include "core/logger/logger_events.h"
+#include "core/protocol/meter_engine.h"
 #include "logger_frame_builder.h"
-#include "protocol/meter_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,34 +19,34 @@
 
 namespace md::test {
 
-struct RecordedEvents : EngineObserver, LoggerObserver {
-    std::vector<MeterCommand> commands;
+struct RecordedEvents : protocol::EngineObserver, logger::LoggerObserver {
+    std::vector<protocol::MeterCommand> commands;
     std::vector<std::string> messages;
-    std::vector<LoggerProgress> progress;
-    std::vector<std::vector<LoggerListData>> directories;
-    std::vector<LoggerGroupEvent> groups;
-    std::vector<LoggerTransferEvent> transfers;
+    std::vector<protocol::LoggerProgress> progress;
+    std::vector<std::vector<logger::LoggerListData>> directories;
+    std::vector<logger::LoggerGroupEvent> groups;
+    std::vector<logger::LoggerTransferEvent> transfers;
     int started = 0;
     int done = 0;
     int retries_exhausted = 0;
-    std::vector<MeterCommand> unanswered;  // commands the meter has not seen yet
+    std::vector<protocol::MeterCommand> unanswered;  // commands the meter has not seen yet
 
-    void onReading(const ReadingEvent&) override {}
+    void onReading(const protocol::ReadingEvent&) override {}
     void onMessage(const std::string& text) override { messages.push_back(text); }
     void onScopeMode(int, bool) override {}
     void onWaveformBlock(const std::string&) override {}
-    void onCommand(const MeterCommand& bytes) override {
+    void onCommand(const protocol::MeterCommand& bytes) override {
         commands.push_back(bytes);
         unanswered.push_back(bytes);
     }
     void onLoggerStarted() override { ++started; }
-    void onLoggerDirectory(const LoggerDirectoryEvent& e) override {
+    void onLoggerDirectory(const logger::LoggerDirectoryEvent& e) override {
         directories.push_back(e.entries);
     }
-    void onLoggerProgress(const LoggerProgress& p) override { progress.push_back(p); }
-    void onLoggerGroup(const LoggerGroupEvent& e) override { groups.push_back(e); }
+    void onLoggerProgress(const protocol::LoggerProgress& p) override { progress.push_back(p); }
+    void onLoggerGroup(const logger::LoggerGroupEvent& e) override { groups.push_back(e); }
     void onLoggerDone() override { ++done; }
-    void onLoggerTransfer(const LoggerTransferEvent& e) override { transfers.push_back(e); }
+    void onLoggerTransfer(const logger::LoggerTransferEvent& e) override { transfers.push_back(e); }
     void onLoggerRetriesExhausted() override { ++retries_exhausted; }
 };
 
@@ -59,15 +59,15 @@ struct ScriptedMeter {
     int current = -1;
     std::size_t next_part = 0;
 
-    Bytes answer(const MeterCommand& c) {
-        if (c == MeterCommand{0xB0, 0x95, 0x00, 0xB1})
+    Bytes answer(const protocol::MeterCommand& c) {
+        if (c == protocol::MeterCommand{0xB0, 0x95, 0x00, 0xB1})
             return directory;
         if (c[0] == 0xB0 && c[1] == 0x96 && answers_group_requests && groups.count(c[2])) {
             current = c[2];
             next_part = 1;
             return groups[current][0];
         }
-        if (c == MeterCommand{0xF3, 0x00, 0x01, 0xF4} && current >= 0 &&
+        if (c == protocol::MeterCommand{0xF3, 0x00, 0x01, 0xF4} && current >= 0 &&
             next_part < groups[current].size())
             return groups[current][next_part++];
         return {};
@@ -77,18 +77,18 @@ struct ScriptedMeter {
 class LoggerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        UseTimeZone("UTC0");
+        useTimeZone("UTC0");
         download.tick(now);
     }
-    void TearDown() override { UseTimeZone("UTC0"); }
+    void TearDown() override { useTimeZone("UTC0"); }
 
-    static void UseTimeZone(const char* tz) {
+    static void useTimeZone(const char* tz) {
         setenv("TZ", tz, 1);
         tzset();
     }
 
     // Meter bytes in notifications of at most 20 bytes, as BLE delivers them.
-    void Deliver(const Bytes& bytes) {
+    void deliver(const Bytes& bytes) {
         for (std::size_t at = 0; at < bytes.size(); at += 20) {
             const std::size_t n = std::min<std::size_t>(20, bytes.size() - at);
             engine.appendNotification(bytes.data() + at, n);
@@ -97,39 +97,39 @@ class LoggerTest : public ::testing::Test {
 
     // Lets the meter answer every command written so far, and the answers'
     // answers, with time passing in 10 ms steps up to `ms` from now.
-    void Run(std::int64_t ms) {
+    void run(std::int64_t ms) {
         const std::int64_t end = now + ms;
         do {
             while (!events.unanswered.empty()) {
-                const MeterCommand command = events.unanswered.front();
+                const protocol::MeterCommand command = events.unanswered.front();
                 events.unanswered.erase(events.unanswered.begin());
-                Deliver(meter.answer(command));
+                deliver(meter.answer(command));
             }
             now += 10;
             download.tick(now);
         } while (now < end);
     }
 
-    std::vector<MeterCommand> Sent(const MeterCommand& which) const {
-        std::vector<MeterCommand> out;
-        for (const MeterCommand& c : events.commands)
+    std::vector<protocol::MeterCommand> sent(const protocol::MeterCommand& which) const {
+        std::vector<protocol::MeterCommand> out;
+        for (const protocol::MeterCommand& c : events.commands)
             if (c == which)
                 out.push_back(c);
         return out;
     }
 
     RecordedEvents events;
-    MeterEngine engine{events};
+    protocol::MeterEngine engine{events};
     bool receiving = true;
-    LoggerDownload download{engine, events, [this] { return receiving; }};
+    logger::LoggerDownload download{engine, events, [this] { return receiving; }};
     ScriptedMeter meter;
     std::int64_t now = 1000;
 };
 
-inline const MeterCommand kDirectoryRequestBytes{0xB0, 0x95, 0x00, 0xB1};
-inline const MeterCommand kAcknowledgeBytes{0xF3, 0x00, 0x01, 0xF4};
-inline const MeterCommand kEndBytes{0xB0, 0xA0, 0x00, 0xB1};
-inline MeterCommand GroupRequestBytes(std::uint8_t address) {
+inline const protocol::MeterCommand kDirectoryRequestBytes{0xB0, 0x95, 0x00, 0xB1};
+inline const protocol::MeterCommand kAcknowledgeBytes{0xF3, 0x00, 0x01, 0xF4};
+inline const protocol::MeterCommand kEndBytes{0xB0, 0xA0, 0x00, 0xB1};
+inline protocol::MeterCommand groupRequestBytes(std::uint8_t address) {
     return {0xB0, 0x96, address, 0xB1};
 }
 

@@ -1,6 +1,6 @@
-#include "logger/logger_frames.h"
+#include "core/logger/logger_frames.h"
+#include "core/base/hex_text.h"
 #include "logger_fixture.h"
-#include "protocol/hex_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +10,24 @@ namespace md::test {
 namespace {
 
 std::string Hex(const Bytes& bytes) {
-    return ToHex(bytes.data(), bytes.size());
+    return base::ToHex(bytes.data(), bytes.size());
 }
 
 TEST(LoggerFrames, DirectoryEntryBecomesListEntry) {
     const Bytes entry =
         DirectoryEntry(7, 3, 4, Clock{0x20, 0x07, 0x14, 0x09, 0x30, 0x05}, 60, 1234);
-    const LoggerListData data = DecodeListEntry(Hex(entry));
+    const logger::LoggerListData data = logger::DecodeListEntry(Hex(entry));
     EXPECT_EQ(data.function_name, "RES");
     EXPECT_EQ(data.record_time, "14-07-2020, 09 30 05");
     EXPECT_EQ(data.sample_interval, 60);
     EXPECT_EQ(data.data_points, 1234);
     EXPECT_EQ(data.record_address, 7);
-    EXPECT_EQ(DirectoryEntryCount(Hex(entry)), 3);
+    EXPECT_EQ(logger::DirectoryEntryCount(Hex(entry)), 3);
 }
 
 TEST(LoggerFrames, GroupHeaderFields) {
-    const LoggerGroupHeader group =
-        DecodeGroupHeader(Hex(GroupHeader(4, 3, Clock{0x21, 0x12, 0x31, 0x23, 0x59, 0x58}, 5)));
+    const logger::LoggerGroupHeader group = logger::DecodeGroupHeader(
+        Hex(GroupHeader(4, 3, Clock{0x21, 0x12, 0x31, 0x23, 0x59, 0x58}, 5)));
     EXPECT_EQ(group.group_function, "RES");
     EXPECT_EQ(group.group_function_index, 4);
     EXPECT_EQ(group.group_unit, "Ω");
@@ -40,7 +40,7 @@ TEST(LoggerFrames, GroupHeaderFields) {
 }
 
 TEST(LoggerFrames, FunctionOutsideTheTablesHasNoUnitAndTheDefaultLimit) {
-    const LoggerGroupHeader group = DecodeGroupHeader(Hex(GroupHeader(40, 1)));
+    const logger::LoggerGroupHeader group = logger::DecodeGroupHeader(Hex(GroupHeader(40, 1)));
     EXPECT_EQ(group.group_function, "");
     EXPECT_EQ(group.group_unit, "");
     EXPECT_EQ(group.group_overload_limit, 1000.0f);
@@ -57,8 +57,9 @@ class LoggerScaling : public ::testing::TestWithParam<ScalingCase> {};
 
 TEST_P(LoggerScaling, ValueAndUnit) {
     const ScalingCase c = GetParam();
-    const LoggerGroupHeader group = DecodeGroupHeader(Hex(GroupHeader(c.function, 1)));
-    const ScaledValue scaled = ScaleLoggerValue(group, c.value);
+    const logger::LoggerGroupHeader group =
+        logger::DecodeGroupHeader(Hex(GroupHeader(c.function, 1)));
+    const logger::ScaledValue scaled = logger::ScaleLoggerValue(group, c.value);
     EXPECT_EQ(scaled.value, c.expected);
     EXPECT_EQ(scaled.unit, c.unit);
 }
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoggerFrames, RecordValueAndSignedOffset) {
     const Bytes block = DataBlock(1, {{-1.25f, -7}});
     const std::string records = Hex(block).substr(10);  // head removed
-    const LoggerRecord record = DecodeLoggerRecord(records.substr(0, 16));
+    const logger::LoggerRecord record = logger::DecodeLoggerRecord(records.substr(0, 16));
     EXPECT_EQ(record.value, -1.25f);
     EXPECT_EQ(record.offset_s, -7);
 }
@@ -100,10 +101,10 @@ class LoggerStartTimes : public LoggerTest, public ::testing::WithParamInterface
 
 TEST_P(LoggerStartTimes, RecordTimeText) {
     const StartCase c = GetParam();
-    UseTimeZone(c.tz);
-    const LoggerStartTime start = GroupStartTime(c.group_time);
+    useTimeZone(c.tz);
+    const logger::LoggerStartTime start = logger::GroupStartTime(c.group_time);
     EXPECT_EQ(start.substituted, c.substituted);
-    EXPECT_EQ(RecordTimeText(start.time, c.offset_s), c.text);
+    EXPECT_EQ(logger::RecordTimeText(start.time, c.offset_s), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

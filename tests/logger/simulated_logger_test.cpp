@@ -11,17 +11,17 @@ namespace {
 
 class SimulatedLogger : public LoggerTest {
   protected:
-    void Exchange(std::int64_t ms) {
+    void exchange(std::int64_t ms) {
         const std::int64_t end = now + ms;
         while (now < end) {
             Bytes out;
             while (!events.unanswered.empty()) {
-                const MeterCommand command = events.unanswered.front();
+                const protocol::MeterCommand command = events.unanswered.front();
                 events.unanswered.erase(events.unanswered.begin());
                 scenario->onCommand(command, now, out);
             }
             scenario->tick(now, out);
-            Deliver(out);
+            deliver(out);
             now += 10;
             download.tick(now);
         }
@@ -35,21 +35,21 @@ class SimulatedLogger : public LoggerTest {
 
 TEST_F(SimulatedLogger, EveryGroupIsDownloadedWithItsAnnouncedPoints) {
     scenario->start(now);
-    Exchange(2000);  // live frames first
+    exchange(2000);  // live frames first
     ASSERT_TRUE(engine.downloadLogger());
-    Exchange(10000);
+    exchange(10000);
 
     ASSERT_EQ(events.directories.size(), 1u);
-    const std::vector<LoggerListData>& directory = events.directories[0];
+    const std::vector<logger::LoggerListData>& directory = events.directories[0];
     ASSERT_EQ(directory.size(), 4u);
     EXPECT_EQ(directory[0].record_time, "01-06-2025, 08 00 00");
     ASSERT_EQ(events.groups.size(), 4u);
     for (std::size_t g = 0; g < 4; ++g) {
-        const LoggerListData& entry = directory[3 - g];
+        const logger::LoggerListData& entry = directory[3 - g];
         EXPECT_EQ(events.groups[g].record_address, entry.record_address);
         EXPECT_EQ(static_cast<std::int32_t>(events.groups[g].points.size()), entry.data_points);
     }
-    const CObData& resistance = events.groups[2].points.at(1);
+    const recordings::CObData& resistance = events.groups[2].points.at(1);
     EXPECT_EQ(resistance.function, "RES");
     EXPECT_EQ(resistance.unit, "KΩ");
     EXPECT_EQ(resistance.time, "1/6/2025 9:0:2");

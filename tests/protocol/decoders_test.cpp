@@ -1,6 +1,6 @@
+#include "core/base/hex_text.h"
+#include "core/protocol/mode_decoders.h"
 #include "frame_builder.h"
-#include "protocol/hex_text.h"
-#include "protocol/mode_decoders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ TEST(DecodeBasicFrame, DecodesTheWorkedExample) {
     const std::uint8_t bytes[] = {0xA0, 0x80, 0x02, 0x01, 0xB6, 0xF3, 0x9D, 0x3F, 0x00,
                                   0x00, 0xC0, 0x40, 0x56, 0x44, 0x43, 0x20, 0x02, 0x25,
                                   0x12, 0x31, 0x09, 0x05, 0x07, 0x03, 0x00, 0x00, 0xA1};
-    Reading r;
-    DecodeBasicFrame(ToHex(bytes, sizeof bytes), r);
+    protocol::Reading r;
+    protocol::DecodeBasicFrame(base::ToHex(bytes, sizeof bytes), r);
     EXPECT_EQ(r.function, "VDC");
     EXPECT_TRUE(r.flag_a);
     EXPECT_TRUE(r.flag_b);
@@ -35,8 +35,9 @@ TEST(DecodeBasicFrame, DecodesTheWorkedExample) {
 }
 
 TEST(DecodeBasicFrame, FlagBitsAndFunctionBytePastTheTable) {
-    Reading r;
-    DecodeBasicFrame(FrameBuilder(DisplayMode::Basic, true).byte(2, 40).byte(3, 0xFE).hex(), r);
+    protocol::Reading r;
+    protocol::DecodeBasicFrame(
+        FrameBuilder(protocol::DisplayMode::Basic, true).byte(2, 40).byte(3, 0xFE).hex(), r);
     EXPECT_EQ(r.function, "");
     EXPECT_FALSE(r.flag_a);
     EXPECT_FALSE(r.flag_b);
@@ -57,14 +58,14 @@ class BasicUnit : public testing::TestWithParam<UnitCase> {};
 
 TEST_P(BasicUnit, IsNormalised) {
     const UnitCase& c = GetParam();
-    Reading r;
-    DecodeBasicFrame(FrameBuilder(DisplayMode::Basic, true)
-                         .f32(4, c.value)
-                         .f32(8, c.ol_value)
-                         .unit(12, c.sent)
-                         .byte(16, static_cast<std::uint8_t>(c.decimals_byte))
-                         .hex(),
-                     r);
+    protocol::Reading r;
+    protocol::DecodeBasicFrame(FrameBuilder(protocol::DisplayMode::Basic, true)
+                                   .f32(4, c.value)
+                                   .f32(8, c.ol_value)
+                                   .unit(12, c.sent)
+                                   .byte(16, static_cast<std::uint8_t>(c.decimals_byte))
+                                   .hex(),
+                               r);
     EXPECT_EQ(r.unit, c.unit);
     EXPECT_FLOAT_EQ(r.value, c.expected_value);
     EXPECT_FLOAT_EQ(r.ol_value, c.expected_ol);
@@ -87,19 +88,20 @@ INSTANTIATE_TEST_SUITE_P(Table, BasicUnit,
                                          UnitCase{"KO", 5, 6, 0, "KO", 5, 6, 5}));
 
 FrameBuilder MaxMinAvgFrame(std::string_view unit, std::string_view sub_unit) {
-    FrameBuilder f(DisplayMode::MaxMinAvg, true);
+    FrameBuilder f(protocol::DisplayMode::MaxMinAvg, true);
     f.byte(2, 4).f32(4, 1500).f32(8, 2000).f32(12, 1000).f32(16, 3000).f32(20, 6000);
     return f.byte(24, 0xE4).unit(25, unit).unit(29, sub_unit).unit(33, "  ").unit(37, "Mo");
 }
 
 TEST(DecodeMaxMinAvgFrame, ReadsEveryField) {
-    Reading r;
-    DecodeMaxMinAvgFrame(MaxMinAvgFrame("V", "V")
-                             .byte(3, 0x09)
-                             .bytes(41, {0x12, 0x34, 0x56, 0x23, 0x59, 0x0A, 0x01, 0x02, 0x03})
-                             .bytes(50, {0x25, 0x12, 0x31, 0x23, 0x59, 0x50})
-                             .hex(),
-                         r);
+    protocol::Reading r;
+    protocol::DecodeMaxMinAvgFrame(
+        MaxMinAvgFrame("V", "V")
+            .byte(3, 0x09)
+            .bytes(41, {0x12, 0x34, 0x56, 0x23, 0x59, 0x0A, 0x01, 0x02, 0x03})
+            .bytes(50, {0x25, 0x12, 0x31, 0x23, 0x59, 0x50})
+            .hex(),
+        r);
     EXPECT_EQ(r.function, "RES");
     EXPECT_TRUE(r.flag_a);
     EXPECT_TRUE(r.flag_d);
@@ -127,8 +129,8 @@ TEST(DecodeMaxMinAvgFrame, ReadsEveryField) {
 }
 
 TEST(DecodeMaxMinAvgFrame, TemperatureUnitAppliesToAllFourReadings) {
-    Reading r;
-    DecodeMaxMinAvgFrame(MaxMinAvgFrame("s", "ko").hex(), r);
+    protocol::Reading r;
+    protocol::DecodeMaxMinAvgFrame(MaxMinAvgFrame("s", "ko").hex(), r);
     EXPECT_EQ(r.unit, "\u2103");
     EXPECT_EQ(r.sub1_unit, "\u2103");
     EXPECT_EQ(r.sub2_unit, "\u2103");
@@ -137,8 +139,8 @@ TEST(DecodeMaxMinAvgFrame, TemperatureUnitAppliesToAllFourReadings) {
 }
 
 TEST(DecodeMaxMinAvgFrame, ResistanceUnitsScaleEachReadingByItsOwnUnit) {
-    Reading r;
-    DecodeMaxMinAvgFrame(MaxMinAvgFrame("ko", "o").hex(), r);
+    protocol::Reading r;
+    protocol::DecodeMaxMinAvgFrame(MaxMinAvgFrame("ko", "o").hex(), r);
     EXPECT_EQ(r.unit, "K\u03a9");
     EXPECT_FLOAT_EQ(r.value, 1.5f);
     EXPECT_FLOAT_EQ(r.ol_value, 6);
@@ -148,8 +150,8 @@ TEST(DecodeMaxMinAvgFrame, ResistanceUnitsScaleEachReadingByItsOwnUnit) {
 }
 
 TEST(DecodeMaxMinAvgFrame, FrequencyUnitsScaleAndSetTheFunction) {
-    Reading r;
-    DecodeMaxMinAvgFrame(MaxMinAvgFrame("kHZ", "kHZ").hex(), r);
+    protocol::Reading r;
+    protocol::DecodeMaxMinAvgFrame(MaxMinAvgFrame("kHZ", "kHZ").hex(), r);
     EXPECT_EQ(r.unit, "kHZ");
     EXPECT_EQ(r.function, "HZ");
     EXPECT_FLOAT_EQ(r.value, 1.5f);
@@ -157,37 +159,37 @@ TEST(DecodeMaxMinAvgFrame, FrequencyUnitsScaleAndSetTheFunction) {
     EXPECT_FLOAT_EQ(r.sub1_value, 2);
     EXPECT_FLOAT_EQ(r.sub2_value, 1000);  // empty unit: unchanged
 
-    DecodeMaxMinAvgFrame(MaxMinAvgFrame("HZ", "MHZ").hex(), r);
+    protocol::DecodeMaxMinAvgFrame(MaxMinAvgFrame("HZ", "MHZ").hex(), r);
     EXPECT_EQ(r.function, "HZ");
     EXPECT_FLOAT_EQ(r.value, 1500);
     EXPECT_FLOAT_EQ(r.sub1_value, 0.002f);
 }
 
 TEST(DecodeMaxMinAvgFrame, KeepsTheClockFormatOfTheLastOtherFrame) {
-    Reading r;
+    protocol::Reading r;
     r.clock_24h = true;
     r.date_order = true;
-    DecodeMaxMinAvgFrame(MaxMinAvgFrame("V", "V").hex(), r);
+    protocol::DecodeMaxMinAvgFrame(MaxMinAvgFrame("V", "V").hex(), r);
     EXPECT_TRUE(r.clock_24h);
     EXPECT_TRUE(r.date_order);
 }
 
 TEST(DecodePeakFrame, ReadsEveryFieldAndCopiesTheUnit) {
-    Reading r;
-    DecodePeakFrame(FrameBuilder(DisplayMode::Peak, true)
-                        .byte(2, 1)
-                        .byte(3, 0x04)
-                        .f32(4, 325)
-                        .f32(8, 330)
-                        .f32(12, -329)
-                        .f32(16, 1)
-                        .f32(20, 600)
-                        .unit(24, " ko ")
-                        .byte(28, 0x1B)
-                        .bytes(29, {0x09, 0x10, 0x11, 0x12, 0x13, 0x14, 0x00, 0x01, 0x30})
-                        .bytes(38, {0x25, 0x01, 0x02, 0x03, 0x04, 0x05})
-                        .hex(),
-                    r);
+    protocol::Reading r;
+    protocol::DecodePeakFrame(FrameBuilder(protocol::DisplayMode::Peak, true)
+                                  .byte(2, 1)
+                                  .byte(3, 0x04)
+                                  .f32(4, 325)
+                                  .f32(8, 330)
+                                  .f32(12, -329)
+                                  .f32(16, 1)
+                                  .f32(20, 600)
+                                  .unit(24, " ko ")
+                                  .byte(28, 0x1B)
+                                  .bytes(29, {0x09, 0x10, 0x11, 0x12, 0x13, 0x14, 0x00, 0x01, 0x30})
+                                  .bytes(38, {0x25, 0x01, 0x02, 0x03, 0x04, 0x05})
+                                  .hex(),
+                              r);
     EXPECT_EQ(r.function, "VAC");
     EXPECT_TRUE(r.flag_c);
     EXPECT_EQ(r.value, 325);
@@ -216,11 +218,11 @@ struct PeakHourCase {
 class PeakDateText : public testing::TestWithParam<PeakHourCase> {};
 
 TEST_P(PeakDateText, UsesTwelveHourForm) {
-    Reading r;
-    DecodePeakFrame(FrameBuilder(DisplayMode::Peak, true)
-                        .bytes(38, {0x25, 0x12, 0x31, GetParam().hour, 0x05, 0x07})
-                        .hex(),
-                    r);
+    protocol::Reading r;
+    protocol::DecodePeakFrame(FrameBuilder(protocol::DisplayMode::Peak, true)
+                                  .bytes(38, {0x25, 0x12, 0x31, GetParam().hour, 0x05, 0x07})
+                                  .hex(),
+                              r);
     EXPECT_EQ(r.peak_date_text, GetParam().text);
 }
 
@@ -233,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Hours, PeakDateText,
                                          PeakHourCase{0x23, "31/12/25 11:05:07 pm"}));
 
 FrameBuilder RelativeFrame(std::string_view unit) {
-    return FrameBuilder(DisplayMode::Relative, true)
+    return FrameBuilder(protocol::DisplayMode::Relative, true)
         .byte(2, 16)
         .f32(4, 2500)
         .f32(8, 1000)
@@ -246,8 +248,8 @@ FrameBuilder RelativeFrame(std::string_view unit) {
 }
 
 TEST(DecodeRelativeFrame, ReadsEveryField) {
-    Reading r;
-    DecodeRelativeFrame(RelativeFrame("V").byte(3, 0x04).hex(), r);
+    protocol::Reading r;
+    protocol::DecodeRelativeFrame(RelativeFrame("V").byte(3, 0x04).hex(), r);
     EXPECT_EQ(r.function, "HZ");
     EXPECT_TRUE(r.flag_c);
     EXPECT_EQ(r.value, 2500);
@@ -272,8 +274,8 @@ class RelativeUnit : public testing::TestWithParam<RelativeCase> {};
 
 TEST_P(RelativeUnit, IsNormalisedWithAllFourValues) {
     const RelativeCase& c = GetParam();
-    Reading r;
-    DecodeRelativeFrame(RelativeFrame(c.sent).byte(2, 2).hex(), r);
+    protocol::Reading r;
+    protocol::DecodeRelativeFrame(RelativeFrame(c.sent).byte(2, 2).hex(), r);
     EXPECT_EQ(r.unit, c.unit);
     EXPECT_EQ(r.function, c.function);
     EXPECT_FLOAT_EQ(r.value, 2500 / c.divisor);
@@ -294,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RelativeCase{"mF", "mF", "VDC", 1e6f}, RelativeCase{"nF", "nF", "VDC", 1}));
 
 FrameBuilder DcAcFrame(std::uint8_t kind) {
-    return FrameBuilder(DisplayMode::DcAc, true)
+    return FrameBuilder(protocol::DisplayMode::DcAc, true)
         .byte(2, 21)
         .f32(4, 12)
         .f32(8, 0.5f)
@@ -308,8 +310,8 @@ FrameBuilder DcAcFrame(std::uint8_t kind) {
 }
 
 TEST(DecodeDcAcFrame, SeparateKindNamesBothUnits) {
-    Reading r;
-    DecodeDcAcFrame(DcAcFrame(3).hex(), r);
+    protocol::Reading r;
+    protocol::DecodeDcAcFrame(DcAcFrame(3).hex(), r);
     EXPECT_EQ(r.function, "DC+AC(V)");
     EXPECT_EQ(r.dcac_first, 12);
     EXPECT_EQ(r.dcac_second, 0.5f);
@@ -325,28 +327,28 @@ TEST(DecodeDcAcFrame, SeparateKindNamesBothUnits) {
 }
 
 TEST(DecodeDcAcFrame, CombinedKindLosesOneDecimal) {
-    Reading r;
+    protocol::Reading r;
     r.dcac_second_unit = "previous";
-    DecodeDcAcFrame(DcAcFrame(2).hex(), r);
+    protocol::DecodeDcAcFrame(DcAcFrame(2).hex(), r);
     EXPECT_EQ(r.unit, "Vdc+ac");
     EXPECT_EQ(r.decimals, 2);
     EXPECT_EQ(r.dcac_second_unit, "previous");
 }
 
 TEST(DecodeAcDualFrame, ReadsEveryFieldWithTheSecondUnitAsSent) {
-    Reading r;
-    DecodeAcDualFrame(FrameBuilder(DisplayMode::AcDual, true)
-                          .byte(2, 0x03)
-                          .f32(3, 230.2f)
-                          .unit(7, " VAC")
-                          .byte(11, 4)
-                          .f32(12, 600)
-                          .f32(16, 50.01f)
-                          .unit(20, " Hz ")
-                          .bytes(24, {0x25, 0x12, 0x31, 0x09, 0x05, 0x07})
-                          .byte(30, 0x02)
-                          .hex(),
-                      r);
+    protocol::Reading r;
+    protocol::DecodeAcDualFrame(FrameBuilder(protocol::DisplayMode::AcDual, true)
+                                    .byte(2, 0x03)
+                                    .f32(3, 230.2f)
+                                    .unit(7, " VAC")
+                                    .byte(11, 4)
+                                    .f32(12, 600)
+                                    .f32(16, 50.01f)
+                                    .unit(20, " Hz ")
+                                    .bytes(24, {0x25, 0x12, 0x31, 0x09, 0x05, 0x07})
+                                    .byte(30, 0x02)
+                                    .hex(),
+                                r);
     EXPECT_EQ(r.function, "VAC");
     EXPECT_TRUE(r.flag_a);
     EXPECT_FALSE(r.flag_b);
@@ -369,9 +371,9 @@ struct FrequencyCase {
 class FrequencyScaling : public testing::TestWithParam<FrequencyCase> {};
 
 TEST_P(FrequencyScaling, PicksTheUnitByMagnitude) {
-    Reading r;
-    DecodeFrequencyFrame(FrameBuilder(DisplayMode::Frequency, true).f32(3, GetParam().hertz).hex(),
-                         r);
+    protocol::Reading r;
+    protocol::DecodeFrequencyFrame(
+        FrameBuilder(protocol::DisplayMode::Frequency, true).f32(3, GetParam().hertz).hex(), r);
     EXPECT_EQ(r.unit, GetParam().unit);
     EXPECT_FLOAT_EQ(r.value, GetParam().value);
     EXPECT_EQ(r.function, "HZ");
@@ -385,16 +387,17 @@ INSTANTIATE_TEST_SUITE_P(Table, FrequencyScaling,
                                          FrequencyCase{0, "HZ", 0}));
 
 TEST(DecodeFrequencyFrame, DutyFlagsAndClockAndKeepsWhatItDoesNotCarry) {
-    Reading r;
-    DecodeBasicFrame(FrameBuilder(DisplayMode::Basic, true).f32(8, 6).byte(16, 2).hex(), r);
-    DecodeFrequencyFrame(FrameBuilder(DisplayMode::Frequency, true)
-                             .byte(2, 0x10)
-                             .f32(3, 50)
-                             .f32(7, 0.25f)
-                             .bytes(11, {0x26, 0x01, 0x02, 0x03, 0x04, 0x05})
-                             .byte(17, 0x01)
-                             .hex(),
-                         r);
+    protocol::Reading r;
+    protocol::DecodeBasicFrame(
+        FrameBuilder(protocol::DisplayMode::Basic, true).f32(8, 6).byte(16, 2).hex(), r);
+    protocol::DecodeFrequencyFrame(FrameBuilder(protocol::DisplayMode::Frequency, true)
+                                       .byte(2, 0x10)
+                                       .f32(3, 50)
+                                       .f32(7, 0.25f)
+                                       .bytes(11, {0x26, 0x01, 0x02, 0x03, 0x04, 0x05})
+                                       .byte(17, 0x01)
+                                       .hex(),
+                                   r);
     EXPECT_FLOAT_EQ(r.duty, 25);
     EXPECT_TRUE(r.flag_e);
     EXPECT_FALSE(r.flag_c);
@@ -405,8 +408,8 @@ TEST(DecodeFrequencyFrame, DutyFlagsAndClockAndKeepsWhatItDoesNotCarry) {
 }
 
 TEST(Decoders, ShortTextReadsAsZeroBytes) {
-    Reading r;
-    DecodeMaxMinAvgFrame("a081", r);
+    protocol::Reading r;
+    protocol::DecodeMaxMinAvgFrame("a081", r);
     EXPECT_EQ(r.value, 0);
     EXPECT_EQ(r.unit, "");
     EXPECT_EQ(r.sub3_time, "00:00:00");

@@ -11,51 +11,54 @@ using test::SampleFrame;
 
 class Dispatcher : public testing::Test {
   protected:
-    static std::string Live(DisplayMode mode) { return SampleFrame(mode, true).hex(); }
-    static std::string Saved(DisplayMode mode) { return SampleFrame(mode, false).hex(); }
+    static std::string live(protocol::DisplayMode mode) { return SampleFrame(mode, true).hex(); }
+    static std::string saved(protocol::DisplayMode mode) { return SampleFrame(mode, false).hex(); }
 
     test::RecordingObserver events;
-    MeterEngine engine{events};
+    protocol::MeterEngine engine{events};
 };
 
 TEST_F(Dispatcher, DropsStrayCharactersBeforeANearHeader) {
-    DispatchText(engine, "12" + Live(DisplayMode::Basic) + "a0");
+    DispatchText(engine, "12" + live(protocol::DisplayMode::Basic) + "a0");
     ASSERT_EQ(events.readings.size(), 1u);
-    EXPECT_EQ(events.readings[0].mode, DisplayMode::Basic);
+    EXPECT_EQ(events.readings[0].mode, protocol::DisplayMode::Basic);
     EXPECT_EQ(events.readings[0].reading.value, 1.234f);
     EXPECT_EQ(engine.frameText(), "a0");
 }
 
 TEST_F(Dispatcher, HeaderAtIndexFiveMovesToTheFrontForTheNextCall) {
-    DispatchText(engine, "00000" + Live(DisplayMode::Basic));
+    DispatchText(engine, "00000" + live(protocol::DisplayMode::Basic));
     EXPECT_TRUE(events.readings.empty());
-    EXPECT_EQ(engine.frameText(), Live(DisplayMode::Basic));
+    EXPECT_EQ(engine.frameText(), live(protocol::DisplayMode::Basic));
     engine.DispatchFrames();
     EXPECT_EQ(events.readings.size(), 1u);
     EXPECT_EQ(engine.frameText(), "");
 }
 
 TEST_F(Dispatcher, DecodesOneMeasurementFramePerCallInModeOrderNearTheFront) {
-    DispatchText(engine, Live(DisplayMode::MaxMinAvg) + Live(DisplayMode::Basic));
+    DispatchText(engine,
+                 live(protocol::DisplayMode::MaxMinAvg) + live(protocol::DisplayMode::Basic));
     ASSERT_EQ(events.readings.size(), 1u);
-    EXPECT_EQ(events.readings[0].mode, DisplayMode::MaxMinAvg);
+    EXPECT_EQ(events.readings[0].mode, protocol::DisplayMode::MaxMinAvg);
     engine.DispatchFrames();
     ASSERT_EQ(events.readings.size(), 2u);
-    EXPECT_EQ(events.readings[1].mode, DisplayMode::Basic);
+    EXPECT_EQ(events.readings[1].mode, protocol::DisplayMode::Basic);
 }
 
 TEST_F(Dispatcher, SavedHeaderIsPassedOverWhileALiveHeaderOfTheModeStandsFurtherOn) {
-    const std::string text = Saved(DisplayMode::Basic) + Live(DisplayMode::Basic);
+    const std::string text =
+        saved(protocol::DisplayMode::Basic) + live(protocol::DisplayMode::Basic);
     DispatchText(engine, text);
     EXPECT_TRUE(events.readings.empty());
     EXPECT_EQ(engine.frameText(), text);
 }
 
 TEST_F(Dispatcher, SavedHeaderIsDecodedLikeALiveOne) {
-    for (int n = 0; n < kDisplayModeCount; ++n) {
-        const auto mode = static_cast<DisplayMode>(n);
-        DispatchText(engine, Saved(mode));
-        ASSERT_EQ(events.readings.size(), static_cast<std::size_t>(n + 1)) << DisplayModeName(mode);
+    for (int n = 0; n < protocol::kDisplayModeCount; ++n) {
+        const auto mode = static_cast<protocol::DisplayMode>(n);
+        DispatchText(engine, saved(mode));
+        ASSERT_EQ(events.readings.size(), static_cast<std::size_t>(n + 1))
+            << protocol::DisplayModeName(mode);
         EXPECT_EQ(events.readings.back().mode, mode);
         EXPECT_FALSE(events.readings.back().live);
         EXPECT_EQ(events.readings.back().display_mode, n + 1);
@@ -64,34 +67,35 @@ TEST_F(Dispatcher, SavedHeaderIsDecodedLikeALiveOne) {
 }
 
 TEST_F(Dispatcher, WrongTrailerBlocksDecodingUntilTheTextPassesTheJunkLimit) {
-    std::string bad = Live(DisplayMode::Basic);
+    std::string bad = live(protocol::DisplayMode::Basic);
     bad.replace(bad.size() - 2, 2, "00");
     DispatchText(engine, bad);
-    DispatchText(engine, Live(DisplayMode::Basic));
-    DispatchText(engine, Live(DisplayMode::Basic));
+    DispatchText(engine, live(protocol::DisplayMode::Basic));
+    DispatchText(engine, live(protocol::DisplayMode::Basic));
     EXPECT_TRUE(events.readings.empty());
     EXPECT_EQ(engine.frameText().size(), 162u);
-    DispatchText(engine, Live(DisplayMode::Basic));  // 216 characters: emptied
+    DispatchText(engine, live(protocol::DisplayMode::Basic));  // 216 characters: emptied
     EXPECT_EQ(engine.frameText(), "");
-    DispatchText(engine, Live(DisplayMode::Basic));
+    DispatchText(engine, live(protocol::DisplayMode::Basic));
     EXPECT_EQ(events.readings.size(), 1u);
 }
 
 TEST_F(Dispatcher, IncompleteFrameWaitsForTheRest) {
-    const std::string frame = Live(DisplayMode::Relative);
+    const std::string frame = live(protocol::DisplayMode::Relative);
     DispatchText(engine, frame.substr(0, 40));
     DispatchText(engine, frame.substr(40, 20));
     EXPECT_TRUE(events.readings.empty());
     DispatchText(engine, frame.substr(60));
     ASSERT_EQ(events.readings.size(), 1u);
-    EXPECT_EQ(events.readings[0].mode, DisplayMode::Relative);
+    EXPECT_EQ(events.readings[0].mode, protocol::DisplayMode::Relative);
 }
 
 TEST_F(Dispatcher, FramesSplitIntoNotificationsAreAllDecoded) {
     std::vector<std::uint8_t> stream;
     for (int round = 0; round < 3; ++round) {
-        for (int n = 0; n < kDisplayModeCount; ++n) {
-            const test::FrameBuilder frame = SampleFrame(static_cast<DisplayMode>(n), true);
+        for (int n = 0; n < protocol::kDisplayModeCount; ++n) {
+            const test::FrameBuilder frame =
+                SampleFrame(static_cast<protocol::DisplayMode>(n), true);
             stream.insert(stream.end(), frame.data().begin(), frame.data().end());
         }
     }
@@ -104,7 +108,7 @@ TEST_F(Dispatcher, FramesSplitIntoNotificationsAreAllDecoded) {
 }
 
 TEST_F(Dispatcher, MarkerThenSavedFrameIsStoredInTheSameCall) {
-    DispatchText(engine, "0102f8f8f8f8" + Saved(DisplayMode::Basic));
+    DispatchText(engine, "0102f8f8f8f8" + saved(protocol::DisplayMode::Basic));
     EXPECT_TRUE(engine.transferMode());
     EXPECT_TRUE(engine.savedReadings());
     ASSERT_EQ(events.readings.size(), 1u);
@@ -112,17 +116,17 @@ TEST_F(Dispatcher, MarkerThenSavedFrameIsStoredInTheSameCall) {
 }
 
 TEST_F(Dispatcher, SavedHeaderWithoutTransferModeIsNotASavedReading) {
-    DispatchText(engine, Saved(DisplayMode::Basic));
+    DispatchText(engine, saved(protocol::DisplayMode::Basic));
     EXPECT_FALSE(engine.savedReadings());
     ASSERT_EQ(events.readings.size(), 1u);
     EXPECT_EQ(events.readings[0].saved_kind, std::nullopt);
 }
 
 TEST_F(Dispatcher, LiveHeaderNearTheFrontEndsSavedReadings) {
-    DispatchText(engine, "f8f8f8f8" + Saved(DisplayMode::Basic));
-    DispatchText(engine, Saved(DisplayMode::Frequency));
+    DispatchText(engine, "f8f8f8f8" + saved(protocol::DisplayMode::Basic));
+    DispatchText(engine, saved(protocol::DisplayMode::Frequency));
     EXPECT_EQ(events.readings.back().saved_kind, 9);
-    DispatchText(engine, Live(DisplayMode::Basic));
+    DispatchText(engine, live(protocol::DisplayMode::Basic));
     EXPECT_FALSE(engine.transferMode());
     EXPECT_FALSE(engine.savedReadings());
     EXPECT_EQ(events.readings.back().saved_kind, std::nullopt);
@@ -151,7 +155,8 @@ TEST_F(Dispatcher, ScopeAnnouncementSwitchesTheDisplayAndDropsEveryRun) {
 }
 
 TEST_F(Dispatcher, ScopeAnnouncementWithFlagDTakesDialTen) {
-    DispatchText(engine, test::FrameBuilder(DisplayMode::Basic, true).byte(3, 0x08).hex());
+    DispatchText(engine,
+                 test::FrameBuilder(protocol::DisplayMode::Basic, true).byte(3, 0x08).hex());
     DispatchText(engine, "a2a2a2a2");
     EXPECT_EQ(engine.dialPosition(), 10);
     EXPECT_EQ(engine.displayMode(), 10);
@@ -177,7 +182,7 @@ TEST_F(Dispatcher, LoggerDownloadSuspendsMeasurementScopeAndJunkHandling) {
     engine.logger().block_count = 2;
     engine.logger().block_index = 1;
     engine.logger().block_record_count = 100;
-    const std::string text = "11" + Live(DisplayMode::Basic) + "e0e0a2a2";
+    const std::string text = "11" + live(protocol::DisplayMode::Basic) + "e0e0a2a2";
     DispatchText(engine, text);
     EXPECT_TRUE(events.order.empty());
     EXPECT_EQ(engine.displayMode(), 0);
@@ -191,7 +196,7 @@ TEST_F(Dispatcher, FrameTextStaysBoundedWhenJunkTrimmingCannotRun) {
     const std::vector<std::uint8_t> junk(20, 0x11);
     for (int k = 0; k < 5000; ++k)
         engine.appendNotification(junk.data(), junk.size());
-    EXPECT_LE(engine.frameText().size(), MeterEngine::kMaxFrameText);
+    EXPECT_LE(engine.frameText().size(), protocol::MeterEngine::kMaxFrameText);
 }
 
 }  // namespace

@@ -20,17 +20,17 @@ class HandOver : public testing::Test {
         setenv("TZ", "UTC0", 1);
         tzset();
     }
-    void EnterSavedReadings() { DispatchText(engine, "f8f8f8f8"); }
-    const ReadingEvent& Last() const { return events.readings.back(); }
+    void enterSavedReadings() { DispatchText(engine, "f8f8f8f8"); }
+    const protocol::ReadingEvent& last() const { return events.readings.back(); }
 
     test::RecordingObserver events;
-    MeterEngine engine{events};
+    protocol::MeterEngine engine{events};
 };
 
 TEST_F(HandOver, BasicFrameUpdatesPanelDialAndTimeText) {
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, true).hex());
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, true).hex());
     ASSERT_EQ(events.readings.size(), 1u);
-    const ReadingEvent& e = Last();
+    const protocol::ReadingEvent& e = last();
     EXPECT_TRUE(e.live);
     EXPECT_EQ(e.display_mode, 1);
     EXPECT_EQ(e.dial_position, 6);
@@ -45,44 +45,44 @@ TEST_F(HandOver, BasicFrameUpdatesPanelDialAndTimeText) {
 }
 
 TEST_F(HandOver, SameUnitTwiceMovesTheDialOnce) {
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, true).hex());
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, true).hex());
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, true).hex());
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, true).hex());
     ASSERT_EQ(events.readings.size(), 2u);
     EXPECT_TRUE(events.readings[0].dial_changed);
     EXPECT_FALSE(events.readings[1].dial_changed);
 }
 
 TEST_F(HandOver, UnknownUnitLeavesTheDial) {
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, true).hex());
-    DispatchText(engine, FrameBuilder(DisplayMode::Basic, true).unit(12, "%").hex());
-    EXPECT_EQ(Last().dial_position, 6);
-    EXPECT_FALSE(Last().dial_changed);
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, true).hex());
+    DispatchText(engine, FrameBuilder(protocol::DisplayMode::Basic, true).unit(12, "%").hex());
+    EXPECT_EQ(last().dial_position, 6);
+    EXPECT_FALSE(last().dial_changed);
 }
 
 TEST_F(HandOver, LiveFrameIsAppendedWhileRecording) {
     engine.setRecording(true);
-    DispatchText(engine, SampleFrame(DisplayMode::Relative, true).hex());
-    EXPECT_TRUE(Last().append);
-    EXPECT_EQ(Last().saved_kind, std::nullopt);
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Relative, true).hex());
+    EXPECT_TRUE(last().append);
+    EXPECT_EQ(last().saved_kind, std::nullopt);
     EXPECT_TRUE(engine.recording());
 }
 
 TEST_F(HandOver, SavedFrameIsNeverAppendedAndStoringStopsRecording) {
     engine.setRecording(true);
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, false).hex());
-    EXPECT_FALSE(Last().append);
-    EXPECT_EQ(Last().saved_kind, std::nullopt);
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, false).hex());
+    EXPECT_FALSE(last().append);
+    EXPECT_EQ(last().saved_kind, std::nullopt);
     EXPECT_TRUE(engine.recording());
 
-    EnterSavedReadings();
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, false).hex());
-    EXPECT_FALSE(Last().append);
-    EXPECT_EQ(Last().saved_kind, 1);
+    enterSavedReadings();
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, false).hex());
+    EXPECT_FALSE(last().append);
+    EXPECT_EQ(last().saved_kind, 1);
     EXPECT_FALSE(engine.recording());
 }
 
 struct KindCase {
-    DisplayMode mode;
+    protocol::DisplayMode mode;
     std::size_t byte;  // a byte to set in the sample frame
     std::uint8_t value;
     std::optional<int> kind;
@@ -93,49 +93,49 @@ class SavedKind : public HandOver, public testing::WithParamInterface<KindCase> 
 TEST_P(SavedKind, FollowsModeAndFrameContent) {
     const KindCase& c = GetParam();
     engine.setRecording(true);
-    EnterSavedReadings();
+    enterSavedReadings();
     DispatchText(engine, SampleFrame(c.mode, false).byte(c.byte, c.value).hex());
     ASSERT_EQ(events.readings.size(), 1u);
-    EXPECT_EQ(Last().saved_kind, c.kind);
+    EXPECT_EQ(last().saved_kind, c.kind);
     // Only a frame that is stored stops live recording.
     EXPECT_EQ(engine.recording(), !c.kind.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SavedKind,
-                         testing::Values(KindCase{DisplayMode::Basic, 2, 2, 1},
-                                         KindCase{DisplayMode::MaxMinAvg, 2, 1, 2},
-                                         KindCase{DisplayMode::Relative, 2, 4, 3},
-                                         KindCase{DisplayMode::Peak, 3, 0x00, 4},
-                                         KindCase{DisplayMode::Peak, 3, 0x04, 5},
-                                         KindCase{DisplayMode::DcAc, 25, 3, 6},
-                                         KindCase{DisplayMode::DcAc, 25, 2, 7},
-                                         KindCase{DisplayMode::DcAc, 25, 0, std::nullopt},
-                                         KindCase{DisplayMode::DcAc, 25, 1, std::nullopt},
-                                         KindCase{DisplayMode::AcDual, 2, 0, 8},
-                                         KindCase{DisplayMode::Frequency, 2, 0, 9}));
+                         testing::Values(KindCase{protocol::DisplayMode::Basic, 2, 2, 1},
+                                         KindCase{protocol::DisplayMode::MaxMinAvg, 2, 1, 2},
+                                         KindCase{protocol::DisplayMode::Relative, 2, 4, 3},
+                                         KindCase{protocol::DisplayMode::Peak, 3, 0x00, 4},
+                                         KindCase{protocol::DisplayMode::Peak, 3, 0x04, 5},
+                                         KindCase{protocol::DisplayMode::DcAc, 25, 3, 6},
+                                         KindCase{protocol::DisplayMode::DcAc, 25, 2, 7},
+                                         KindCase{protocol::DisplayMode::DcAc, 25, 0, std::nullopt},
+                                         KindCase{protocol::DisplayMode::DcAc, 25, 1, std::nullopt},
+                                         KindCase{protocol::DisplayMode::AcDual, 2, 0, 8},
+                                         KindCase{protocol::DisplayMode::Frequency, 2, 0, 9}));
 
 TEST_F(HandOver, CalendarModesAddTheThirdTimeStampToTheClock) {
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, true).hex());  // date_order set
-    DispatchText(engine, SampleFrame(DisplayMode::MaxMinAvg, true)
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, true).hex());  // date_order set
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::MaxMinAvg, true)
                              .bytes(47, {0x00, 0x00, 0x15})
                              .bytes(50, {0x25, 0x12, 0x31, 0x23, 0x59, 0x50})
                              .hex());
-    EXPECT_EQ(Last().time_text, "1/1/2026 0:0:5");
-    EXPECT_EQ(Last().display_mode, 2);
-    DispatchText(engine, SampleFrame(DisplayMode::Peak, true).hex());  // 09:05:07 + 30 s
-    EXPECT_EQ(Last().time_text, "12/31/2025 9:5:37");
-    EXPECT_EQ(Last().display_mode, 4);
+    EXPECT_EQ(last().time_text, "1/1/2026 0:0:5");
+    EXPECT_EQ(last().display_mode, 2);
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Peak, true).hex());  // 09:05:07 + 30 s
+    EXPECT_EQ(last().time_text, "12/31/2025 9:5:37");
+    EXPECT_EQ(last().display_mode, 4);
     EXPECT_TRUE(events.messages.empty());
 }
 
 TEST_F(HandOver, ZeroMonthOrDayIsReportedAndReadAsTheFirst) {
-    DispatchText(
-        engine,
-        SampleFrame(DisplayMode::Peak, true).bytes(38, {0x25, 0x00, 0x17, 0x10, 0x00, 0x00}).hex());
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Peak, true)
+                             .bytes(38, {0x25, 0x00, 0x17, 0x10, 0x00, 0x00})
+                             .hex());
     ASSERT_EQ(events.messages.size(), 1u);
     EXPECT_EQ(events.messages[0], "DateTime is wrong, please correct datetime!");
     EXPECT_EQ(events.order, (std::vector<std::string>{"message", "reading"}));
-    const ReadingEvent& e = Last();
+    const protocol::ReadingEvent& e = last();
     EXPECT_EQ(e.panel.month, 0);  // the panel's copy was taken before the check
     EXPECT_EQ(e.panel.day, 17);
     EXPECT_EQ(e.reading.month, 1);
@@ -144,32 +144,33 @@ TEST_F(HandOver, ZeroMonthOrDayIsReportedAndReadAsTheFirst) {
 }
 
 TEST_F(HandOver, ClockThatIsNoCalendarTimeIsReportedAndShownAsReceived) {
-    DispatchText(engine, SampleFrame(DisplayMode::MaxMinAvg, true)
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::MaxMinAvg, true)
                              .bytes(50, {0x25, 0x13, 0x31, 0x24, 0x05, 0x07})
                              .hex());
     ASSERT_EQ(events.messages.size(), 1u);
-    EXPECT_EQ(Last().time_text, "31/13/2025 24:5:7");
-    EXPECT_EQ(Last().reading.month, 13);
+    EXPECT_EQ(last().time_text, "31/13/2025 24:5:7");
+    EXPECT_EQ(last().reading.month, 13);
 }
 
 TEST_F(HandOver, ZeroDateInOtherModesIsNotReported) {
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, true).bytes(17, {0, 0, 0}).hex());
+    DispatchText(engine,
+                 SampleFrame(protocol::DisplayMode::Basic, true).bytes(17, {0, 0, 0}).hex());
     EXPECT_TRUE(events.messages.empty());
-    EXPECT_EQ(Last().time_text, "0/0/0 9:5:7");
+    EXPECT_EQ(last().time_text, "0/0/0 9:5:7");
 }
 
 TEST_F(HandOver, FrequencyScreenWithoutSecondRowTakesDialTen) {
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, true).hex());
-    DispatchText(engine, SampleFrame(DisplayMode::Frequency, true).byte(2, 0x10).hex());
-    EXPECT_EQ(Last().dial_position, 10);
-    EXPECT_TRUE(Last().dial_changed);
-    DispatchText(engine, SampleFrame(DisplayMode::Frequency, true).byte(2, 0x14).hex());
-    EXPECT_EQ(Last().dial_position, 10);  // "HZ" is not in the table: unchanged
-    EXPECT_FALSE(Last().dial_changed);
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, true).hex());
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Frequency, true).byte(2, 0x10).hex());
+    EXPECT_EQ(last().dial_position, 10);
+    EXPECT_TRUE(last().dial_changed);
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Frequency, true).byte(2, 0x14).hex());
+    EXPECT_EQ(last().dial_position, 10);  // "HZ" is not in the table: unchanged
+    EXPECT_FALSE(last().dial_changed);
 }
 
 TEST_F(HandOver, NoMeterStateResetsDialAndDisplay) {
-    DispatchText(engine, SampleFrame(DisplayMode::Basic, true).hex());
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, true).hex());
     engine.setNoMeterState();
     EXPECT_EQ(engine.dialPosition(), 0);
     EXPECT_EQ(engine.displayMode(), -1);

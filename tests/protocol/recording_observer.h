@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/meter_engine.h"
+#include "core/protocol/meter_engine.h"
 
 #include <string>
 #include <vector>
@@ -8,13 +8,13 @@
 namespace md::test {
 
 // Keeps every event the engine raises, and their order as kind names.
-struct RecordingObserver : EngineObserver {
+struct RecordingObserver : protocol::EngineObserver {
     struct ScopeEvent {
         int dial_position;
         bool dial_changed;
     };
 
-    void onReading(const ReadingEvent& event) override {
+    void onReading(const protocol::ReadingEvent& event) override {
         readings.push_back(event);
         order.push_back("reading");
     }
@@ -30,21 +30,21 @@ struct RecordingObserver : EngineObserver {
         waveforms.push_back(text);
         order.push_back("waveform");
     }
-    void onCommand(const MeterCommand& bytes) override {
+    void onCommand(const protocol::MeterCommand& bytes) override {
         commands.push_back(bytes);
         order.push_back("command");
     }
 
-    std::vector<ReadingEvent> readings;
+    std::vector<protocol::ReadingEvent> readings;
     std::vector<std::string> messages;
     std::vector<ScopeEvent> scope;
     std::vector<std::string> waveforms;
-    std::vector<MeterCommand> commands;
+    std::vector<protocol::MeterCommand> commands;
     std::vector<std::string> order;
 };
 
 // Feeds bytes to the engine as notifications of `chunk` bytes.
-inline void FeedNotifications(MeterEngine& engine, const std::vector<std::uint8_t>& bytes,
+inline void FeedNotifications(protocol::MeterEngine& engine, const std::vector<std::uint8_t>& bytes,
                               std::size_t chunk = 20) {
     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
         engine.appendNotification(bytes.data() + at, std::min(chunk, bytes.size() - at));
@@ -52,7 +52,7 @@ inline void FeedNotifications(MeterEngine& engine, const std::vector<std::uint8_
 }
 
 // Puts a hex text straight into the frame text and runs the dispatcher once.
-inline void DispatchText(MeterEngine& engine, const std::string& hex) {
+inline void DispatchText(protocol::MeterEngine& engine, const std::string& hex) {
     engine.frameText() += hex;
     engine.DispatchFrames();
 }

@@ -1,5 +1,5 @@
-#include "protocol/time_text.h"
-#include "protocol/classify_unit.h"
+#include "core/protocol/time_text.h"
+#include "core/protocol/classify_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 namespace md {
 namespace {
 
-Reading Clock(int year, int month, int day, int hour, int minute, int second,
-              bool date_order = true) {
-    Reading r;
+protocol::Reading Clock(int year, int month, int day, int hour, int minute, int second,
+                        bool date_order = true) {
+    protocol::Reading r;
     r.year = static_cast<std::uint8_t>(year);
     r.month = static_cast<std::uint8_t>(month);
     r.day = static_cast<std::uint8_t>(day);
@@ -24,7 +24,7 @@ Reading Clock(int year, int month, int day, int hour, int minute, int second,
     return r;
 }
 
-Reading WithOffset(Reading r, int hours, int minutes, int seconds) {
+protocol::Reading WithOffset(protocol::Reading r, int hours, int minutes, int seconds) {
     r.sub3_hour = static_cast<std::uint8_t>(hours);
     r.sub3_minute = static_cast<std::uint8_t>(minutes);
     r.sub3_second = static_cast<std::uint8_t>(seconds);
@@ -32,15 +32,15 @@ Reading WithOffset(Reading r, int hours, int minutes, int seconds) {
 }
 
 TEST(ShortTimeText, OrdersTheDateByTheClockFormat) {
-    EXPECT_EQ(ShortTimeText(Clock(25, 12, 31, 9, 5, 7, true)), "12/31/25 9:5:7");
-    EXPECT_EQ(ShortTimeText(Clock(25, 12, 31, 9, 5, 7, false)), "31/12/25 9:5:7");
-    EXPECT_EQ(ShortTimeText(Clock(5, 1, 2, 0, 0, 0, false)), "2/1/5 0:0:0");
+    EXPECT_EQ(protocol::ShortTimeText(Clock(25, 12, 31, 9, 5, 7, true)), "12/31/25 9:5:7");
+    EXPECT_EQ(protocol::ShortTimeText(Clock(25, 12, 31, 9, 5, 7, false)), "31/12/25 9:5:7");
+    EXPECT_EQ(protocol::ShortTimeText(Clock(5, 1, 2, 0, 0, 0, false)), "2/1/5 0:0:0");
 }
 
 // Sets the process time zone for one test and restores it afterwards.
 class LocalTimeZone : public testing::Test {
   protected:
-    void SetZone(const char* zone) {
+    void setZone(const char* zone) {
         setenv("TZ", zone, 1);
         tzset();
     }
@@ -59,34 +59,34 @@ class LocalTimeZone : public testing::Test {
 };
 
 TEST_F(LocalTimeZone, CalendarTextAddsTheThirdTimeStampAcrossMidnight) {
-    SetZone("UTC0");
-    const Reading r = WithOffset(Clock(25, 12, 31, 23, 59, 50), 0, 0, 15);
-    EXPECT_EQ(CalendarTimeText(r), "1/1/2026 0:0:5");
-    Reading day_first = r;
+    setZone("UTC0");
+    const protocol::Reading r = WithOffset(Clock(25, 12, 31, 23, 59, 50), 0, 0, 15);
+    EXPECT_EQ(protocol::CalendarTimeText(r), "1/1/2026 0:0:5");
+    protocol::Reading day_first = r;
     day_first.date_order = false;
-    EXPECT_EQ(CalendarTimeText(day_first), "1/1/2026 0:0:5");
-    EXPECT_EQ(CalendarTimeText(WithOffset(Clock(24, 2, 28, 12, 0, 0, false), 24, 0, 0)),
+    EXPECT_EQ(protocol::CalendarTimeText(day_first), "1/1/2026 0:0:5");
+    EXPECT_EQ(protocol::CalendarTimeText(WithOffset(Clock(24, 2, 28, 12, 0, 0, false), 24, 0, 0)),
               "29/2/2024 12:0:0");
 }
 
 TEST_F(LocalTimeZone, CalendarTextFollowsDaylightSavingOfTheZone) {
     // Central European time: clocks go from 02:00 to 03:00 on 2025-03-30.
-    SetZone("CET-1CEST,M3.5.0,M10.5.0/3");
-    EXPECT_EQ(CalendarTimeText(WithOffset(Clock(25, 3, 30, 1, 59, 50), 0, 0, 15)),
+    setZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    EXPECT_EQ(protocol::CalendarTimeText(WithOffset(Clock(25, 3, 30, 1, 59, 50), 0, 0, 15)),
               "3/30/2025 3:0:5");
-    EXPECT_EQ(CalendarTimeText(WithOffset(Clock(25, 3, 29, 12, 0, 0), 24, 0, 0)),
+    EXPECT_EQ(protocol::CalendarTimeText(WithOffset(Clock(25, 3, 29, 12, 0, 0), 24, 0, 0)),
               "3/30/2025 13:0:0");
 }
 
 TEST_F(LocalTimeZone, ClockThatIsNoCalendarTimeGivesNoText) {
-    SetZone("UTC0");
-    for (const Reading& r :
+    setZone("UTC0");
+    for (const protocol::Reading& r :
          {Clock(25, 0, 1, 0, 0, 0), Clock(25, 13, 1, 0, 0, 0), Clock(25, 1, 0, 0, 0, 0),
           Clock(25, 1, 32, 0, 0, 0), Clock(25, 1, 1, 24, 0, 0), Clock(25, 1, 1, 0, 60, 0),
           Clock(25, 1, 1, 0, 0, 60)}) {
-        EXPECT_EQ(CalendarTimeText(r), std::nullopt) << RawCalendarTimeText(r);
+        EXPECT_EQ(protocol::CalendarTimeText(r), std::nullopt) << protocol::RawCalendarTimeText(r);
     }
-    EXPECT_EQ(RawCalendarTimeText(Clock(25, 13, 45, 25, 61, 99)), "13/45/2025 25:61:99");
+    EXPECT_EQ(protocol::RawCalendarTimeText(Clock(25, 13, 45, 25, 61, 99)), "13/45/2025 25:61:99");
 }
 
 struct DialCase {
@@ -98,7 +98,8 @@ struct DialCase {
 class DialPosition : public testing::TestWithParam<DialCase> {};
 
 TEST_P(DialPosition, FollowsTheClassificationTable) {
-    EXPECT_EQ(DialPositionForUnit(GetParam().unit, GetParam().flag_d), GetParam().position);
+    EXPECT_EQ(protocol::DialPositionForUnit(GetParam().unit, GetParam().flag_d),
+              GetParam().position);
 }
 
 INSTANTIATE_TEST_SUITE_P(

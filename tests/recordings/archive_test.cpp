@@ -1,6 +1,6 @@
 #include "archive_bytes.h"
-#include "recordings/file_io.h"
-#include "recordings/mlog_archive.h"
+#include "core/recordings/file_io.h"
+#include "core/recordings/mlog_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,23 @@ namespace {
 
 using test::Bytes;
 
-CObData Point(double value, std::string unit, std::int32_t index, std::string time,
-              std::string function, float ol_value = 600) {
-    return CObData{value,           std::move(unit),     0.0,     index,
-                   std::move(time), std::move(function), ol_value};
+recordings::CObData point(double value, std::string unit, std::int32_t index, std::string time,
+                          std::string function, float ol_value = 600) {
+    return recordings::CObData{value,           std::move(unit),     0.0,     index,
+                               std::move(time), std::move(function), ol_value};
 }
 
 TEST(MlogWriter, EmptyRecordingIsThreeZeroCountsAndTheInitialStatistics) {
     const std::string expected = Bytes{}.u16(0).u16(0).u16(0).initial_statistics().data;
-    EXPECT_EQ(WriteMlog(CMyZeripDoc{}), expected);
+    EXPECT_EQ(recordings::WriteMlog(recordings::CMyZeripDoc{}), expected);
     // Each empty text is FF FE FF 00.
     EXPECT_EQ(expected.substr(6 + 16, 4), std::string("\xFF\xFE\xFF\x00", 4));
 }
 
 TEST(MlogWriter, TextLengthFormsAndTagsOfASmallRecording) {
-    CMyZeripDoc doc;
-    doc.point_lists[0].push_back(Point(1.5, "", 0, std::string(254, 'a'), std::string(255, 'b')));
-    doc.point_lists[1].push_back(Point(-2.25, std::string(300, 'c'), 0, "t", "Max"));
+    recordings::CMyZeripDoc doc;
+    doc.point_lists[0].push_back(point(1.5, "", 0, std::string(254, 'a'), std::string(255, 'b')));
+    doc.point_lists[1].push_back(point(-2.25, std::string(300, 'c'), 0, "t", "Max"));
     doc.average = 1.5;
     doc.maximum = 1.5;
     doc.maximum_time = "x";
@@ -44,7 +44,7 @@ TEST(MlogWriter, TextLengthFormsAndTagsOfASmallRecording) {
     expected.u16(0);
     expected.num(1.5).num(1.5).wide("x").num(1.5).empty_text().num(2.0).num(1.5);
     expected.num(std::int32_t{1}).empty_text().empty_text().wide("VDC");
-    const std::string bytes = WriteMlog(doc);
+    const std::string bytes = recordings::WriteMlog(doc);
     ASSERT_EQ(bytes, expected.data);
 
     // The three length forms, spelled out once by hand.
@@ -54,36 +54,36 @@ TEST(MlogWriter, TextLengthFormsAndTagsOfASmallRecording) {
 }
 
 TEST(MlogWriter, NonAsciiTextsAreUtf16) {
-    CMyZeripDoc doc;
+    recordings::CMyZeripDoc doc;
     doc.doc_function =
         "\xC2\xB5"
         "A\xCE\xA9";  // µAΩ
-    const std::string bytes = WriteMlog(doc);
+    const std::string bytes = recordings::WriteMlog(doc);
     EXPECT_EQ(bytes.substr(bytes.size() - 10),
               std::string("\xFF\xFE\xFF\x03\xB5\x00\x41\x00\xA9\x03", 10));
-    EXPECT_EQ(ReadMlog(bytes).doc_function, doc.doc_function);
+    EXPECT_EQ(recordings::ReadMlog(bytes).doc_function, doc.doc_function);
 }
 
 TEST(MlogWriter, SeventyThousandPointsUseTheLongCountAndShortTags) {
-    CMyZeripDoc doc;
+    recordings::CMyZeripDoc doc;
     for (int i = 0; i < 70000; ++i) {
-        doc.point_lists[0].push_back(Point(i, "V", i, "", "VDC"));
+        doc.point_lists[0].push_back(point(i, "V", i, "", "VDC"));
     }
-    const std::string bytes = WriteMlog(doc);
+    const std::string bytes = recordings::WriteMlog(doc);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\xFF\xFF\x70\x11\x01\x00\xFF\xFF", 8));
     // Every point after the first, the 70000th included, is tagged 0x8001.
     const std::size_t body = 8 + 6 + 8 + 4 + 4 + 10 + 4;  // value unit aux index time function ol
     const std::size_t last_tag = 6 + (2 + 2 + 2 + 7 + body) + 69998 * (2 + body);
     EXPECT_EQ(bytes.substr(last_tag, 2), std::string("\x01\x80", 2));
-    EXPECT_EQ(ReadMlog(bytes).point_lists[0], doc.point_lists[0]);
+    EXPECT_EQ(recordings::ReadMlog(bytes).point_lists[0], doc.point_lists[0]);
 }
 
 TEST(MlogReader, ReadsBackEverythingItStores) {
-    CMyZeripDoc doc;
-    doc.point_lists[0] = {Point(1.25, "mV", 0, "1/2/25 3:4:5", "mVDC", 60.0f),
-                          Point(500000, "mV", 1, "1/2/25 3:4:6", "mVDC", 60.0f)};
-    doc.point_lists[1] = {Point(7, "mV", 0, "01:02:03", "Max")};
-    doc.point_lists[2] = {Point(-1e-300, "", -5, "", "", -0.0f)};
+    recordings::CMyZeripDoc doc;
+    doc.point_lists[0] = {point(1.25, "mV", 0, "1/2/25 3:4:5", "mVDC", 60.0f),
+                          point(500000, "mV", 1, "1/2/25 3:4:6", "mVDC", 60.0f)};
+    doc.point_lists[1] = {point(7, "mV", 0, "01:02:03", "Max")};
+    doc.point_lists[2] = {point(-1e-300, "", -5, "", "", -0.0f)};
     doc.point_lists[0][0].aux = 3.5;
     doc.average = 1.25;
     doc.maximum = 1.35;
@@ -98,7 +98,7 @@ TEST(MlogReader, ReadsBackEverythingItStores) {
     doc.doc_function = "mVDC";
     doc.doc_live = false;  // neither of these is stored
     doc.included = 0;
-    EXPECT_EQ(ReadMlog(WriteMlog(doc)), doc);
+    EXPECT_EQ(recordings::ReadMlog(recordings::WriteMlog(doc)), doc);
 }
 
 TEST(MlogReader, SingleByteTextsAreWindows1252) {
@@ -108,7 +108,7 @@ TEST(MlogReader, SingleByteTextsAreWindows1252) {
     file.u8(0xFF).u16(3).raw("\x80\x81\xE9");  // single-byte text in the u16 length form
     file.u8(0).num(5.0f);
     file.u16(0).u16(0).initial_statistics();
-    const CMyZeripDoc doc = ReadMlog(file.data);
+    const recordings::CMyZeripDoc doc = recordings::ReadMlog(file.data);
     ASSERT_EQ(doc.list0().size(), 1u);
     EXPECT_EQ(doc.list0()[0].unit, "\xC2\xB5V");                     // µV
     EXPECT_EQ(doc.list0()[0].time, "\xE2\x82\xAC\xC2\x81\xC3\xA9");  // € U+0081 é
@@ -117,13 +117,13 @@ TEST(MlogReader, SingleByteTextsAreWindows1252) {
 }
 
 TEST(MlogReader, SingleByteFixtureOpensWithTheSameContent) {
-    const CMyZeripDoc doc =
-        LoadMlogFile(std::string(MD_RECORDINGS_FIXTURES) + "/recordings_single_byte.mLog");
+    const recordings::CMyZeripDoc doc = recordings::LoadMlogFile(
+        std::string(MD_RECORDINGS_FIXTURES) + "/recordings_single_byte.mLog");
     ASSERT_EQ(doc.list0().size(), 2u);
-    EXPECT_EQ(doc.list0()[0], (CObData{1.5,
-                                       "\xC2\xB5"
-                                       "A",
-                                       0.0, 0, "5/6/25 7:8:9", "uADC", 600}));
+    EXPECT_EQ(doc.list0()[0], (recordings::CObData{1.5,
+                                                   "\xC2\xB5"
+                                                   "A",
+                                                   0.0, 0, "5/6/25 7:8:9", "uADC", 600}));
     EXPECT_EQ(doc.list0()[1].value, 500000);
     ASSERT_EQ(doc.point_lists[1].size(), 1u);
     EXPECT_EQ(doc.point_lists[1][0].function, "Max");
@@ -140,7 +140,7 @@ TEST(MlogReader, AcceptsNullEntriesBackReferencesAndLargeTags) {
     file.u16(0x7FFF).u32(0x80000001).body(2, "V", 0, 1, "t1", "VDC", 9);  // object 3
     file.u16(0x7FFF).u32(3);                                              // back to object 3
     file.u16(0).u16(0).initial_statistics();
-    const CMyZeripDoc doc = ReadMlog(file.data);
+    const recordings::CMyZeripDoc doc = recordings::ReadMlog(file.data);
     ASSERT_EQ(doc.list0().size(), 4u);
     EXPECT_EQ(doc.list0()[1], doc.list0()[0]);
     EXPECT_EQ(doc.list0()[2].time, "t1");
@@ -148,12 +148,14 @@ TEST(MlogReader, AcceptsNullEntriesBackReferencesAndLargeTags) {
 }
 
 TEST(MlogReader, EveryTruncationIsAnError) {
-    CMyZeripDoc doc;
-    doc.point_lists[0] = {Point(1, "V", 0, "t", "VDC"), Point(2, "V", 1, "u", "VDC")};
-    doc.point_lists[1] = {Point(3, "V", 0, "t", "Max")};
-    const std::string bytes = WriteMlog(doc);
+    recordings::CMyZeripDoc doc;
+    doc.point_lists[0] = {point(1, "V", 0, "t", "VDC"), point(2, "V", 1, "u", "VDC")};
+    doc.point_lists[1] = {point(3, "V", 0, "t", "Max")};
+    const std::string bytes = recordings::WriteMlog(doc);
     for (std::size_t size = 0; size < bytes.size(); ++size) {
-        EXPECT_THROW(ReadMlog(std::string_view(bytes).substr(0, size)), MlogError) << size;
+        EXPECT_THROW(recordings::ReadMlog(std::string_view(bytes).substr(0, size)),
+                     recordings::MlogError)
+            << size;
     }
 }
 
@@ -171,9 +173,9 @@ class MlogDamage : public testing::TestWithParam<Damage> {};
 
 TEST_P(MlogDamage, EndsWithAReadableError) {
     try {
-        ReadMlog(GetParam().bytes);
+        recordings::ReadMlog(GetParam().bytes);
         FAIL() << "no error";
-    } catch (const MlogError& error) {
+    } catch (const recordings::MlogError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos)
             << error.what();
     }
@@ -233,28 +235,29 @@ TEST(MlogReader, BackReferencesCannotBlowUpASmallFile) {
         file.u16(0x0002);
     }
     file.u16(0).u16(0).initial_statistics();
-    EXPECT_THROW(ReadMlog(file.data), MlogError);
+    EXPECT_THROW(recordings::ReadMlog(file.data), recordings::MlogError);
 }
 
 TEST(MlogFiles, SaveReplacesAndLoadNamesTheFileInErrors) {
     const auto dir = std::filesystem::temp_directory_path() / "meterdesk-archive-test";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "a.mLog").string();
-    CMyZeripDoc doc;
-    doc.point_lists[0].push_back(Point(1, "V", 0, "t", "VDC"));
-    ReplaceFile(path, "old content that is longer than the new one ......................");
-    SaveMlogFile(doc, path);
-    EXPECT_EQ(ReadWholeFile(path), WriteMlog(doc));
+    recordings::CMyZeripDoc doc;
+    doc.point_lists[0].push_back(point(1, "V", 0, "t", "VDC"));
+    recordings::ReplaceFile(path,
+                            "old content that is longer than the new one ......................");
+    recordings::SaveMlogFile(doc, path);
+    EXPECT_EQ(recordings::ReadWholeFile(path), recordings::WriteMlog(doc));
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 
-    ReplaceFile(path, "\x01");
+    recordings::ReplaceFile(path, "\x01");
     try {
-        LoadMlogFile(path);
+        recordings::LoadMlogFile(path);
         FAIL() << "no error";
-    } catch (const MlogError& error) {
+    } catch (const recordings::MlogError& error) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
     }
-    EXPECT_THROW(LoadMlogFile((dir / "missing.mLog").string()), std::runtime_error);
+    EXPECT_THROW(recordings::LoadMlogFile((dir / "missing.mLog").string()), std::runtime_error);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,5 @@
-#include "recordings/text_encoding.h"
-#include "recordings/text_export.h"
+#include "core/base/text_encoding.h"
+#include "core/recordings/text_export.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,13 @@ std::string Utf16LeToUtf8(const std::string& bytes) {
         text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
     }
-    return Utf16ToUtf8(text);
+    return base::Utf16ToUtf8(text);
 }
 
-CMyZeripDoc OnePoint(double value) {
-    CMyZeripDoc doc;
-    doc.point_lists[0].push_back(CObData{value, "\xC2\xB5V", 0, 0, "1/2/25 3:4:5", "VDC", 600});
+recordings::CMyZeripDoc OnePoint(double value) {
+    recordings::CMyZeripDoc doc;
+    doc.point_lists[0].push_back(
+        recordings::CObData{value, "\xC2\xB5V", 0, 0, "1/2/25 3:4:5", "VDC", 600});
     doc.first_time = "1/2/25 3:4:5";
     doc.maximum = 1.5;
     doc.maximum_time = "1/2/25 3:4:5";
@@ -28,7 +29,7 @@ CMyZeripDoc OnePoint(double value) {
 }
 
 TEST(XlsExport, OnePointGivesExactlyEightLines) {
-    const std::string bytes = ExportXls(OnePoint(1.5));
+    const std::string bytes = recordings::ExportXls(OnePoint(1.5));
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(Utf16LeToUtf8(bytes.substr(2)),
@@ -43,26 +44,27 @@ TEST(XlsExport, OnePointGivesExactlyEightLines) {
 }
 
 TEST(XlsExport, OverloadsAreOLAndAnEmptyRecordingExportsNothing) {
-    const std::string text = Utf16LeToUtf8(ExportXls(OnePoint(-500000)).substr(2));
+    const std::string text = Utf16LeToUtf8(recordings::ExportXls(OnePoint(-500000)).substr(2));
     EXPECT_NE(text.find("\tOL\tVDC\t"), std::string::npos);
-    EXPECT_TRUE(ExportXls(CMyZeripDoc{}).empty());
+    EXPECT_TRUE(recordings::ExportXls(recordings::CMyZeripDoc{}).empty());
 }
 
 TEST(CsvExport, SameColumnsWithQuotingAndNoFormulas) {
-    CMyZeripDoc doc = OnePoint(2);
-    doc.point_lists[0].push_back(CObData{500000, "a,\"b\"", 0, 1, "=HYPERLINK(\"x\")", "VDC", 1});
-    EXPECT_EQ(ExportCsv(doc),
+    recordings::CMyZeripDoc doc = OnePoint(2);
+    doc.point_lists[0].push_back(
+        recordings::CObData{500000, "a,\"b\"", 0, 1, "=HYPERLINK(\"x\")", "VDC", 1});
+    EXPECT_EQ(recordings::ExportCsv(doc),
               "ID,Unit,Value,Type,DateTime\r\n"
               "1,\xC2\xB5V,2.0000,VDC,1/2/25 3:4:5\r\n"
               "2,\"a,\"\"b\"\"\",OL,VDC,\"'=HYPERLINK(\"\"x\"\")\"\r\n");
 }
 
 TEST(NeutraliseFormula, OnlyFormulaStartsChange) {
-    EXPECT_EQ(NeutraliseFormula("+1"), "'+1");
-    EXPECT_EQ(NeutraliseFormula("-x"), "'-x");
-    EXPECT_EQ(NeutraliseFormula("@SUM"), "'@SUM");
-    EXPECT_EQ(NeutraliseFormula("DC+AC(V)"), "DC+AC(V)");
-    EXPECT_EQ(NeutraliseFormula(""), "");
+    EXPECT_EQ(recordings::NeutraliseFormula("+1"), "'+1");
+    EXPECT_EQ(recordings::NeutraliseFormula("-x"), "'-x");
+    EXPECT_EQ(recordings::NeutraliseFormula("@SUM"), "'@SUM");
+    EXPECT_EQ(recordings::NeutraliseFormula("DC+AC(V)"), "DC+AC(V)");
+    EXPECT_EQ(recordings::NeutraliseFormula(""), "");
 }
 
 }  // namespace

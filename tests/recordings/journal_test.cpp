@@ -1,8 +1,8 @@
-#include "recordings/journal.h"
+#include "core/recordings/journal.h"
+#include "core/recordings/journal_files.h"
+#include "core/recordings/journal_keeper.h"
+#include "core/recordings/mlog_archive.h"
 #include "recording_events.h"
-#include "recordings/journal_files.h"
-#include "recordings/journal_keeper.h"
-#include "recordings/mlog_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ namespace {
 
 using test::FakeFlags;
 
-Reading Live(float value, const std::string& unit = "V") {
-    Reading r;
+protocol::Reading Live(float value, const std::string& unit = "V") {
+    protocol::Reading r;
     r.function = "VDC";
     r.unit = unit;
     r.value = value;
@@ -31,147 +31,147 @@ Reading Live(float value, const std::string& unit = "V") {
 }
 
 // Journals kept in memory, so a test can read them back or cut them short.
-struct MemoryStore : JournalStore {
-    std::map<RecordingId, std::ostringstream*> open;
-    std::vector<RecordingId> removed;
-    std::unique_ptr<std::ostream> Create(RecordingId id) override {
+struct MemoryStore : recordings::JournalStore {
+    std::map<recordings::RecordingId, std::ostringstream*> open;
+    std::vector<recordings::RecordingId> removed;
+    std::unique_ptr<std::ostream> create(recordings::RecordingId id) override {
         auto stream = std::make_unique<std::ostringstream>();
         open[id] = stream.get();
         return stream;
     }
-    void Remove(RecordingId id) override { removed.push_back(id); }
-    std::string Text(RecordingId id) { return open.at(id)->str(); }
+    void remove(recordings::RecordingId id) override { removed.push_back(id); }
+    std::string text(recordings::RecordingId id) { return open.at(id)->str(); }
 };
 
 class Journals : public testing::Test {
   protected:
     Journals() { set.addObserver(keeper); }
 
-    RecoveredJournal Recover(const std::string& text) {
+    recordings::RecoveredJournal recover(const std::string& text) {
         std::istringstream in(text);
-        return ReadJournal(in);
+        return recordings::ReadJournal(in);
     }
 
     FakeFlags flags;
-    RecordingSet set{flags};
+    recordings::RecordingSet set{flags};
     MemoryStore store;
-    JournalKeeper keeper{store};
+    recordings::JournalKeeper keeper{store};
 };
 
 TEST_F(Journals, RecoveryRebuildsTheRecordingExactly) {
-    set.Start();
-    const Recording& r = *set.recordings().front();
+    set.start();
+    const recordings::Recording& r = *set.recordings().front();
     for (float v : {1.25f, 2000.0f, -0.1f}) {
-        Reading reading = Live(v, "m\tV\\");  // texts with characters that need escaping
+        protocol::Reading reading = Live(v, "m\tV\\");  // texts with characters that need escaping
         set.AppendReading(reading, "1/2/25 3:4:5\n");
     }
-    ASSERT_TRUE(keeper.HasJournal(r.id));
-    const RecoveredJournal recovered = Recover(store.Text(r.id));
+    ASSERT_TRUE(keeper.hasJournal(r.id));
+    const recordings::RecoveredJournal recovered = recover(store.text(r.id));
     EXPECT_EQ(recovered.title, "New File1");
     EXPECT_FALSE(recovered.statistics);
     EXPECT_FALSE(recovered.torn);
     EXPECT_EQ(recovered.points, 3u);
     // Saved, the recovered recording is the file the live one would have given.
-    EXPECT_EQ(WriteMlog(recovered.doc), WriteMlog(r.doc));
+    EXPECT_EQ(recordings::WriteMlog(recovered.doc), recordings::WriteMlog(r.doc));
     EXPECT_EQ(recovered.doc.stat_unit, r.doc.stat_unit);
     EXPECT_EQ(recovered.doc.included, r.doc.included);
 }
 
 TEST_F(Journals, SavedReadingsAreJournaledWithTheirSubPoints) {
-    Reading r = Live(1);
+    protocol::Reading r = Live(1);
     r.sub1_value = 2;
     set.StoreSavedReading(2, "T", r);
-    const Recording& s = *set.recordings().front();
-    const RecoveredJournal recovered = Recover(store.Text(s.id));
+    const recordings::Recording& s = *set.recordings().front();
+    const recordings::RecoveredJournal recovered = recover(store.text(s.id));
     EXPECT_TRUE(recovered.statistics);
     EXPECT_EQ(recovered.doc.point_lists[1], s.doc.point_lists[1]);
-    EXPECT_EQ(WriteMlog(recovered.doc), WriteMlog(s.doc));
+    EXPECT_EQ(recordings::WriteMlog(recovered.doc), recordings::WriteMlog(s.doc));
 }
 
 TEST_F(Journals, ACutLastRecordIsIgnored) {
-    set.Start();
+    set.start();
     for (float v : {1.0f, 2.0f}) {
-        Reading reading = Live(v);
+        protocol::Reading reading = Live(v);
         set.AppendReading(reading, "t");
     }
-    const std::string text = store.Text(set.recordings().front()->id);
+    const std::string text = store.text(set.recordings().front()->id);
     const std::size_t last_point = text.rfind("\nP\t") + 1;
-    const RecoveredJournal cut = Recover(text.substr(0, last_point + 12));
+    const recordings::RecoveredJournal cut = recover(text.substr(0, last_point + 12));
     EXPECT_TRUE(cut.torn);
     EXPECT_EQ(cut.points, 1u);
     EXPECT_EQ(cut.doc.count, 1);
     EXPECT_EQ(cut.doc.sum, 1);
 
     // A point whose statistics record was lost still counts.
-    const RecoveredJournal no_stats = Recover(text.substr(0, text.rfind("S\t")));
+    const recordings::RecoveredJournal no_stats = recover(text.substr(0, text.rfind("S\t")));
     EXPECT_EQ(no_stats.points, 2u);
     EXPECT_EQ(no_stats.doc.count, 2);
 }
 
 TEST_F(Journals, SomethingElseIsNotAJournal) {
-    EXPECT_THROW(Recover("hello\n"), JournalError);
-    EXPECT_THROW(Recover(""), JournalError);
-    EXPECT_THROW(Recover("meterdesk-journal\t1"), JournalError);  // not even one line
+    EXPECT_THROW(recover("hello\n"), recordings::JournalError);
+    EXPECT_THROW(recover(""), recordings::JournalError);
+    EXPECT_THROW(recover("meterdesk-journal\t1"), recordings::JournalError);  // not even one line
 }
 
 TEST_F(Journals, CloseRemovesAndSaveRemovesOnlyWhenNothingMoreCanArrive) {
-    set.Start();
-    Reading reading = Live(1);
+    set.start();
+    protocol::Reading reading = Live(1);
     set.AppendReading(reading, "t");
-    const Recording& r = *set.recordings().front();
-    const RecordingId id = r.id;
+    const recordings::Recording& r = *set.recordings().front();
+    const recordings::RecordingId id = r.id;
 
-    keeper.Saved(r);  // still live: the journal stays
-    EXPECT_TRUE(keeper.HasJournal(id));
-    set.Stop();
-    keeper.Saved(r);
-    EXPECT_FALSE(keeper.HasJournal(id));
-    EXPECT_EQ(store.removed, std::vector<RecordingId>{id});
+    keeper.recordingSaved(r);  // still live: the journal stays
+    EXPECT_TRUE(keeper.hasJournal(id));
+    set.stop();
+    keeper.recordingSaved(r);
+    EXPECT_FALSE(keeper.hasJournal(id));
+    EXPECT_EQ(store.removed, std::vector<recordings::RecordingId>{id});
 
-    set.Start();
+    set.start();
     set.AppendReading(reading, "t");
-    const RecordingId second = set.recordings().back()->id;
-    set.Close(second);
-    EXPECT_EQ(store.removed, (std::vector<RecordingId>{id, second}));
+    const recordings::RecordingId second = set.recordings().back()->id;
+    set.close(second);
+    EXPECT_EQ(store.removed, (std::vector<recordings::RecordingId>{id, second}));
 }
 
 TEST_F(Journals, KeptJournalsOutliveTheirWindowsAndAreNotWrittenAgain) {
-    set.Start();
-    Reading reading = Live(1);
+    set.start();
+    protocol::Reading reading = Live(1);
     set.AppendReading(reading, "t");
-    const RecordingId id = set.recordings().front()->id;
-    const std::string before = store.Text(id);
+    const recordings::RecordingId id = set.recordings().front()->id;
+    const std::string before = store.text(id);
 
-    keeper.KeepAll();  // the program ends without asking
+    keeper.keepAll();  // the program ends without asking
     set.AppendReading(reading, "t");
-    set.Close(id);
+    set.close(id);
     EXPECT_TRUE(store.removed.empty());
     EXPECT_EQ(store.open.size(), 1u) << "no journal is started afresh";
-    EXPECT_EQ(Recover(before).points, 1u);
+    EXPECT_EQ(recover(before).points, 1u);
 }
 
 TEST_F(Journals, OpenedFilesAndLoggerLoadsGetNoJournal) {
-    CMyZeripDoc doc;
-    doc.point_lists[0].push_back(CObData{1, "V", 0, 0, "t", "VDC", 600});
-    set.OpenDocument(doc, "a.mLog");
-    set.LoadPoints({CObData{1, "V", 0, 0, "t", "VDC", 600}}, 0);
+    recordings::CMyZeripDoc doc;
+    doc.point_lists[0].push_back(recordings::CObData{1, "V", 0, 0, "t", "VDC", 600});
+    set.openDocument(doc, "a.mLog");
+    set.LoadPoints({recordings::CObData{1, "V", 0, 0, "t", "VDC", 600}}, 0);
     EXPECT_TRUE(store.open.empty());
 }
 
 TEST_F(Journals, RenamingIsRecorded) {
-    set.Start();
-    Reading reading = Live(1);
+    set.start();
+    protocol::Reading reading = Live(1);
     set.AppendReading(reading, "t");
-    const RecordingId id = set.recordings().front()->id;
-    set.SetTitle(id, "bench.mLog");
-    EXPECT_EQ(Recover(store.Text(id)).title, "bench.mLog");
+    const recordings::RecordingId id = set.recordings().front()->id;
+    set.setTitle(id, "bench.mLog");
+    EXPECT_EQ(recover(store.text(id)).title, "bench.mLog");
 }
 
 // A store whose journals cannot be created, or whose stream fails on writing.
-struct BrokenStore : JournalStore {
+struct BrokenStore : recordings::JournalStore {
     bool refuse_create = true;
-    std::vector<RecordingId> removed;
-    std::unique_ptr<std::ostream> Create(RecordingId) override {
+    std::vector<recordings::RecordingId> removed;
+    std::unique_ptr<std::ostream> create(recordings::RecordingId) override {
         if (refuse_create) {
             throw std::runtime_error("cannot create the journal");
         }
@@ -179,50 +179,53 @@ struct BrokenStore : JournalStore {
         stream->setstate(std::ios::badbit);
         return stream;
     }
-    void Remove(RecordingId id) override { removed.push_back(id); }
+    void remove(recordings::RecordingId id) override { removed.push_back(id); }
 };
 
 TEST(JournalFailures, AreReportedOnceAndRecordingGoesOn) {
     for (bool refuse_create : {true, false}) {
         FakeFlags flags;
-        RecordingSet set{flags};
+        recordings::RecordingSet set{flags};
         BrokenStore store;
         store.refuse_create = refuse_create;
         std::vector<std::string> errors;
-        JournalKeeper keeper(store, [&](const std::string& message) { errors.push_back(message); });
+        recordings::JournalKeeper keeper(
+            store, [&](const std::string& message) { errors.push_back(message); });
         set.addObserver(keeper);
-        set.Start();
+        set.start();
         for (int i = 0; i < 3; ++i) {
-            Reading reading = Live(1);
+            protocol::Reading reading = Live(1);
             set.AppendReading(reading, "t");
         }
         EXPECT_EQ(set.recordings().front()->doc.list0().size(), 3u);
         EXPECT_EQ(errors.size(), 1u) << refuse_create;
-        EXPECT_FALSE(keeper.HasJournal(set.recordings().front()->id));
-        const RecordingId id = set.recordings().front()->id;
-        set.Close(id);
-        EXPECT_EQ(store.removed, std::vector<RecordingId>{id});  // whatever part was left
+        EXPECT_FALSE(keeper.hasJournal(set.recordings().front()->id));
+        const recordings::RecordingId id = set.recordings().front()->id;
+        set.close(id);
+        EXPECT_EQ(store.removed,
+                  std::vector<recordings::RecordingId>{id});  // whatever part was left
     }
 }
 
 TEST(DirectoryJournals, FilesAreCreatedFoundAndRemoved) {
     const auto dir = std::filesystem::temp_directory_path() / "meterdesk-journal-test";
     std::filesystem::remove_all(dir);
-    DirectoryJournalStore store(dir, "42");
+    recordings::DirectoryJournalStore store(dir, "42");
     {
-        auto stream = store.Create(3);
-        JournalWriter writer(*stream, "x", false);
+        auto stream = store.create(3);
+        recordings::JournalWriter writer(*stream, "x", false);
     }
-    EXPECT_EQ(FindJournals(dir), std::vector<std::filesystem::path>{dir / "42-3.journal"});
-    store.Remove(3);
-    EXPECT_TRUE(FindJournals(dir).empty());
-    EXPECT_TRUE(FindJournals(dir / "missing").empty());
+    EXPECT_EQ(recordings::FindJournals(dir),
+              std::vector<std::filesystem::path>{dir / "42-3.journal"});
+    store.remove(3);
+    EXPECT_TRUE(recordings::FindJournals(dir).empty());
+    EXPECT_TRUE(recordings::FindJournals(dir / "missing").empty());
     std::filesystem::remove_all(dir);
 }
 
 // The writer's process id is the number between the last two dashes.
 TEST(JournalFiles, TheWriterIsNamedInTheFileName) {
-    EXPECT_EQ(JournalPrefix("meterdesk", 4711), "meterdesk-4711");
+    EXPECT_EQ(recordings::JournalPrefix("meterdesk", 4711), "meterdesk-4711");
     const std::pair<const char*, std::optional<long long>> cases[] = {
         {"meterdesk-4711-3.journal", 4711},
         {"run-2-88-1.journal", 88},      // a recording named "run-2" by the CLI
@@ -232,7 +235,7 @@ TEST(JournalFiles, TheWriterIsNamedInTheFileName) {
         {"journal", std::nullopt},
     };
     for (const auto& [name, process] : cases) {
-        EXPECT_EQ(JournalWriterProcess(name), process) << name;
+        EXPECT_EQ(recordings::JournalWriterProcess(name), process) << name;
     }
 }
 
@@ -244,12 +247,12 @@ TEST(JournalFiles, JournalsOfRunningWritersAreNotUnfinished) {
         std::ofstream(dir / name) << "x";
     const auto running = [](long long process_id) { return process_id == 20; };
     EXPECT_EQ(
-        UnfinishedJournals(dir, running),
+        recordings::UnfinishedJournals(dir, running),
         (std::vector<std::filesystem::path>{dir / "meterdesk-10-1.journal", dir / "odd.journal"}));
-    EXPECT_TRUE(JournalWriterRunning(dir / "meterdesk-20-1.journal", running));
+    EXPECT_TRUE(recordings::JournalWriterRunning(dir / "meterdesk-20-1.journal", running));
     // The system's answer for this very process, and for no process at all.
-    EXPECT_TRUE(SystemProcessRunning(::getpid()));
-    EXPECT_FALSE(SystemProcessRunning(0));
+    EXPECT_TRUE(recordings::SystemProcessRunning(::getpid()));
+    EXPECT_FALSE(recordings::SystemProcessRunning(0));
     std::filesystem::remove_all(dir);
 }
 

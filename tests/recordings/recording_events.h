@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordings/recording_set.h"
+#include "core/recordings/recording_set.h"
 
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 namespace md::test {
 
 // The main-frame flags, as plain values a test can set.
-struct FakeFlags : LinkFlags {
+struct FakeFlags : recordings::LinkFlags {
     bool receiving_ = true;
     bool recording_ = false;
     bool receiving() const override { return receiving_; }
@@ -17,27 +17,33 @@ struct FakeFlags : LinkFlags {
 };
 
 // Records what the model told the windows, one short text per call.
-struct EventLog : RecordingsObserver {
+struct EventLog : recordings::RecordingsObserver {
     std::vector<std::string> events;
-    std::vector<YRange> y_ranges;
+    std::vector<recordings::YRange> y_ranges;
 
-    void onRecordingOpened(const Recording& r) override { Add("opened " + r.title); }
-    void onRecordingClosed(RecordingId id) override { Add("closed " + std::to_string(id)); }
-    void onTitleChanged(const Recording& r) override { Add("title " + r.title); }
-    void onRowAdded(const Recording&, const DataRow& row) override { Add("row " + row.id); }
-    void onRowsReset(const Recording& r) override { Add("rows " + std::to_string(r.rows.size())); }
-    void onSummaryChanged(const Recording&) override { Add("summary"); }
-    void onYRangeSet(const Recording&, YRange range) override {
-        y_ranges.push_back(range);
-        Add("y-range");
+    void onRecordingOpened(const recordings::Recording& r) override { add("opened " + r.title); }
+    void onRecordingClosed(recordings::RecordingId id) override {
+        add("closed " + std::to_string(id));
     }
-    void onGraphReset(const Recording&) override { Add("graph-reset"); }
-    void onPointAppended(const Recording&) override { Add("appended"); }
-    void onGraphRepaint(const Recording&) override { Add("repaint"); }
-    void onActivate(const Recording&) override { Add("activate"); }
+    void onTitleChanged(const recordings::Recording& r) override { add("title " + r.title); }
+    void onRowAdded(const recordings::Recording&, const recordings::DataRow& row) override {
+        add("row " + row.id);
+    }
+    void onRowsReset(const recordings::Recording& r) override {
+        add("rows " + std::to_string(r.rows.size()));
+    }
+    void onSummaryChanged(const recordings::Recording&) override { add("summary"); }
+    void onYRangeSet(const recordings::Recording&, recordings::YRange range) override {
+        y_ranges.push_back(range);
+        add("y-range");
+    }
+    void onGraphReset(const recordings::Recording&) override { add("graph-reset"); }
+    void onPointAppended(const recordings::Recording&) override { add("appended"); }
+    void onGraphRepaint(const recordings::Recording&) override { add("repaint"); }
+    void onActivate(const recordings::Recording&) override { add("activate"); }
 
-    void Add(std::string text) { events.push_back(std::move(text)); }
-    bool Saw(const std::string& text) const {
+    void add(std::string text) { events.push_back(std::move(text)); }
+    bool saw(const std::string& text) const {
         for (const auto& e : events) {
             if (e == text) {
                 return true;

@@ -1,6 +1,6 @@
-#include "recordings/saved_reading.h"
+#include "core/recordings/saved_reading.h"
+#include "core/recordings/recording_set.h"
 #include "recording_events.h"
-#include "recordings/recording_set.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ namespace {
 using test::EventLog;
 using test::FakeFlags;
 
-Reading Saved() {
-    Reading r;
+protocol::Reading Saved() {
+    protocol::Reading r;
     r.function = "VDC";
     r.unit = "V";
     r.value = 1.5f;
@@ -30,7 +30,7 @@ class SavedReadings : public testing::Test {
   protected:
     SavedReadings() { set.addObserver(log); }
 
-    const Recording& Statistics() {
+    const recordings::Recording& Statistics() {
         for (const auto& r : set.recordings()) {
             if (r->view.statistics_view) {
                 return *r;
@@ -40,21 +40,21 @@ class SavedReadings : public testing::Test {
     }
 
     FakeFlags flags;
-    RecordingSet set{flags};
+    recordings::RecordingSet set{flags};
     EventLog log;
 };
 
 TEST_F(SavedReadings, FirstSavedReadingOpensTheStatisticsRecordingAndStopsLiveRecording) {
-    set.Start();
-    Reading r = Saved();
+    set.start();
+    protocol::Reading r = Saved();
     set.StoreSavedReading(1, "T", r);
     ASSERT_EQ(set.recordings().size(), 2u);
     EXPECT_FALSE(set.recordings()[0]->view.live);
     EXPECT_FALSE(flags.recording_);
-    const Recording& s = Statistics();
+    const recordings::Recording& s = Statistics();
     EXPECT_FALSE(s.view.live);
     ASSERT_EQ(s.doc.list0().size(), 1u);
-    EXPECT_EQ(s.doc.list0()[0], (CObData{1.5, "V", 1.0, 0, "T", "VDC", 600}));
+    EXPECT_EQ(s.doc.list0()[0], (recordings::CObData{1.5, "V", 1.0, 0, "T", "VDC", 600}));
     EXPECT_EQ(s.rows.size(), 1u);
     EXPECT_TRUE(s.summary.empty());  // its summary is not rewritten while points arrive
     EXPECT_EQ(s.doc.count, 1);
@@ -66,27 +66,27 @@ TEST_F(SavedReadings, FirstSavedReadingOpensTheStatisticsRecordingAndStopsLiveRe
 }
 
 TEST_F(SavedReadings, MaxMinAvgAddsThreeSubPointsUnderTheMainRow) {
-    Reading r = Saved();
+    protocol::Reading r = Saved();
     set.StoreSavedReading(1, "T", r);
     set.StoreSavedReading(2, "T", r);
-    const Recording& s = Statistics();
+    const recordings::Recording& s = Statistics();
     ASSERT_EQ(s.doc.point_lists[1].size(), 3u);
-    for (const CObData& q : s.doc.point_lists[1]) {
+    for (const recordings::CObData& q : s.doc.point_lists[1]) {
         EXPECT_EQ(q.index, 1);  // they belong to list-0 point 1
         EXPECT_EQ(q.aux, 1.0);
     }
     ASSERT_EQ(s.rows.size(), 5u);
-    EXPECT_EQ(s.rows[1], (DataRow{"2", "2025/12/31 12:00:05", "V", "1.5000", "VDC"}));
-    EXPECT_EQ(s.rows[2], (DataRow{"3", "01:02:03", "V1", "2.0000", "Max"}));
-    EXPECT_EQ(s.rows[3], (DataRow{"4", "04:05:06", "V2", "1.0000", "Min"}));
-    EXPECT_EQ(s.rows[4], (DataRow{"5", "00:00:15", "V", "1.5000", "Average"}));
+    EXPECT_EQ(s.rows[1], (recordings::DataRow{"2", "2025/12/31 12:00:05", "V", "1.5000", "VDC"}));
+    EXPECT_EQ(s.rows[2], (recordings::DataRow{"3", "01:02:03", "V1", "2.0000", "Max"}));
+    EXPECT_EQ(s.rows[3], (recordings::DataRow{"4", "04:05:06", "V2", "1.0000", "Min"}));
+    EXPECT_EQ(s.rows[4], (recordings::DataRow{"5", "00:00:15", "V", "1.5000", "Average"}));
     // The same rows come back when the recording is opened from a file.
-    EXPECT_EQ(DataListRows(s.doc), s.rows);
+    EXPECT_EQ(recordings::DataListRows(s.doc), s.rows);
 }
 
 struct KindCase {
     int kind;
-    SavedPoint main;
+    recordings::SavedPoint main;
     std::vector<std::string> sub_functions;
 };
 
@@ -97,8 +97,8 @@ void PrintTo(const KindCase& c, std::ostream* out) {
 class SavedKinds : public testing::TestWithParam<KindCase> {};
 
 TEST_P(SavedKinds, ProduceTheirPoints) {
-    Reading r = Saved();
-    const auto points = SavedReadingPoints(GetParam().kind, "T", r);
+    protocol::Reading r = Saved();
+    const auto points = recordings::SavedReadingPoints(GetParam().kind, "T", r);
     ASSERT_FALSE(points.empty());
     EXPECT_EQ(points[0], GetParam().main);
     std::vector<std::string> subs;
@@ -126,18 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SavedReadingPoints, SecondaryValuesOfEachKind) {
-    Reading r = Saved();
-    const auto relative = SavedReadingPoints(3, "T", r);
-    EXPECT_EQ(relative[1], (SavedPoint{1, "V", "T", "Ref", 10}));
-    EXPECT_EQ(relative[2], (SavedPoint{1, "V", "T", "Rel", -8.5}));
-    const auto dcac = SavedReadingPoints(6, "T", r);
-    EXPECT_EQ(dcac[1], (SavedPoint{1, "VAC", "T", "VDC", 4}));
-    const auto dual = SavedReadingPoints(8, "T", r);
-    EXPECT_EQ(dual[1], (SavedPoint{1, "Hz", "T", "VDC", 5}));
-    const auto crest = SavedReadingPoints(5, "T", r);
+    protocol::Reading r = Saved();
+    const auto relative = recordings::SavedReadingPoints(3, "T", r);
+    EXPECT_EQ(relative[1], (recordings::SavedPoint{1, "V", "T", "Ref", 10}));
+    EXPECT_EQ(relative[2], (recordings::SavedPoint{1, "V", "T", "Rel", -8.5}));
+    const auto dcac = recordings::SavedReadingPoints(6, "T", r);
+    EXPECT_EQ(dcac[1], (recordings::SavedPoint{1, "VAC", "T", "VDC", 4}));
+    const auto dual = recordings::SavedReadingPoints(8, "T", r);
+    EXPECT_EQ(dual[1], (recordings::SavedPoint{1, "Hz", "T", "VDC", 5}));
+    const auto crest = recordings::SavedReadingPoints(5, "T", r);
     EXPECT_EQ(crest[1].unit, "Crest Factor");
     EXPECT_EQ(crest[1].time, "2025/12/31 12:00:05");
-    EXPECT_TRUE(SavedReadingPoints(10, "T", r).empty());
+    EXPECT_TRUE(recordings::SavedReadingPoints(10, "T", r).empty());
 }
 
 struct CrestCase {
@@ -152,11 +152,11 @@ void PrintTo(const CrestCase& c, std::ostream* out) {
 class CrestFactors : public testing::TestWithParam<CrestCase> {};
 
 TEST_P(CrestFactors, FallBackTo1Point3OutsideTheOpenRange) {
-    Reading r;
+    protocol::Reading r;
     r.value = GetParam().value;
     r.sub1_value = GetParam().peak_max;
     r.sub2_value = GetParam().peak_min;
-    EXPECT_DOUBLE_EQ(CrestFactor(r), GetParam().factor);
+    EXPECT_DOUBLE_EQ(recordings::CrestFactor(r), GetParam().factor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CrestFactors,
@@ -169,26 +169,26 @@ INSTANTIATE_TEST_SUITE_P(Table, CrestFactors,
                          });
 
 TEST(SavedStatisticsTime, AddsTheDurationToThePeakDate) {
-    Reading r;
+    protocol::Reading r;
     r.peak_date_text = "31/12/25 11:59:50 am";  // the hour is used as written
     r.sub3_time = "12:00:15";
-    EXPECT_EQ(SavedStatisticsTime(r, "T"), "2026/01/01 00:00:05");
+    EXPECT_EQ(recordings::SavedStatisticsTime(r, "T"), "2026/01/01 00:00:05");
     r.peak_date_text = "28/02/24 11:00:00 pm";
     r.sub3_time = "24:00:00";
-    EXPECT_EQ(SavedStatisticsTime(r, "T"), "2024/02/29 11:00:00");
+    EXPECT_EQ(recordings::SavedStatisticsTime(r, "T"), "2024/02/29 11:00:00");
     r.peak_date_text = "";  // never written (no Peak frame yet)
-    EXPECT_EQ(SavedStatisticsTime(r, "T"), "T");
+    EXPECT_EQ(recordings::SavedStatisticsTime(r, "T"), "T");
 }
 
 TEST_F(SavedReadings, SubValuesAboveTheLimitAreMarkedAsOverloads) {
-    Reading r = Saved();
+    protocol::Reading r = Saved();
     r.sub1_value = 700;
     r.sub2_value = -700;  // negative overloads are not marked here
     r.dcac_second = 900;  // nor is the second DC+AC part
     set.StoreSavedReading(2, "T", r);
     EXPECT_EQ(r.sub1_value, 500000);
     EXPECT_EQ(r.sub2_value, -700);
-    const Recording& s = Statistics();
+    const recordings::Recording& s = Statistics();
     EXPECT_EQ(s.doc.point_lists[1][0].value, 500000);
     EXPECT_EQ(s.rows[1].value, "OL");
     EXPECT_EQ(s.rows[2].value, "-700.0000");
@@ -198,7 +198,7 @@ TEST_F(SavedReadings, SubValuesAboveTheLimitAreMarkedAsOverloads) {
 }
 
 TEST_F(SavedReadings, TheStatisticsTestReadsTheMainReadingNotThePoint) {
-    Reading r = Saved();
+    protocol::Reading r = Saved();
     r.value = 0.5f;
     r.dcac_first = 3;
     set.StoreSavedReading(6, "T", r);
@@ -212,13 +212,13 @@ TEST_F(SavedReadings, TheStatisticsTestReadsTheMainReadingNotThePoint) {
 }
 
 TEST_F(SavedReadings, LiveReadingsNeverReachTheStatisticsRecording) {
-    Reading saved = Saved();
+    protocol::Reading saved = Saved();
     set.StoreSavedReading(1, "T", saved);
-    set.Start();
-    Reading live = Saved();
+    set.start();
+    protocol::Reading live = Saved();
     set.AppendReading(live, "L");
     EXPECT_EQ(Statistics().doc.list0().size(), 1u);
-    EXPECT_TRUE(log.Saw("repaint"));
+    EXPECT_TRUE(log.saw("repaint"));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 
-#include "child_frame.h"
-#include "data_list_model.h"
-#include "graph_dlg.h"
+#include "app/graph/graph_dlg.h"
+#include "app/recordings/child_frame.h"
+#include "app/recordings/data_list_model.h"
 #include "windows_fixture.h"
 
 namespace md::test {
@@ -15,12 +15,13 @@ namespace {
 using CommandsTest = WindowsTest;
 
 TEST_F(CommandsTest, StartWithDataFlowingOpensOneMaximisedLiveWindowThatFills) {
-    QSignalSpy recording_changed(windows_.get(), &RecordingWindows::recordingChanged);
+    QSignalSpy recording_changed(windows_.get(),
+                                 &recordings_ui::RecordingWindows::recordingChanged);
     ASSERT_TRUE(windows_->start());
-    ASSERT_EQ(WindowCount(), 1);
+    ASSERT_EQ(windowCount(), 1);
     EXPECT_TRUE(area_.subWindowList().front()->isMaximized());
     EXPECT_EQ(area_.subWindowList().front()->windowTitle(), QStringLiteral("New File1"));
-    EXPECT_TRUE(Active().view.live);
+    EXPECT_TRUE(active().view.live);
     EXPECT_TRUE(flags_.recording_);
     ASSERT_EQ(recording_changed.count(), 1);
     EXPECT_TRUE(recording_changed.front().front().toBool());
@@ -28,16 +29,16 @@ TEST_F(CommandsTest, StartWithDataFlowingOpensOneMaximisedLiveWindowThatFills) {
     Live("VDC", 1.5f);
     Live("VDC", 2.5f);
     Live("VDC", 2000.f);  // above the overload limit
-    EXPECT_EQ(Active().doc.list0().size(), 3u);
-    EXPECT_EQ(ActiveView().dataListModel().rowCount(), 3);
-    EXPECT_EQ(ActiveView().dataListModel().index(2, 3).data().toString(), QStringLiteral("OL"));
-    EXPECT_TRUE(ActiveView().summary().toPlainText().contains(QStringLiteral("DataNumber: 3")));
+    EXPECT_EQ(active().doc.list0().size(), 3u);
+    EXPECT_EQ(activeView().dataListModel().rowCount(), 3);
+    EXPECT_EQ(activeView().dataListModel().index(2, 3).data().toString(), QStringLiteral("OL"));
+    EXPECT_TRUE(activeView().summary().toPlainText().contains(QStringLiteral("DataNumber: 3")));
 }
 
 TEST_F(CommandsTest, StartWithoutDataDoesNothing) {
     flags_.receiving_ = false;
     EXPECT_FALSE(windows_->start());
-    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(windowCount(), 0);
     EXPECT_FALSE(flags_.recording_);
 }
 
@@ -46,13 +47,13 @@ TEST_F(CommandsTest, AFunctionChangeOpensASecondWindowAndDropsThatReading) {
     Live("VDC", 1);
     Live("VDC", 2);
     Live("mVDC", 3);
-    ASSERT_EQ(WindowCount(), 2);
+    ASSERT_EQ(windowCount(), 2);
     const auto& all = windows_->recordings().recordings();
     EXPECT_FALSE(all[0]->view.live);
     EXPECT_EQ(all[0]->doc.list0().size(), 2u);
     EXPECT_TRUE(all[1]->view.live);
     EXPECT_TRUE(all[1]->doc.list0().empty());
-    EXPECT_EQ(&Active(), all[1].get());
+    EXPECT_EQ(&active(), all[1].get());
     EXPECT_TRUE(flags_.recording_);
 
     Live("mVDC", 4);
@@ -63,23 +64,25 @@ TEST_F(CommandsTest, AFunctionChangeOpensASecondWindowAndDropsThatReading) {
 TEST_F(CommandsTest, StopClearsLiveAndRecording) {
     windows_->start();
     Live("VDC", 1);
-    QSignalSpy recording_changed(windows_.get(), &RecordingWindows::recordingChanged);
+    QSignalSpy recording_changed(windows_.get(),
+                                 &recordings_ui::RecordingWindows::recordingChanged);
     EXPECT_TRUE(windows_->stop());
-    EXPECT_FALSE(Active().view.live);
-    EXPECT_FALSE(Active().doc.doc_live);
+    EXPECT_FALSE(active().view.live);
+    EXPECT_FALSE(active().doc.doc_live);
     EXPECT_FALSE(flags_.recording_);
     ASSERT_EQ(recording_changed.count(), 1);
     EXPECT_FALSE(recording_changed.front().front().toBool());
 
     Live("VDC", 2);
-    EXPECT_EQ(Active().doc.list0().size(), 1u);
+    EXPECT_EQ(active().doc.list0().size(), 1u);
     EXPECT_FALSE(windows_->stop()) << "no live window is left";
 }
 
 TEST_F(CommandsTest, ClosingTheLiveWindowStopsRecording) {
     windows_->start();
     Live("VDC", 1);
-    QSignalSpy recording_changed(windows_.get(), &RecordingWindows::recordingChanged);
+    QSignalSpy recording_changed(windows_.get(),
+                                 &recordings_ui::RecordingWindows::recordingChanged);
     windows_->closeActive();
     EXPECT_TRUE(windows_->recordings().recordings().empty());
     EXPECT_FALSE(flags_.recording_);
@@ -89,8 +92,8 @@ TEST_F(CommandsTest, ClosingTheLiveWindowStopsRecording) {
 
 TEST_F(CommandsTest, NewRecordingIsLiveWithoutChangingRecording) {
     windows_->newRecording();
-    ASSERT_EQ(WindowCount(), 1);
-    EXPECT_TRUE(Active().view.live);
+    ASSERT_EQ(windowCount(), 1);
+    EXPECT_TRUE(active().view.live);
     EXPECT_FALSE(flags_.recording_);
 
     // Once Start runs, every live window receives the readings.
@@ -103,7 +106,7 @@ TEST_F(CommandsTest, NewRecordingIsLiveWithoutChangingRecording) {
 
 TEST_F(CommandsTest, SavedReadingsGoToOneStatisticsWindowWithSubRowsAndStopLiveRecording) {
     windows_->start();
-    Reading reading;
+    protocol::Reading reading;
     reading.function = "VDC";
     reading.unit = "V";
     reading.value = 5;
@@ -118,12 +121,13 @@ TEST_F(CommandsTest, SavedReadingsGoToOneStatisticsWindowWithSubRowsAndStopLiveR
     Saved(2, reading);
     Saved(1, reading);
 
-    ASSERT_EQ(WindowCount(), 2);
+    ASSERT_EQ(windowCount(), 2);
     EXPECT_FALSE(windows_->recordings().recordings()[0]->view.live) << "Stop reached the live one";
-    const Recording& statistics = *windows_->recordings().recordings()[1];
+    const recordings::Recording& statistics = *windows_->recordings().recordings()[1];
     EXPECT_TRUE(statistics.view.statistics_view);
     EXPECT_FALSE(statistics.view.live);
-    const DataListModel& list = windows_->frameOf(statistics.id)->view()->dataListModel();
+    const recordings_ui::DataListModel& list =
+        windows_->frameOf(statistics.id)->view()->dataListModel();
     ASSERT_EQ(list.rowCount(), 5);
     QStringList types;
     for (int row = 0; row < list.rowCount(); ++row) {
@@ -135,39 +139,39 @@ TEST_F(CommandsTest, SavedReadingsGoToOneStatisticsWindowWithSubRowsAndStopLiveR
 TEST_F(CommandsTest, AutomaticYRangeFollowsThePresetUntilTheUserZooms) {
     windows_->start();
     Live("mVDC", 3.5f, 3);
-    CGraphDlg& graph = ActiveView().graph();
+    graph::CGraphDlg& graph = activeView().graph();
     EXPECT_EQ(graph.axes().y_max, 50);
     EXPECT_EQ(graph.axes().y_min, -50);
 
     graph.SetYRange(10, 0);  // any other range, then the user zooms
-    graph.SetVisibleWindow(0, graph.axes().x_scale, 2, 0.01);
-    EXPECT_TRUE(Active().view.zoomed);
+    graph.setVisibleWindow(0, graph.axes().x_scale, 2, 0.01);
+    EXPECT_TRUE(active().view.zoomed);
     Live("mVDC", 3.6f, 3);
     EXPECT_EQ(graph.axes().y_max, 10) << "a zoomed graph keeps its range";
 
-    graph.ShowAll();
-    EXPECT_FALSE(Active().view.zoomed);
+    graph.showAll();
+    EXPECT_FALSE(active().view.zoomed);
     Live("mVDC", 3.7f, 3);
     EXPECT_EQ(graph.axes().y_max, 50);
 }
 
 TEST_F(CommandsTest, ALoggerGroupFillsOneDataLoggerWindowThatLaterGroupsReplace) {
-    const std::vector<CObData> records = {
+    const std::vector<recordings::CObData> records = {
         {1.5, "V", 7, 3, "t1", "VDC", 1000},
         {2.5, "V", 7, 3, "t2", "VDC", 1000},
         {9.0, "V", 7, 4, "t3", "VDC", 1000},
     };
     windows_->loadPoints(records, 3);
-    ASSERT_EQ(WindowCount(), 1);
+    ASSERT_EQ(windowCount(), 1);
     EXPECT_EQ(area_.currentSubWindow()->windowTitle(), QStringLiteral("DataLogger"));
-    EXPECT_FALSE(Active().view.live);
-    EXPECT_EQ(ActiveView().dataListModel().rowCount(), 2);
+    EXPECT_FALSE(active().view.live);
+    EXPECT_EQ(activeView().dataListModel().rowCount(), 2);
 
     windows_->loadPoints(records, 4);
     EXPECT_EQ(windows_->recordings().recordings().size(), 1u);
-    ASSERT_EQ(ActiveView().dataListModel().rowCount(), 1);
-    EXPECT_EQ(ActiveView().dataListModel().index(0, 3).data().toString(), QStringLiteral("9.0000"));
-    EXPECT_EQ(ActiveView().graph().axes().x_max, 20) << "the graph starts again";
+    ASSERT_EQ(activeView().dataListModel().rowCount(), 1);
+    EXPECT_EQ(activeView().dataListModel().index(0, 3).data().toString(), QStringLiteral("9.0000"));
+    EXPECT_EQ(activeView().graph().axes().x_max, 20) << "the graph starts again";
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 
 #include <fstream>
 
-#include "child_frame.h"
-#include "data_list_model.h"
-#include "graph_dlg.h"
-#include "recordings/journal.h"
-#include "recordings/mlog_archive.h"
+#include "app/graph/graph_dlg.h"
+#include "app/recordings/child_frame.h"
+#include "app/recordings/data_list_model.h"
+#include "core/recordings/journal.h"
+#include "core/recordings/mlog_archive.h"
 #include "windows_fixture.h"
 
 namespace md::test {
@@ -36,14 +36,14 @@ TEST_F(FilesTest, SaveThenOpenReproducesThePointsTheSummaryAndTheYRange) {
         Live("VDC", v);
     }
     windows_->stop();
-    const std::vector<CObData> points = Active().doc.list0();
-    const QString summary = ActiveView().summary().toPlainText();
+    const std::vector<recordings::CObData> points = active().doc.list0();
+    const QString summary = activeView().summary().toPlainText();
 
-    QSignalSpy used(windows_.get(), &RecordingWindows::fileUsed);
-    dialogs_->save_path = TempPath(QStringLiteral("run"));
+    QSignalSpy used(windows_.get(), &recordings_ui::RecordingWindows::fileUsed);
+    dialogs_->save_path = tempPath(QStringLiteral("run"));
     ASSERT_TRUE(windows_->save());
     EXPECT_EQ(dialogs_->suggested_save, QStringLiteral("New File1.mLog"));
-    const QString path = TempPath(QStringLiteral("run.mLog"));
+    const QString path = tempPath(QStringLiteral("run.mLog"));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(area_.currentSubWindow()->windowTitle(), QStringLiteral("run.mLog"));
     ASSERT_EQ(used.count(), 1);
@@ -52,33 +52,33 @@ TEST_F(FilesTest, SaveThenOpenReproducesThePointsTheSummaryAndTheYRange) {
     windows_->closeActive();
     ASSERT_TRUE(windows_->openPath(path));
     EXPECT_EQ(area_.currentSubWindow()->windowTitle(), QStringLiteral("run.mLog"));
-    EXPECT_EQ(Active().doc.list0(), points);
-    EXPECT_FALSE(Active().view.live);
-    EXPECT_EQ(ActiveView().summary().toPlainText(), summary);
-    const AxisSet& axes = ActiveView().graph().axes();
+    EXPECT_EQ(active().doc.list0(), points);
+    EXPECT_FALSE(active().view.live);
+    EXPECT_EQ(activeView().summary().toPlainText(), summary);
+    const graph::AxisSet& axes = activeView().graph().axes();
     EXPECT_DOUBLE_EQ(axes.y_max, 3.25 + 0.375);
     EXPECT_DOUBLE_EQ(axes.y_min, -0.5 - 0.375);
 
     // An opened recording never receives live readings.
     flags_.recording_ = true;
     Live("VDC", 9);
-    EXPECT_EQ(Active().doc.list0().size(), points.size());
+    EXPECT_EQ(active().doc.list0().size(), points.size());
 }
 
 TEST_F(FilesTest, SaveWritesToTheSameFileUnlessItIsReadOnly) {
     windows_->start();
     Live("VDC", 1);
-    dialogs_->save_path = TempPath(QStringLiteral("first.mLog"));
+    dialogs_->save_path = tempPath(QStringLiteral("first.mLog"));
     ASSERT_TRUE(windows_->saveAs());
     Live("VDC", 2);
 
     dialogs_->suggested_save.clear();
     ASSERT_TRUE(windows_->save());
     EXPECT_TRUE(dialogs_->suggested_save.isEmpty()) << "no dialog for a file that has a name";
-    EXPECT_EQ(LoadMlogFile(dialogs_->save_path.toStdString()).list0().size(), 2u);
+    EXPECT_EQ(recordings::LoadMlogFile(dialogs_->save_path.toStdString()).list0().size(), 2u);
 
     QFile::setPermissions(dialogs_->save_path, QFile::ReadOwner | QFile::ReadUser);
-    dialogs_->save_path = TempPath(QStringLiteral("second.mLog"));
+    dialogs_->save_path = tempPath(QStringLiteral("second.mLog"));
     ASSERT_TRUE(windows_->save());
     EXPECT_EQ(dialogs_->suggested_save, QStringLiteral("first.mLog"));
     EXPECT_TRUE(QFileInfo::exists(dialogs_->save_path));
@@ -88,7 +88,7 @@ TEST_F(FilesTest, ADamagedFileShowsAMessageAndOpensNothing) {
     windows_->start();
     Live("VDC", 1);
     Live("VDC", 2);
-    dialogs_->save_path = TempPath(QStringLiteral("good.mLog"));
+    dialogs_->save_path = tempPath(QStringLiteral("good.mLog"));
     windows_->save();
     windows_->closeActive();
     const QByteArray good = FileBytes(dialogs_->save_path);
@@ -102,7 +102,7 @@ TEST_F(FilesTest, ADamagedFileShowsAMessageAndOpensNothing) {
         {"garbage.mLog", QByteArray("this is not a recording at all")},
     };
     for (const auto& c : cases) {
-        const QString path = TempPath(QString::fromLatin1(c.name));
+        const QString path = tempPath(QString::fromLatin1(c.name));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.bytes);
@@ -112,24 +112,24 @@ TEST_F(FilesTest, ADamagedFileShowsAMessageAndOpensNothing) {
         ASSERT_EQ(dialogs_->errors.size(), 1) << c.name;
         EXPECT_TRUE(dialogs_->errors.front().contains(QString::fromLatin1(c.name)));
     }
-    EXPECT_FALSE(windows_->openPath(TempPath(QStringLiteral("missing.mLog"))));
+    EXPECT_FALSE(windows_->openPath(tempPath(QStringLiteral("missing.mLog"))));
     EXPECT_TRUE(windows_->recordings().recordings().empty());
 }
 
 TEST_F(FilesTest, AnOpenedFileListsItsSubRowsUnderTheirMainRow) {
-    CMyZeripDoc doc;
-    Reading reading;
+    recordings::CMyZeripDoc doc;
+    protocol::Reading reading;
     reading.ol_value = 1000;
     for (int i = 0; i < 3; ++i) {
         doc.AddPoint(0, "V", i, "t", "VDC", i, 1.0, reading);
     }
     doc.AddPoint(1, "V", 1, "t", "Max", 7, 1.0, reading);
     doc.AddPoint(1, "V", 1, "t", "Min", 0.5, 1.0, reading);
-    const QString path = TempPath(QStringLiteral("statistics.mLog"));
-    SaveMlogFile(doc, path.toStdString());
+    const QString path = tempPath(QStringLiteral("statistics.mLog"));
+    recordings::SaveMlogFile(doc, path.toStdString());
 
     ASSERT_TRUE(windows_->openPath(path));
-    const DataListModel& list = ActiveView().dataListModel();
+    const recordings_ui::DataListModel& list = activeView().dataListModel();
     ASSERT_EQ(list.rowCount(), 5);
     QStringList ids;
     QStringList types;
@@ -152,7 +152,7 @@ TEST_F(FilesTest, ExportWritesTheXlsTextOrCommaSeparatedValues) {
 
     windows_->start();
     Live("VDC", 1.25f);
-    dialogs_->export_target = {TempPath(QStringLiteral("out.xls")), ExportFormat::Xls};
+    dialogs_->export_target = {tempPath(QStringLiteral("out.xls")), recordings::ExportFormat::Xls};
     ASSERT_TRUE(windows_->exportActive());
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2} \\d{1,2}-\\d{1,2}\\.xls$"))
@@ -166,7 +166,7 @@ TEST_F(FilesTest, ExportWritesTheXlsTextOrCommaSeparatedValues) {
                   .count(QLatin1Char('\n')),
               7);
 
-    dialogs_->export_target = {TempPath(QStringLiteral("out.csv")), ExportFormat::Csv};
+    dialogs_->export_target = {tempPath(QStringLiteral("out.csv")), recordings::ExportFormat::Csv};
     ASSERT_TRUE(windows_->exportActive());
     EXPECT_EQ(FileBytes(dialogs_->export_target.path),
               QByteArray("ID,Unit,Value,Type,DateTime\r\n1,V,1.2500,VDC,15/12/26 10:00:00\r\n"));
@@ -176,16 +176,19 @@ TEST(ExportTargetTest, TheTypedExtensionDecidesTheFormatAndTheFilterOnlyWithoutO
     const struct {
         const char* path;
         bool csv_filter;
-        ExportFormat format;
+        recordings::ExportFormat format;
     } cases[] = {
-        {"/d/name.csv", false, ExportFormat::Csv},  // typed over the "Data File(*.xls)" filter
-        {"/d/name.CSV", false, ExportFormat::Csv}, {"/d/name.xls", true, ExportFormat::Xls},
-        {"/d/name.txt", true, ExportFormat::Csv},  {"/d/name.txt", false, ExportFormat::Xls},
-        {"/d/name", true, ExportFormat::Csv},
+        {"/d/name.csv", false,
+         recordings::ExportFormat::Csv},  // typed over the "Data File(*.xls)" filter
+        {"/d/name.CSV", false, recordings::ExportFormat::Csv},
+        {"/d/name.xls", true, recordings::ExportFormat::Xls},
+        {"/d/name.txt", true, recordings::ExportFormat::Csv},
+        {"/d/name.txt", false, recordings::ExportFormat::Xls},
+        {"/d/name", true, recordings::ExportFormat::Csv},
     };
     for (const auto& c : cases) {
-        const RecordingDialogs::ExportTarget target =
-            ExportTargetFor(QString::fromLatin1(c.path), c.csv_filter);
+        const recordings_ui::RecordingDialogs::ExportTarget target =
+            recordings_ui::ExportTargetFor(QString::fromLatin1(c.path), c.csv_filter);
         EXPECT_EQ(target.format, c.format) << c.path << " csv filter " << c.csv_filter;
         EXPECT_EQ(target.path, QString::fromLatin1(c.path));
     }
@@ -194,18 +197,18 @@ TEST(ExportTargetTest, TheTypedExtensionDecidesTheFormatAndTheFilterOnlyWithoutO
 TEST_F(FilesTest, ARecordingIsJournaledUntilItIsSaved) {
     windows_->start();
     Live("VDC", 1);
-    EXPECT_EQ(JournalFiles(JournalDir()).size(), 1);
+    EXPECT_EQ(JournalFiles(journalDir()).size(), 1);
     windows_->stop();
-    dialogs_->save_path = TempPath(QStringLiteral("kept.mLog"));
+    dialogs_->save_path = tempPath(QStringLiteral("kept.mLog"));
     ASSERT_TRUE(windows_->save());
-    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+    EXPECT_TRUE(JournalFiles(journalDir()).isEmpty());
 }
 
 TEST_F(FilesTest, RecordingGoesOnWhenNoJournalCanBeWritten) {
     // A file where the journal folder should be: no journal can be created.
-    const QString blocked = TempPath(QStringLiteral("blocked"));
+    const QString blocked = tempPath(QStringLiteral("blocked"));
     QFile(blocked).open(QIODevice::WriteOnly);
-    windows_ = std::make_unique<RecordingWindows>(&area_, &area_, flags_, blocked);
+    windows_ = std::make_unique<recordings_ui::RecordingWindows>(&area_, &area_, flags_, blocked);
     auto dialogs = std::make_unique<ScriptedDialogs>();
     dialogs_ = dialogs.get();
     windows_->setDialogs(std::move(dialogs));
@@ -213,7 +216,7 @@ TEST_F(FilesTest, RecordingGoesOnWhenNoJournalCanBeWritten) {
     windows_->start();
     Live("VDC", 1);
     Live("VDC", 2);
-    EXPECT_EQ(Active().doc.list0().size(), 2u);
+    EXPECT_EQ(active().doc.list0().size(), 2u);
     ASSERT_EQ(dialogs_->errors.size(), 1) << "the user is told once";
     EXPECT_TRUE(dialogs_->errors.front().contains(QStringLiteral("crash")));
 }
@@ -224,40 +227,40 @@ TEST_F(ClosingTest, AWindowWithPointsNeverSavedAsksBeforeItCloses) {
     windows_->start();
     Live("VDC", 1);
     Live("VDC", 2);
-    const QString title = QString::fromStdString(Active().title);
+    const QString title = QString::fromStdString(active().title);
 
-    dialogs_->close_answer = RecordingDialogs::CloseAnswer::Cancel;
+    dialogs_->close_answer = recordings_ui::RecordingDialogs::CloseAnswer::Cancel;
     windows_->closeActive();
     EXPECT_EQ(dialogs_->asked_before_closing, QList<QStringList>{{title}});
-    ASSERT_EQ(WindowCount(), 1) << "Cancel keeps the window";
-    EXPECT_EQ(JournalFiles(JournalDir()).size(), 1);
+    ASSERT_EQ(windowCount(), 1) << "Cancel keeps the window";
+    EXPECT_EQ(JournalFiles(journalDir()).size(), 1);
     EXPECT_TRUE(flags_.recording_) << "and it goes on recording";
 
-    dialogs_->close_answer = RecordingDialogs::CloseAnswer::Save;
-    dialogs_->save_path = TempPath(QStringLiteral("kept.mLog"));
+    dialogs_->close_answer = recordings_ui::RecordingDialogs::CloseAnswer::Save;
+    dialogs_->save_path = tempPath(QStringLiteral("kept.mLog"));
     windows_->closeActive();
-    EXPECT_EQ(WindowCount(), 0);
-    EXPECT_EQ(LoadMlogFile(dialogs_->save_path.toStdString()).list0().size(), 2u);
-    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(recordings::LoadMlogFile(dialogs_->save_path.toStdString()).list0().size(), 2u);
+    EXPECT_TRUE(JournalFiles(journalDir()).isEmpty());
 }
 
 TEST_F(ClosingTest, DiscardGivesThePointsUpAndSavedOrOpenedRecordingsCloseWithoutAQuestion) {
     windows_->start();
     Live("VDC", 1);
     windows_->closeActive();  // the scripted answer is Discard
-    EXPECT_EQ(WindowCount(), 0);
-    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_TRUE(JournalFiles(journalDir()).isEmpty());
     EXPECT_EQ(dialogs_->asked_before_closing.size(), 1);
 
     windows_->start();
     Live("VDC", 1);
     windows_->stop();
-    dialogs_->save_path = TempPath(QStringLiteral("a.mLog"));
+    dialogs_->save_path = tempPath(QStringLiteral("a.mLog"));
     ASSERT_TRUE(windows_->save());
     windows_->closeActive();
     ASSERT_TRUE(windows_->openPath(dialogs_->save_path));
     windows_->closeActive();
-    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(windowCount(), 0);
     EXPECT_EQ(dialogs_->asked_before_closing.size(), 1) << "nothing more was asked";
 }
 
@@ -266,19 +269,19 @@ TEST_F(ClosingTest, QuittingAsksOnceForAllRecordingsWithPointsNeverSaved) {
     Live("VDC", 1);
     Live("mVDC", 2);  // a new function: a second window
     Live("mVDC", 3);
-    ASSERT_EQ(WindowCount(), 2);
+    ASSERT_EQ(windowCount(), 2);
 
-    dialogs_->close_answer = RecordingDialogs::CloseAnswer::Cancel;
+    dialogs_->close_answer = recordings_ui::RecordingDialogs::CloseAnswer::Cancel;
     EXPECT_FALSE(windows_->prepareToQuit());
     ASSERT_EQ(dialogs_->asked_before_closing.size(), 1);
     EXPECT_EQ(dialogs_->asked_before_closing.front(), (QStringList{"New File1", "New File2"}));
 
-    dialogs_->close_answer = RecordingDialogs::CloseAnswer::Discard;
+    dialogs_->close_answer = recordings_ui::RecordingDialogs::CloseAnswer::Discard;
     EXPECT_TRUE(windows_->prepareToQuit());
     area_.closeAllSubWindows();
-    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(windowCount(), 0);
     EXPECT_EQ(dialogs_->asked_before_closing.size(), 2) << "the windows ask nothing more";
-    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+    EXPECT_TRUE(JournalFiles(journalDir()).isEmpty());
 }
 
 TEST_F(ClosingTest, AnUnattendedRunNeverAsksAndKeepsTheJournals) {
@@ -287,55 +290,55 @@ TEST_F(ClosingTest, AnUnattendedRunNeverAsksAndKeepsTheJournals) {
     Live("VDC", 1);
     EXPECT_TRUE(windows_->prepareToQuit());
     area_.closeAllSubWindows();
-    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(windowCount(), 0);
     EXPECT_TRUE(dialogs_->asked_before_closing.isEmpty());
-    EXPECT_EQ(JournalFiles(JournalDir()).size(), 1) << "offered again at the next start";
+    EXPECT_EQ(JournalFiles(journalDir()).size(), 1) << "offered again at the next start";
 }
 
 class RecoveryTest : public WindowsTest {
   protected:
     // A journal as a program that ended without saving left it.
-    void WriteJournal(const QString& name, int points) {
-        QDir().mkpath(JournalDir());
-        std::ofstream out(QDir(JournalDir()).filePath(name).toStdString());
-        JournalWriter writer(out, "New File3", false);
-        CMyZeripDoc doc;
-        Reading reading;
+    void writeJournal(const QString& name, int points) {
+        QDir().mkpath(journalDir());
+        std::ofstream out(QDir(journalDir()).filePath(name).toStdString());
+        recordings::JournalWriter writer(out, "New File3", false);
+        recordings::CMyZeripDoc doc;
+        protocol::Reading reading;
         reading.ol_value = 1000;
         for (int i = 0; i < points; ++i) {
             doc.AddPoint(0, "V", i, "t", "VDC", i * 2.0, 0, reading);
-            writer.Append(0, doc.list0().back(), doc);
+            writer.append(0, doc.list0().back(), doc);
         }
     }
 };
 
 TEST_F(RecoveryTest, AnUnfinishedJournalIsOfferedAndReopened) {
-    WriteJournal(QStringLiteral("meterdesk-999999999-1.journal"), 3);
+    writeJournal(QStringLiteral("meterdesk-999999999-1.journal"), 3);
     ASSERT_EQ(windows_->recoverJournals(), 1);
     EXPECT_EQ(dialogs_->offered, QStringList({"New File3 (3 points)"}));
-    ASSERT_EQ(WindowCount(), 1);
-    EXPECT_EQ(Active().title, "New File3 (recovered)");
-    EXPECT_EQ(Active().doc.list0().size(), 3u);
-    EXPECT_FALSE(Active().view.live);
+    ASSERT_EQ(windowCount(), 1);
+    EXPECT_EQ(active().title, "New File3 (recovered)");
+    EXPECT_EQ(active().doc.list0().size(), 3u);
+    EXPECT_FALSE(active().view.live);
 
     // The reopened recording has a journal of this program until it is closed.
-    const QStringList journals = JournalFiles(JournalDir());
+    const QStringList journals = JournalFiles(journalDir());
     ASSERT_EQ(journals.size(), 1);
     EXPECT_NE(journals.front(), QStringLiteral("meterdesk-999999999-1.journal"));
     windows_->closeActive();
-    EXPECT_TRUE(JournalFiles(JournalDir()).isEmpty());
+    EXPECT_TRUE(JournalFiles(journalDir()).isEmpty());
 }
 
 TEST_F(RecoveryTest, DeclinedJournalsAreDiscardedAndRunningOnesLeftAlone) {
-    WriteJournal(QStringLiteral("meterdesk-999999999-1.journal"), 2);
+    writeJournal(QStringLiteral("meterdesk-999999999-1.journal"), 2);
     const QString running =
         QStringLiteral("meterdesk-%1-7.journal").arg(QCoreApplication::applicationPid());
-    WriteJournal(running, 2);
+    writeJournal(running, 2);
     dialogs_->recover = false;
     EXPECT_EQ(windows_->recoverJournals(), 0);
     EXPECT_EQ(dialogs_->offered.size(), 1);
-    EXPECT_EQ(WindowCount(), 0);
-    EXPECT_EQ(JournalFiles(JournalDir()), QStringList({running}));
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(JournalFiles(journalDir()), QStringList({running}));
 
     dialogs_->offered.clear();
     EXPECT_EQ(windows_->recoverJournals(), 0);

@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "data_list_model.h"
-#include "graph_dlg.h"
-#include "my_zerip_view.h"
+#include "app/graph/graph_dlg.h"
+#include "app/recordings/data_list_model.h"
+#include "app/recordings/my_zerip_view.h"
 
 namespace md {
 namespace {
 
-Recording PointsRecording(int count) {
-    Recording recording;
-    Reading reading;
+recordings::Recording PointsRecording(int count) {
+    recordings::Recording recording;
+    protocol::Reading reading;
     reading.ol_value = 1000;
     for (int i = 0; i < count; ++i) {
         recording.doc.AddPoint(0, "V", i, "t", "VDC", i % 7, 0, reading);
@@ -26,8 +26,8 @@ Recording PointsRecording(int count) {
 }
 
 TEST(RecordingView, ShowsTheGraphPageFirstAndOnePageAtATime) {
-    const Recording recording;
-    CMyZeripView view(&recording);
+    const recordings::Recording recording;
+    recordings_ui::CMyZeripView view(&recording);
     view.resize(800, 600);
     view.show();
 
@@ -55,8 +55,8 @@ TEST(RecordingView, ShowsTheGraphPageFirstAndOnePageAtATime) {
 }
 
 TEST(RecordingView, LaysOutItsPagesAndScrollBarsOnEveryResize) {
-    const Recording recording;
-    CMyZeripView view(&recording);
+    const recordings::Recording recording;
+    recordings_ui::CMyZeripView view(&recording);
     view.resize(800, 600);
     view.show();
     EXPECT_EQ(view.graph().geometry(), QRect(30, 60, 740, 520));
@@ -71,8 +71,8 @@ TEST(RecordingView, LaysOutItsPagesAndScrollBarsOnEveryResize) {
 }
 
 TEST(RecordingView, TheDataListHasTheColumnsOfARecording) {
-    const Recording recording;
-    CMyZeripView view(&recording);
+    const recordings::Recording recording;
+    recordings_ui::CMyZeripView view(&recording);
     const QStringList titles = {"ID", "Data Time", "Unit", "Value", "Type", "Remark"};
     const int widths[] = {70, 150, 80, 80, 80, 60};
     // The longest texts of the Unit and Type columns are never cut, whatever the font.
@@ -89,15 +89,15 @@ TEST(RecordingView, TheDataListHasTheColumnsOfARecording) {
 }
 
 TEST(RecordingView, ADroppedThumbMovesTheGraphWindow) {
-    const Recording recording = PointsRecording(100);
-    CMyZeripView view(&recording);
+    const recordings::Recording recording = PointsRecording(100);
+    recordings_ui::CMyZeripView view(&recording);
     view.resize(800, 600);
     view.show();
-    CGraphDlg& graph = view.graph();
+    graph::CGraphDlg& graph = view.graph();
     // Zoomed into 20 of 100 points, 10 of the 0..20 values.
     graph.SetYRange(20, 0);
     graph.grab();  // the X range grows to take all 100 points
-    graph.SetVisibleWindow(0, 20.0 / graph.axes().width_px, 10, 10.0 / graph.axes().height_px);
+    graph.setVisibleWindow(0, 20.0 / graph.axes().width_px, 10, 10.0 / graph.axes().height_px);
     QScrollBar& horizontal = view.horizontalScrollBar();
     ASSERT_GE(horizontal.maximum(), 40);
 
@@ -106,9 +106,10 @@ TEST(RecordingView, ADroppedThumbMovesTheGraphWindow) {
     EXPECT_EQ(graph.axes().x_view_min, 0) << "the graph moves when the thumb is dropped";
     horizontal.setSliderDown(false);
     EXPECT_EQ(graph.axes().x_view_min, 40);
-    const PlotMapping map(graph.axes(), CGraphDlg::kSideMargin, CGraphDlg::kTopMargin,
-                          graph.axes().height_px, graph.axes().x_scale, graph.axes().y_scale);
-    EXPECT_EQ(map.X(40), CGraphDlg::kSideMargin) << "point 40 is at the left edge";
+    const graph::PlotMapping map(graph.axes(), graph::CGraphDlg::kSideMargin,
+                                 graph::CGraphDlg::kTopMargin, graph.axes().height_px,
+                                 graph.axes().x_scale, graph.axes().y_scale);
+    EXPECT_EQ(map.x(40), graph::CGraphDlg::kSideMargin) << "point 40 is at the left edge";
 
     horizontal.triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(graph.axes().x_view_min, 41);
@@ -117,13 +118,13 @@ TEST(RecordingView, ADroppedThumbMovesTheGraphWindow) {
 }
 
 TEST(RecordingView, TheVerticalBarCountsFromTheTopAndStopsAtTheBottom) {
-    const Recording recording = PointsRecording(10);
-    CMyZeripView view(&recording);
+    const recordings::Recording recording = PointsRecording(10);
+    recordings_ui::CMyZeripView view(&recording);
     view.resize(800, 600);
     view.show();
-    CGraphDlg& graph = view.graph();
+    graph::CGraphDlg& graph = view.graph();
     graph.SetYRange(20, 0);
-    graph.SetVisibleWindow(0, graph.axes().x_scale, 10, 10.0 / graph.axes().height_px);
+    graph.setVisibleWindow(0, graph.axes().x_scale, 10, 10.0 / graph.axes().height_px);
     QScrollBar& vertical = view.verticalScrollBar();
     EXPECT_EQ(vertical.value(), 0) << "the window shows the top of the full range";
     EXPECT_EQ(vertical.maximum(), 10);

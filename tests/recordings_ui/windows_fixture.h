@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "my_zerip_view.h"
-#include "protocol/meter_events.h"
-#include "recording_dialogs.h"
-#include "recording_windows.h"
+#include "app/recordings/my_zerip_view.h"
+#include "app/recordings/recording_dialogs.h"
+#include "app/recordings/recording_windows.h"
+#include "core/protocol/meter_events.h"
 
 namespace md::test {
 
 // The main frame's flags as plain values.
-struct Flags : LinkFlags {
+struct Flags : recordings::LinkFlags {
     bool receiving_ = true;
     bool recording_ = false;
     bool receiving() const override { return receiving_; }
@@ -25,7 +25,7 @@ struct Flags : LinkFlags {
 };
 
 // Answers the dialogs as a test sets them and remembers what was asked.
-struct ScriptedDialogs : RecordingDialogs {
+struct ScriptedDialogs : recordings_ui::RecordingDialogs {
     QString open_path;
     QString save_path;
     ExportTarget export_target;
@@ -63,22 +63,22 @@ class WindowsTest : public ::testing::Test {
   protected:
     WindowsTest();
 
-    QString TempPath(const QString& name) const { return temp_.filePath(name); }
-    QString JournalDir() const { return temp_.filePath(QStringLiteral("journals")); }
+    QString tempPath(const QString& name) const { return temp_.filePath(name); }
+    QString journalDir() const { return temp_.filePath(QStringLiteral("journals")); }
 
     // A decoded frame as the link hands it over: live readings are recorded
     // while `recording` is set.
     void Live(const std::string& function, float value, int decimals = 0);
-    void Saved(int kind, const Reading& reading);
+    void Saved(int kind, const protocol::Reading& reading);
 
-    int WindowCount() const { return area_.subWindowList().size(); }
-    CMyZeripView& ActiveView() const;
-    const Recording& Active() const;
+    int windowCount() const { return area_.subWindowList().size(); }
+    recordings_ui::CMyZeripView& activeView() const;
+    const recordings::Recording& active() const;
 
     QTemporaryDir temp_;
     Flags flags_;
     QMdiArea area_;
-    std::unique_ptr<RecordingWindows> windows_;
+    std::unique_ptr<recordings_ui::RecordingWindows> windows_;
     ScriptedDialogs* dialogs_ = nullptr;
     int seconds_ = 0;
 };

@@ -66,10 +66,10 @@ TEST(OscCommand, RefusesBadInput) {
 // decode prints the decoded capture after each raw waveform frame.
 TEST(DecodeWaveformEvents, FollowEachRawFrame) {
     testing::WaveformFrameBuilder live;
-    live.Set(2, 7).Set(7, 160).Set(8, 110).Set(42, 7).Set(43, 14).Set(44, 9);
+    live.set(2, 7).set(7, 160).set(8, 110).set(42, 7).set(43, 14).set(44, 9);
     testing::WaveformFrameBuilder wrong_slot;
-    wrong_slot.Set(52, 11);
-    const std::string stream = "a2a2a2a2\n" + live.Text() + "\n" + wrong_slot.Text() + "\n";
+    wrong_slot.set(52, 11);
+    const std::string stream = "a2a2a2a2\n" + live.text() + "\n" + wrong_slot.text() + "\n";
     const test::CliResult result = RunCli("decode --hex", stream);
     ASSERT_EQ(result.exit_code, 0) << result.err;
 

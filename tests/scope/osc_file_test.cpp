@@ -1,6 +1,6 @@
-#include "scope/osc_file.h"
+#include "core/scope/osc_file.h"
 
-#include "scope/waveform_decoder.h"
+#include "core/scope/waveform_decoder.h"
 #include "waveform_frame_builder.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +69,9 @@ TEST(OscFile, TextsAreUtf16WithALengthPrefix) {
 TEST(OscFile, DecodedCaptureSurvivesARoundTrip) {
     WaveformStore store;
     testing::WaveformFrameBuilder frame;
-    frame.Set(0, 4).Set(1, 13).Set(2, 10).Set(7, 170).Set(8, 100).Set(36, 100).Set(52, 6);
-    frame.Set(19, 3).Set(42, 3).Set(43, 28).Set(390, 12).Set(400, 99).Set(300, 250);
-    ASSERT_EQ(decodeWaveformFrame(store, frame.Text()).status,
+    frame.set(0, 4).set(1, 13).set(2, 10).set(7, 170).set(8, 100).set(36, 100).set(52, 6);
+    frame.set(19, 3).set(42, 3).set(43, 28).set(390, 12).set(400, 99).set(300, 250);
+    ASSERT_EQ(DecodeWaveformFrame(store, frame.text()).status,
               WaveformDecodeResult::Status::Decoded);
     const WaveformRecord& record = store[6];
     EXPECT_EQ(record.info.trigger_level, -140000);

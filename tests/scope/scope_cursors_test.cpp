@@ -1,4 +1,4 @@
-#include "scope/scope_cursors.h"
+#include "core/scope/scope_cursors.h"
 
 #include <gtest/gtest.h>
 

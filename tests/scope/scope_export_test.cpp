@@ -1,5 +1,5 @@
-#include "scope/scope_export.h"
-#include "scope/spreadsheet_writer.h"
+#include "core/scope/scope_export.h"
+#include "core/scope/spreadsheet_writer.h"
 
 #include "xlsx_parts.h"
 

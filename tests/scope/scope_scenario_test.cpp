@@ -1,4 +1,4 @@
-#include "scope/waveform_decoder.h"
+#include "core/scope/waveform_decoder.h"
 #include "sim/meter_scenario.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(ScopeScenario, AnnouncesThenSendsMemoriesAndLiveCaptures) {
         for (const char* marker : {"f8f8f8f8", "a2a2", "e0e0"}) {
             EXPECT_EQ(text.find(marker, 2), std::string::npos) << marker << " in frame " << f;
         }
-        const WaveformDecodeResult result = decodeWaveformFrame(store, text);
+        const WaveformDecodeResult result = DecodeWaveformFrame(store, text);
         ASSERT_EQ(result.status, WaveformDecodeResult::Status::Decoded);
         EXPECT_EQ(result.slot, f < 10 ? static_cast<int>(f) + 1 : 0);
     }

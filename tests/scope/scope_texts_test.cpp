@@ -1,4 +1,4 @@
-#include "scope/scope_texts.h"
+#include "core/scope/scope_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scope/waveform_decoder.h"
+#include "core/scope/waveform_decoder.h"
 
 #include "waveform_frame_builder.h"
 
@@ -16,7 +16,7 @@ using testing::WaveformFrameBuilder;
 using Status = WaveformDecodeResult::Status;
 
 const WaveformRecord& Decode(WaveformStore& store, const WaveformFrameBuilder& frame) {
-    const WaveformDecodeResult result = decodeWaveformFrame(store, frame.Text());
+    const WaveformDecodeResult result = DecodeWaveformFrame(store, frame.text());
     EXPECT_EQ(result.status, Status::Decoded);
     return store[result.slot];
 }
@@ -24,7 +24,7 @@ const WaveformRecord& Decode(WaveformStore& store, const WaveformFrameBuilder& f
 TEST(WaveformDecoder, LevelsOnAVoltRange) {
     WaveformStore store;
     WaveformFrameBuilder frame;
-    frame.Set(2, 7).Set(7, 160).Set(8, 110).Set(36, 110).Set(80, 185).Set(81, 85);
+    frame.set(2, 7).set(7, 160).set(8, 110).set(36, 110).set(80, 185).set(81, 85);
     const WaveformRecord& r = Decode(store, frame);
     EXPECT_TRUE(r.has_data);
     EXPECT_EQ(r.info.volts_per_div_label, "1.00 V/div");
@@ -43,7 +43,7 @@ TEST(WaveformDecoder, LevelsOnAVoltRange) {
 TEST(WaveformDecoder, LevelsOnAMillivoltRange) {
     WaveformStore store;
     WaveformFrameBuilder frame;
-    frame.Set(2, 9).Set(7, 160).Set(8, 110).Set(80, 136);
+    frame.set(2, 9).set(7, 160).set(8, 110).set(80, 136);
     const WaveformRecord& r = Decode(store, frame);
     EXPECT_DOUBLE_EQ(r.info.vpp, 400.0);
     EXPECT_EQ(r.info.vpp_text, "400 mV");
@@ -54,7 +54,7 @@ TEST(WaveformDecoder, LevelsOnAMillivoltRange) {
 TEST(WaveformDecoder, CoarseVoltRangeUsesOneDecimal) {
     WaveformStore store;
     WaveformFrameBuilder frame;
-    frame.Set(2, 3).Set(7, 147).Set(8, 135);
+    frame.set(2, 3).set(7, 147).set(8, 135);
     EXPECT_EQ(Decode(store, frame).info.vpp_text, "9.6 V");
 }
 
@@ -62,7 +62,7 @@ TEST(WaveformDecoder, CoarseVoltRangeUsesOneDecimal) {
 TEST(WaveformDecoder, FftCaptureTakesTheMetersVpp) {
     WaveformStore store;
     WaveformFrameBuilder frame;
-    frame.Set(0, 3).Set(2, 5).Word(12, 1234).Set(7, 160).Set(8, 110).Set(35, 1);
+    frame.set(0, 3).set(2, 5).Word(12, 1234).set(7, 160).set(8, 110).set(35, 1);
     const WaveformRecord& r = Decode(store, frame);
     EXPECT_NEAR(r.info.vpp, 12.34, 1e-9);
     EXPECT_EQ(r.info.vpp_text, "12.34 V");
@@ -88,8 +88,8 @@ TEST_P(WaveformPeriod, ValuesAndTexts) {
     const PeriodCase& c = GetParam();
     WaveformStore store;
     WaveformFrameBuilder frame;
-    frame.Set(0, c.capture_type).Set(1, c.time_base).Word(30, c.start).Word(32, c.end);
-    frame.Set(35, c.range).Word(14, c.meter_frequency).Word(16, c.meter_period);
+    frame.set(0, c.capture_type).set(1, c.time_base).Word(30, c.start).Word(32, c.end);
+    frame.set(35, c.range).Word(14, c.meter_frequency).Word(16, c.meter_period);
     const WaveformInfo& info = Decode(store, frame).info;
     if (std::isinf(c.frequency)) {
         EXPECT_TRUE(std::isinf(info.frequency));
@@ -138,17 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WaveformDecoder, RateLabelFollowsTheLabelKind) {
     WaveformStore store;
-    EXPECT_EQ(Decode(store, WaveformFrameBuilder().Set(1, 4).Set(50, 1)).info.rate_label, "5KSa/s");
-    EXPECT_EQ(Decode(store, WaveformFrameBuilder().Set(1, 4).Set(50, 0)).info.rate_label,
+    EXPECT_EQ(Decode(store, WaveformFrameBuilder().set(1, 4).set(50, 1)).info.rate_label, "5KSa/s");
+    EXPECT_EQ(Decode(store, WaveformFrameBuilder().set(1, 4).set(50, 0)).info.rate_label,
               "5mS/div");
 }
 
 TEST(WaveformDecoder, HeaderFieldsAndSpectrum) {
     WaveformStore store;
     WaveformFrameBuilder frame;
-    frame.Set(10, 1).Set(11, 1).Set(18, 3).Set(19, 2).Set(52, 4);
-    frame.Set(40, 20).Set(41, 24).Set(42, 7).Set(43, 14).Set(44, 9).Set(45, 30).Set(46, 5);
-    frame.Set(47, 1).Set(390, 200).Set(391, 201).Set(509, 9);
+    frame.set(10, 1).set(11, 1).set(18, 3).set(19, 2).set(52, 4);
+    frame.set(40, 20).set(41, 24).set(42, 7).set(43, 14).set(44, 9).set(45, 30).set(46, 5);
+    frame.set(47, 1).set(390, 200).set(391, 201).set(509, 9);
     const WaveformRecord& r = Decode(store, frame);
     EXPECT_EQ(r.slot, 4);
     EXPECT_EQ(r.info.coupling, 1);
@@ -170,10 +170,10 @@ TEST(WaveformDecoder, HeaderFieldsAndSpectrum) {
 
 TEST(WaveformDecoder, SlotAboveTenChangesNothing) {
     WaveformStore store;
-    Decode(store, WaveformFrameBuilder().Set(52, 3));
+    Decode(store, WaveformFrameBuilder().set(52, 3));
     const WaveformStore before = store;
     const WaveformDecodeResult result =
-        decodeWaveformFrame(store, WaveformFrameBuilder().Set(52, 11).Text());
+        DecodeWaveformFrame(store, WaveformFrameBuilder().set(52, 11).text());
     EXPECT_EQ(result.status, Status::SlotNumberWrong);
     EXPECT_EQ(result.message, "number is wrong!");
     EXPECT_EQ(store, before);
@@ -181,9 +181,9 @@ TEST(WaveformDecoder, SlotAboveTenChangesNothing) {
 
 TEST(WaveformDecoder, IncompleteFramesChangeNothing) {
     WaveformStore store;
-    const std::string text = WaveformFrameBuilder().Text();
+    const std::string text = WaveformFrameBuilder().text();
     for (const std::string& bad : {text.substr(0, 1027), "e1" + text.substr(2), std::string()}) {
-        EXPECT_EQ(decodeWaveformFrame(store, bad).status, Status::Malformed);
+        EXPECT_EQ(DecodeWaveformFrame(store, bad).status, Status::Malformed);
     }
     EXPECT_EQ(store, WaveformStore());
 }
@@ -192,10 +192,10 @@ TEST(WaveformDecoder, IncompleteFramesChangeNothing) {
 // without a row reads 0 and the unit becomes empty.
 TEST(WaveformDecoder, IndexesOutsideTheTablesKeepThePreviousTexts) {
     WaveformStore store;
-    Decode(store, WaveformFrameBuilder().Set(1, 4).Set(2, 7).Set(7, 160).Set(8, 110));
+    Decode(store, WaveformFrameBuilder().set(1, 4).set(2, 7).set(7, 160).set(8, 110));
     const WaveformInfo before = store[0].info;
     const WaveformInfo& after =
-        Decode(store, WaveformFrameBuilder().Set(1, 19).Set(2, 12).Set(80, 200)).info;
+        Decode(store, WaveformFrameBuilder().set(1, 19).set(2, 12).set(80, 200)).info;
     EXPECT_EQ(after.time_base, 19);
     EXPECT_EQ(after.rate_label, before.rate_label);
     EXPECT_EQ(after.volts_per_div_label, before.volts_per_div_label);
@@ -210,7 +210,7 @@ TEST(WaveformDecoder, IndexesOutsideTheTablesKeepThePreviousTexts) {
 
 // Pairs that are not two hex digits read as a base-16 conversion would.
 TEST(WaveformDecoder, PayloadReadsMalformedPairsLikeABaseSixteenConversion) {
-    std::string text = WaveformFrameBuilder().Text();
+    std::string text = WaveformFrameBuilder().text();
     text.replace(4, 8, "5zzz-1 7");
     const auto payload = DecodeWaveformPayload(text);
     ASSERT_TRUE(payload);

@@ -12,25 +12,25 @@ namespace md::scope::testing {
 class WaveformFrameBuilder {
   public:
     WaveformFrameBuilder() {
-        Set(1, 1);     // 50mS/div
-        Set(2, 7);     // 1.00 V/div
-        Set(7, 135);   // maximum on the zero line
-        Set(8, 135);   // minimum on the zero line
+        set(1, 1);     // 50mS/div
+        set(2, 7);     // 1.00 V/div
+        set(7, 135);   // maximum on the zero line
+        set(8, 135);   // minimum on the zero line
         Word(32, 25);  // a period of 25 samples
-        Set(40, 20);   // 2020
-        Set(41, 20);
+        set(40, 20);   // 2020
+        set(41, 20);
         for (int i = 80; i < 380; ++i)
-            Set(i, 135);
+            set(i, 135);
     }
-    WaveformFrameBuilder& Set(int offset, int value) {
+    WaveformFrameBuilder& set(int offset, int value) {
         payload_.at(static_cast<std::size_t>(offset)) = static_cast<std::uint8_t>(value);
         return *this;
     }
     // A big-endian 16-bit field.
     WaveformFrameBuilder& Word(int offset, int value) {
-        return Set(offset, value >> 8).Set(offset + 1, value & 0xff);
+        return set(offset, value >> 8).set(offset + 1, value & 0xff);
     }
-    std::string Text() const {
+    std::string text() const {
         std::string text = "e0e0";
         char pair[3];
         for (std::uint8_t byte : payload_) {

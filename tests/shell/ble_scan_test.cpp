@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ble_scan.h"
+#include "app/link/ble_scan.h"
 #include "io/meter_link.h"
 
 namespace md::test {
@@ -25,7 +25,7 @@ class BleScanTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         link_ = std::make_unique<io::MeterLink>(dir_.filePath(QStringLiteral("settings.ini")));
-        dialog_ = std::make_unique<CBleScan>(*link_);
+        dialog_ = std::make_unique<link_ui::CBleScan>(*link_);
     }
     void TearDown() override {
         dialog_.reset();
@@ -34,7 +34,7 @@ class BleScanTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     std::unique_ptr<io::MeterLink> link_;
-    std::unique_ptr<CBleScan> dialog_;
+    std::unique_ptr<link_ui::CBleScan> dialog_;
 };
 
 TEST_F(BleScanTest, OpensWithTheColumnsAndThePortFromTheSettings) {

@@ -9,15 +9,14 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "ble_scan.h"
-#include "command_actions.h"
-#include "command_ids.h"
-#include "display/left_dlg.h"
+#include "app/display/left_dlg.h"
+#include "app/link/ble_scan.h"
+#include "app/recordings/recording_windows.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/status_panes.h"
 #include "frame_fixture.h"
 #include "io/meter_link.h"
-#include "main_frame_recordings.h"
-#include "recording_windows.h"
-#include "status_panes.h"
 
 namespace md::test {
 namespace {
@@ -49,8 +48,8 @@ class DemoConnectTest : public FrameFixture {
     }
 
     void connectToSimulator() {
-        frame_->commands().action(cmd::kConnectBle)->trigger();
-        CBleScan* dialog = frame_->scanDialog();
+        frame_->commands().action(shell::cmd::kConnectBle)->trigger();
+        link_ui::CBleScan* dialog = frame_->scanDialog();
         ASSERT_TRUE(dialog->isVisible());
         ASSERT_TRUE(dialog->isModal());
 
@@ -68,12 +67,12 @@ class DemoConnectTest : public FrameFixture {
 
 TEST_F(DemoConnectTest, ConnectsAndThePanelShowsLiveBasicReadings) {
     connectToSimulator();
-    CLeftDlg* panel = frame_->displayPanel();
+    display::CLeftDlg* panel = frame_->displayPanel();
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == 1; }, 10000));
     EXPECT_FALSE(panel->reading().function.empty());
     EXPECT_GT(panel->dialPosition(), 0);
     // Readings keep arriving: the panel's copy changes.
-    const Reading first = panel->reading();
+    const protocol::Reading first = panel->reading();
     EXPECT_TRUE(QTest::qWaitFor([panel, &first] { return !(panel->reading() == first); }, 5000));
     EXPECT_TRUE(frame_->link().receiving());
     EXPECT_TRUE(frame_->linkStatus()->text().startsWith(QStringLiteral("Connected to ")));
@@ -84,7 +83,7 @@ class DemoSilenceTest : public DemoConnectTest {
   protected:
     void SetUp() override {
         sim::SimulatorOptions simulator;
-        simulator.mode = DisplayMode::Basic;
+        simulator.mode = protocol::DisplayMode::Basic;
         simulator.stall_after_s = 7.0;  // counted from the connect request
         simulator.stall_for_s = 6.0;
         start(simulator);
@@ -93,7 +92,7 @@ class DemoSilenceTest : public DemoConnectTest {
 
 TEST_F(DemoSilenceTest, SilenceShowsTheNoSignalPlateThenReadingsReturn) {
     connectToSimulator();
-    CLeftDlg* panel = frame_->displayPanel();
+    display::CLeftDlg* panel = frame_->displayPanel();
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == 1; }, 10000));
     // More than three seconds without data: the first loss since start.
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == -1; }, 8000));
@@ -106,15 +105,13 @@ TEST_F(DemoSilenceTest, SilenceShowsTheNoSignalPlateThenReadingsReturn) {
 }
 
 TEST_F(DemoConnectTest, StartAndStopFollowTheRecordingFlag) {
-    FakeRecordingHost host;
-    frame_->setRecordingHost(&host);
     connectToSimulator();
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
 
-    QAction* start = frame_->commands().action(cmd::kStart);
-    QAction* stop = frame_->commands().action(cmd::kStop);
+    QAction* start = frame_->commands().action(shell::cmd::kStart);
+    QAction* stop = frame_->commands().action(shell::cmd::kStop);
     start->trigger();
-    EXPECT_EQ(host.opened, 1);
+    EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(frame_->link().recording());
     EXPECT_FALSE(start->isEnabled());
     EXPECT_TRUE(stop->isEnabled());
@@ -126,24 +123,23 @@ TEST_F(DemoConnectTest, StartAndStopFollowTheRecordingFlag) {
 }
 
 TEST_F(DemoConnectTest, StartOpensALiveRecordingThatGrowsUntilStop) {
-    auto* recordings = new MainFrameRecordings(*frame_, dir_.filePath(QStringLiteral("journals")));
     connectToSimulator();
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
 
-    frame_->commands().action(cmd::kStart)->trigger();
+    frame_->commands().action(shell::cmd::kStart)->trigger();
     ASSERT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
-    RecordingSet& set = recordings->windows().recordings();
+    recordings::RecordingSet& set = frame_->recordings().recordings();
     ASSERT_EQ(set.recordings().size(), 1u);
-    const CMyZeripDoc& doc = set.recordings().front()->doc;
+    const recordings::CMyZeripDoc& doc = set.recordings().front()->doc;
     ASSERT_TRUE(QTest::qWaitFor([&doc] { return doc.count >= 3; }, 10000));
-    EXPECT_TRUE(frame_->commands().action(cmd::kFileSave)->isEnabled());
+    EXPECT_TRUE(frame_->commands().action(shell::cmd::kFileSave)->isEnabled());
 
-    frame_->commands().action(cmd::kStop)->trigger();
+    frame_->commands().action(shell::cmd::kStop)->trigger();
     EXPECT_FALSE(frame_->link().recording());
     const int stopped_at = doc.count;
     QTest::qWait(1500);
     EXPECT_EQ(doc.count, stopped_at);
-    EXPECT_TRUE(frame_->commands().action(cmd::kStart)->isEnabled());
+    EXPECT_TRUE(frame_->commands().action(shell::cmd::kStart)->isEnabled());
 }
 
 TEST_F(DemoConnectTest, ClosingEndsTheLinkBeforeTheRecordingWindows) {

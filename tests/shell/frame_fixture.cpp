@@ -12,7 +12,8 @@ void FrameFixture::makeFrame(bool demo, const sim::SimulatorOptions& simulator) 
     if (demo) {
         link->useSimulator(simulator);
     }
-    frame_ = std::make_unique<CMainFrame>(link, *app_settings_);
+    frame_ = std::make_unique<shell::CMainFrame>(link, *app_settings_,
+                                                 dir_.filePath(QStringLiteral("journals")));
 }
 
 }  // namespace md::test

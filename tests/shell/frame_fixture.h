@@ -7,38 +7,29 @@
 
 #include <gtest/gtest.h>
 
-#include "main_frame.h"
-#include "recording_host.h"
+#include "app/recordings/recording_dialogs.h"
+#include "app/shell/main_frame.h"
 #include "sim/simulator_options.h"
 
 namespace md::test {
 
-// Records what the main frame asks of the recording windows.
-class FakeRecordingHost : public RecordingHost {
+// Answers the recording windows' questions without showing a dialog: closing
+// with points never saved gets `close_answer`, every other question "cancel".
+class AnsweringDialogs : public recordings_ui::RecordingDialogs {
   public:
-    bool openLiveRecording() override {
-        ++opened;
-        live = true;
-        return true;
-    }
-    bool stopLiveRecordings() override {
-        const bool had = live;
-        live = false;
-        return had;
-    }
-    void onReading(const ReadingEvent&) override { ++readings; }
-    void openRecording(const QString& path) override { opened_paths << path; }
-    bool prepareToQuit() override {
-        ++quit_asked;
-        return quit_allowed;
+    QString openRecordingPath() override { return {}; }
+    QString saveRecordingPath(const QString&) override { return {}; }
+    ExportTarget exportPath(const QString&) override { return {}; }
+    void showError(const QString& text) override { errors << text; }
+    bool offerRecovery(const QStringList&) override { return false; }
+    CloseAnswer askBeforeClosing(const QStringList&) override {
+        ++close_asked;
+        return close_answer;
     }
 
-    int opened = 0;
-    int readings = 0;
-    int quit_asked = 0;
-    bool quit_allowed = true;
-    bool live = false;
-    QStringList opened_paths;
+    CloseAnswer close_answer = CloseAnswer::Cancel;
+    int close_asked = 0;
+    QStringList errors;
 };
 
 // A main frame with its settings in a temporary folder. With `demo` the link
@@ -50,7 +41,7 @@ class FrameFixture : public ::testing::Test {
 
     QTemporaryDir dir_;
     std::unique_ptr<QSettings> app_settings_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<shell::CMainFrame> frame_;
 };
 
 }  // namespace md::test

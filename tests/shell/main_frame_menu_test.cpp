@@ -12,13 +12,13 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-#include "command_actions.h"
-#include "command_ids.h"
-#include "control_dlg_bar.h"
-#include "display/left_dlg.h"
-#include "dock_page_bar.h"
+#include "app/display/left_dlg.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/control_dlg_bar.h"
+#include "app/shell/dock_page_bar.h"
+#include "app/shell/status_panes.h"
 #include "frame_fixture.h"
-#include "status_panes.h"
 
 namespace md::test {
 namespace {
@@ -76,7 +76,7 @@ TEST_F(MainFrameMenuTest, ActiveRecordingWindowJoinsTheTitleAndCanBeClosed) {
     recording->setWindowTitle(QStringLiteral("run.mLog"));
     EXPECT_EQ(frame_->windowTitle(), QStringLiteral("Holvak Multimeter Software - [run.mLog]"));
 
-    QAction* close = frame_->commands().action(cmd::kFileClose);
+    QAction* close = frame_->commands().action(shell::cmd::kFileClose);
     ASSERT_TRUE(close->isEnabled());
     close->trigger();
     EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
@@ -86,33 +86,33 @@ TEST_F(MainFrameMenuTest, ActiveRecordingWindowJoinsTheTitleAndCanBeClosed) {
 
 TEST_F(MainFrameMenuTest, EveryItemCarriesItsCommandId) {
     const MenuItem items[] = {
-        {{"&File", "&Open...\tCtrl+O"}, cmd::kFileOpen},
-        {{"&File", "&Save"}, cmd::kFileSave},
-        {{"&File", "Save as"}, cmd::kFileSaveAs},
-        {{"&File", "&Export To Excel"}, cmd::kExportToExcel},
-        {{"&File", "&Print", "&Graph"}, cmd::kPrintGraph},
-        {{"&File", "&Print", "&Data"}, cmd::kPrintData},
-        {{"&File", "Recent File"}, cmd::kFileMru1},
-        {{"&File", "&Close"}, cmd::kFileClose},
-        {{"&File", "E&xit"}, cmd::kAppExit},
-        {{"&View", "&Toolbar"}, cmd::kViewToolbar},
-        {{"&View", "&Status Bar"}, cmd::kViewStatusBar},
-        {{"&View", "&Display Panel"}, cmd::kViewDisplayPanel},
-        {{"&Window", "&Cascade"}, cmd::kWindowCascade},
-        {{"&Window", "&Tile"}, cmd::kWindowTile},
-        {{"&Com Port", "ConnectBle"}, cmd::kConnectBle},
-        {{"&Real Time", "Start"}, cmd::kStart},
-        {{"&Real Time", "Stop"}, cmd::kStop},
-        {{"Data&Logger", "Download Multimeter Logger"}, cmd::kDownloadLogger},
-        {{"&Graph Setting", "Setting"}, cmd::kGraphSetting},
-        {{"&Help", "&Help"}, cmd::kHelp},
-        {{"&Help", "&About"}, cmd::kAppAbout},
+        {{"&File", "&Open...\tCtrl+O"}, shell::cmd::kFileOpen},
+        {{"&File", "&Save"}, shell::cmd::kFileSave},
+        {{"&File", "Save as"}, shell::cmd::kFileSaveAs},
+        {{"&File", "&Export To Excel"}, shell::cmd::kExportToExcel},
+        {{"&File", "&Print", "&Graph"}, shell::cmd::kPrintGraph},
+        {{"&File", "&Print", "&Data"}, shell::cmd::kPrintData},
+        {{"&File", "Recent File"}, shell::cmd::kFileMru1},
+        {{"&File", "&Close"}, shell::cmd::kFileClose},
+        {{"&File", "E&xit"}, shell::cmd::kAppExit},
+        {{"&View", "&Toolbar"}, shell::cmd::kViewToolbar},
+        {{"&View", "&Status Bar"}, shell::cmd::kViewStatusBar},
+        {{"&View", "&Display Panel"}, shell::cmd::kViewDisplayPanel},
+        {{"&Window", "&Cascade"}, shell::cmd::kWindowCascade},
+        {{"&Window", "&Tile"}, shell::cmd::kWindowTile},
+        {{"&Com Port", "ConnectBle"}, shell::cmd::kConnectBle},
+        {{"&Real Time", "Start"}, shell::cmd::kStart},
+        {{"&Real Time", "Stop"}, shell::cmd::kStop},
+        {{"Data&Logger", "Download Multimeter Logger"}, shell::cmd::kDownloadLogger},
+        {{"&Graph Setting", "Setting"}, shell::cmd::kGraphSetting},
+        {{"&Help", "&Help"}, shell::cmd::kHelp},
+        {{"&Help", "&About"}, shell::cmd::kAppAbout},
     };
     for (const MenuItem& item : items) {
         SCOPED_TRACE(item.path.join(QStringLiteral(" / ")).toStdString());
         QAction* action = FindItem(frame_->menuBar(), item.path);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(CommandActions::IdOf(action), item.id);
+        EXPECT_EQ(shell::CommandActions::idOf(action), item.id);
         EXPECT_TRUE(action->isVisible());
     }
 }
@@ -122,19 +122,19 @@ TEST_F(MainFrameMenuTest, AcceleratorsAreBoundToTheirCommands) {
         QKeySequence keys;
         int id;
     } accelerators[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), cmd::kFileNew},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::kFileOpen},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::kFileSave},
-        {QKeySequence(Qt::Key_F6), cmd::kNextPane},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F6), cmd::kPrevPane},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), cmd::kEditUndo},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), cmd::kEditUndo},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), cmd::kEditCut},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), cmd::kEditCut},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), cmd::kEditCopy},
-        {QKeySequence(Qt::CTRL | Qt::Key_Insert), cmd::kEditCopy},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), cmd::kEditPaste},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), cmd::kEditPaste},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), shell::cmd::kFileNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), shell::cmd::kFileOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), shell::cmd::kFileSave},
+        {QKeySequence(Qt::Key_F6), shell::cmd::kNextPane},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), shell::cmd::kPrevPane},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), shell::cmd::kEditUndo},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), shell::cmd::kEditUndo},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), shell::cmd::kEditCut},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), shell::cmd::kEditCut},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), shell::cmd::kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), shell::cmd::kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), shell::cmd::kEditPaste},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), shell::cmd::kEditPaste},
     };
     for (const auto& accelerator : accelerators) {
         SCOPED_TRACE(accelerator.keys.toString().toStdString());
@@ -147,49 +147,53 @@ TEST_F(MainFrameMenuTest, AcceleratorsAreBoundToTheirCommands) {
 }
 
 TEST_F(MainFrameMenuTest, CommandsOfWindowsNotBuiltYetAreVisibleButDisabled) {
-    for (int id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs,
-                   cmd::kExportToExcel, cmd::kPrintGraph, cmd::kPrintData, cmd::kFileClose,
-                   cmd::kDownloadLogger, cmd::kGraphSetting}) {
+    // Save, Save As, Export and Close wait for a recording window.
+    for (int id : {shell::cmd::kFileSave, shell::cmd::kFileSaveAs, shell::cmd::kExportToExcel,
+                   shell::cmd::kPrintGraph, shell::cmd::kPrintData, shell::cmd::kFileClose,
+                   shell::cmd::kDownloadLogger, shell::cmd::kGraphSetting}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(frame_->commands().action(id)->isEnabled());
     }
-    for (int id : {cmd::kAppExit, cmd::kConnectBle, cmd::kHelp, cmd::kAppAbout, cmd::kStart}) {
+    for (int id :
+         {shell::cmd::kAppExit, shell::cmd::kConnectBle, shell::cmd::kHelp, shell::cmd::kAppAbout,
+          shell::cmd::kStart, shell::cmd::kFileNew, shell::cmd::kFileOpen}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(frame_->commands().action(id)->isEnabled());
     }
     // Stop follows `recording`, which is clear at start.
-    EXPECT_FALSE(frame_->commands().action(cmd::kStop)->isEnabled());
+    EXPECT_FALSE(frame_->commands().action(shell::cmd::kStop)->isEnabled());
 }
 
 TEST_F(MainFrameMenuTest, MainToolBarHasTheSevenButtonsInOrder) {
     QList<int> ids;
     for (QAction* action : frame_->mainToolBar()->actions()) {
-        ids << CommandActions::IdOf(action);
+        ids << shell::CommandActions::idOf(action);
         EXPECT_FALSE(action->icon().isNull());
     }
-    EXPECT_EQ(ids, (QList<int>{cmd::kFileOpen, cmd::kFileSave, cmd::kExportToExcel, cmd::kStart,
-                               cmd::kStop, cmd::kPrintGraph, cmd::kAppAbout}));
+    EXPECT_EQ(ids, (QList<int>{shell::cmd::kFileOpen, shell::cmd::kFileSave,
+                               shell::cmd::kExportToExcel, shell::cmd::kStart, shell::cmd::kStop,
+                               shell::cmd::kPrintGraph, shell::cmd::kAppAbout}));
     EXPECT_EQ(frame_->mainToolBar()->iconSize(), QSize(30, 30));
     EXPECT_EQ(frame_->toolBarArea(frame_->mainToolBar()), Qt::TopToolBarArea);
 }
 
 TEST_F(MainFrameMenuTest, GraphToolBarButtonsAreDisabledAndBigSmallHidden) {
-    CControlDlgBar* bar = frame_->graphToolBar();
+    shell::CControlDlgBar* bar = frame_->graphToolBar();
     EXPECT_EQ(frame_->toolBarArea(bar), Qt::TopToolBarArea);
     const struct {
         int id;
         const char* caption;
         bool visible;
-    } tools[] = {{cmd::kToolMove, "Move", true}, {cmd::kToolRect, "Rect", true},
-                 {cmd::kToolYBig, "YBig", true}, {cmd::kToolXBig, "XBig", true},
-                 {cmd::kToolBig, "Big", false},  {cmd::kToolSmall, "Small", false},
-                 {cmd::kToolShow, "Show", true}, {cmd::kToolAll, "All", true},
-                 {cmd::kToolFft, "FFT", true}};
+    } tools[] = {{shell::cmd::kToolMove, "Move", true}, {shell::cmd::kToolRect, "Rect", true},
+                 {shell::cmd::kToolYBig, "YBig", true}, {shell::cmd::kToolXBig, "XBig", true},
+                 {shell::cmd::kToolBig, "Big", false},  {shell::cmd::kToolSmall, "Small", false},
+                 {shell::cmd::kToolShow, "Show", true}, {shell::cmd::kToolAll, "All", true},
+                 {shell::cmd::kToolFft, "FFT", true}};
     ASSERT_EQ(bar->actions().size(), 9);
     for (int index = 0; index < 9; ++index) {
         QAction* action = bar->actions().at(index);
         SCOPED_TRACE(tools[index].caption);
-        EXPECT_EQ(CommandActions::IdOf(action), tools[index].id);
+        EXPECT_EQ(shell::CommandActions::idOf(action), tools[index].id);
         EXPECT_EQ(action->text(), QString::fromLatin1(tools[index].caption));
         EXPECT_EQ(action->isVisible(), tools[index].visible);
         EXPECT_FALSE(action->isEnabled());
@@ -197,7 +201,7 @@ TEST_F(MainFrameMenuTest, GraphToolBarButtonsAreDisabledAndBigSmallHidden) {
 }
 
 TEST_F(MainFrameMenuTest, DockingPaneOnTheLeftWithItsTwoPages) {
-    CDockPageBar* dock = frame_->dockPageBar();
+    shell::CDockPageBar* dock = frame_->dockPageBar();
     EXPECT_EQ(dock->windowTitle(), QStringLiteral("DockPageBar"));
     EXPECT_EQ(frame_->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
     ASSERT_EQ(dock->pages()->count(), 2);
@@ -208,17 +212,17 @@ TEST_F(MainFrameMenuTest, DockingPaneOnTheLeftWithItsTwoPages) {
 
 TEST_F(MainFrameMenuTest, ViewItemsShowAndHideTheBars) {
     frame_->show();
-    QAction* toolbar = frame_->commands().action(cmd::kViewToolbar);
+    QAction* toolbar = frame_->commands().action(shell::cmd::kViewToolbar);
     ASSERT_TRUE(toolbar->isChecked());
     toolbar->trigger();
     EXPECT_FALSE(frame_->mainToolBar()->isVisible());
     toolbar->trigger();
     EXPECT_TRUE(frame_->mainToolBar()->isVisible());
-    frame_->commands().action(cmd::kViewStatusBar)->trigger();
+    frame_->commands().action(shell::cmd::kViewStatusBar)->trigger();
     EXPECT_FALSE(frame_->statusBar()->isVisible());
 
     // The meter panel's pane: View hides it and brings it back after it was closed.
-    QAction* panel = frame_->commands().action(cmd::kViewDisplayPanel);
+    QAction* panel = frame_->commands().action(shell::cmd::kViewDisplayPanel);
     ASSERT_TRUE(panel->isChecked());
     panel->trigger();
     EXPECT_FALSE(frame_->dockPageBar()->isVisible());
@@ -234,7 +238,7 @@ TEST_F(MainFrameMenuTest, ViewItemsShowAndHideTheBars) {
 // its window to the front. Cascade and Tile need a window to arrange.
 TEST_F(MainFrameMenuTest, WindowMenuListsAndActivatesTheRecordingWindows) {
     frame_->show();
-    QAction* cascade = frame_->commands().action(cmd::kWindowCascade);
+    QAction* cascade = frame_->commands().action(shell::cmd::kWindowCascade);
     EXPECT_FALSE(cascade->isEnabled());
     QMdiSubWindow* windows[2];
     for (int i = 0; i < 2; ++i) {
@@ -245,7 +249,7 @@ TEST_F(MainFrameMenuTest, WindowMenuListsAndActivatesTheRecordingWindows) {
     }
     frame_->mdiArea()->setActiveSubWindow(windows[1]);
     EXPECT_TRUE(cascade->isEnabled());
-    EXPECT_TRUE(frame_->commands().action(cmd::kWindowTile)->isEnabled());
+    EXPECT_TRUE(frame_->commands().action(shell::cmd::kWindowTile)->isEnabled());
 
     QMenu* menu = FindItem(frame_->menuBar(), {"&Window"})->menu();
     emit menu->aboutToShow();
@@ -253,7 +257,7 @@ TEST_F(MainFrameMenuTest, WindowMenuListsAndActivatesTheRecordingWindows) {
     QStringList entries;
     QAction* first = nullptr;
     for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || CommandActions::IdOf(action) != 0)
+        if (action->isSeparator() || shell::CommandActions::idOf(action) != 0)
             continue;
         entries << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
         if (first == nullptr)
@@ -267,7 +271,7 @@ TEST_F(MainFrameMenuTest, WindowMenuListsAndActivatesTheRecordingWindows) {
 
 TEST_F(MainFrameMenuTest, HelpWithoutAManualSaysSo) {
     frame_->show();
-    frame_->commands().action(cmd::kHelp)->trigger();
+    frame_->commands().action(shell::cmd::kHelp)->trigger();
     auto* box = frame_->findChild<QMessageBox*>(QStringLiteral("NoManualBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
@@ -277,7 +281,7 @@ TEST_F(MainFrameMenuTest, HelpWithoutAManualSaysSo) {
 
 // The link's state stays in view at the right of the status bar.
 TEST_F(MainFrameMenuTest, LinkStatePaneFollowsTheLink) {
-    LinkStatusPane* pane = frame_->linkStatus();
+    shell::LinkStatusPane* pane = frame_->linkStatus();
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(frame_->statusBar()->isAncestorOf(pane));
     EXPECT_EQ(pane->text(), QStringLiteral("Not connected"));

@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
-#include "about_dialog.h"
-#include "command_actions.h"
-#include "command_ids.h"
-#include "display/left_dlg.h"
+#include "app/display/left_dlg.h"
+#include "app/recordings/recording_windows.h"
+#include "app/shell/about_dialog.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "core/recordings/mlog_archive.h"
 #include "frame_fixture.h"
 #include "io/meter_link.h"
 
@@ -25,8 +28,8 @@ class MainFrameStateTest : public FrameFixture {
 
     // A Basic reading of 1.234 V on the panel, as the link hands it over.
     void showReading() {
-        ReadingEvent event;
-        event.mode = DisplayMode::Basic;
+        protocol::ReadingEvent event;
+        event.mode = protocol::DisplayMode::Basic;
         event.reading.function = "VDC";
         event.reading.unit = "V";
         event.reading.value = 1.234f;
@@ -43,7 +46,7 @@ class MainFrameStateTest : public FrameFixture {
 };
 
 TEST_F(MainFrameStateTest, TimerOneShowsTheNoMeterStateAfterStartUp) {
-    CLeftDlg* panel = frame_->displayPanel();
+    display::CLeftDlg* panel = frame_->displayPanel();
     EXPECT_EQ(panel->displayMode(), 0);  // blank LCD until the timer runs
     EXPECT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == -1; }, 2000));
     EXPECT_EQ(panel->dialPosition(), 0);
@@ -51,7 +54,7 @@ TEST_F(MainFrameStateTest, TimerOneShowsTheNoMeterStateAfterStartUp) {
 
 TEST_F(MainFrameStateTest, FirstNoSignalShowsTheNoMeterPlateAndHidesTheMemoryPanel) {
     showReading();
-    CLeftDlg* panel = frame_->displayPanel();
+    display::CLeftDlg* panel = frame_->displayPanel();
     ASSERT_EQ(panel->displayMode(), 1);
     panel->setWaveformMemoryPanelVisible(true);
 
@@ -81,45 +84,59 @@ TEST_F(MainFrameStateTest, LinkLossClosesTheProgressDialog) {
 }
 
 TEST_F(MainFrameStateTest, StartDoesNothingWithoutData) {
-    FakeRecordingHost host;
-    frame_->setRecordingHost(&host);
     ASSERT_FALSE(frame_->link().receiving());
-    frame_->commands().action(cmd::kStart)->trigger();
-    EXPECT_EQ(host.opened, 0);
+    frame_->commands().action(shell::cmd::kStart)->trigger();
+    EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(frame_->link().recording());
-    EXPECT_TRUE(frame_->commands().action(cmd::kStart)->isEnabled());
+    EXPECT_TRUE(frame_->commands().action(shell::cmd::kStart)->isEnabled());
     EXPECT_EQ(frame_->statusBar()->currentMessage(),
               QStringLiteral("No meter data: connect first"));
 }
 
 TEST_F(MainFrameStateTest, ExitWaitsForTheAnswerAboutUnsavedRecordings) {
-    FakeRecordingHost host;
-    frame_->setRecordingHost(&host);
+    auto owned = std::make_unique<AnsweringDialogs>();
+    AnsweringDialogs& dialogs = *owned;
+    frame_->recordings().setDialogs(std::move(owned));
+    // A logger group: points that were never saved.
+    recordings::CObData point;
+    point.index = 1;
+    point.value = 1.5;
+    point.unit = "V";
+    frame_->recordings().loadPoints({point}, 1);
     frame_->show();
-    host.quit_allowed = false;  // the user chose Cancel
+
+    dialogs.close_answer = recordings_ui::RecordingDialogs::CloseAnswer::Cancel;
     EXPECT_FALSE(frame_->close());
     EXPECT_TRUE(frame_->isVisible());
-    EXPECT_EQ(host.quit_asked, 1);
+    EXPECT_EQ(dialogs.close_asked, 1);
+    EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
 
-    host.quit_allowed = true;
+    dialogs.close_answer = recordings_ui::RecordingDialogs::CloseAnswer::Discard;
     EXPECT_TRUE(frame_->close());
     EXPECT_FALSE(frame_->isVisible());
+    EXPECT_EQ(dialogs.close_asked, 2);
 }
 
-TEST_F(MainFrameStateTest, FilesToOpenWaitForTheRecordingWindowsInOrder) {
-    frame_->openRecording(QStringLiteral("/data/a.mLog"));
-    frame_->openRecording(QStringLiteral("/data/b.mLog"));
-    FakeRecordingHost host;
-    frame_->setRecordingHost(&host);
-    EXPECT_EQ(host.opened_paths, (QStringList{"/data/a.mLog", "/data/b.mLog"}));
-    frame_->openRecording(QStringLiteral("/data/c.mLog"));
-    EXPECT_EQ(host.opened_paths.size(), 3);
+TEST_F(MainFrameStateTest, FilesToOpenAreOpenedAtOnceAndABadOneIsReported) {
+    auto owned = std::make_unique<AnsweringDialogs>();
+    AnsweringDialogs& dialogs = *owned;
+    frame_->recordings().setDialogs(std::move(owned));
+    recordings::CMyZeripDoc doc;
+    doc.AddPoint(0, "V", 1, "2026-12-15 10:00:00", "VDC", 1.5, 0, protocol::Reading{});
+    const QString path = dir_.filePath(QStringLiteral("a.mLog"));
+    recordings::SaveMlogFile(doc, path.toStdString());
+
+    frame_->openRecording(path);
+    EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
+    frame_->openRecording(dir_.filePath(QStringLiteral("missing.mLog")));
+    EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
 TEST_F(MainFrameStateTest, RepeatedMessageDoesNotPileUpBoxes) {
     const QString text = QStringLiteral("DateTime is wrong, please correct datetime!");
-    emit frame_->link().engineEvent(MessageEvent{text.toStdString()});
-    emit frame_->link().engineEvent(MessageEvent{text.toStdString()});
+    emit frame_->link().engineEvent(events::MessageEvent{text.toStdString()});
+    emit frame_->link().engineEvent(events::MessageEvent{text.toStdString()});
     QList<QMessageBox*> boxes = frame_->findChildren<QMessageBox*>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first()->text(), text);
@@ -130,7 +147,7 @@ TEST_F(MainFrameStateTest, RepeatedMessageDoesNotPileUpBoxes) {
 }
 
 TEST(AboutBoxTest, ShowsCaptionAndVersionText) {
-    CAboutDlg about;
+    shell::CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
     auto* text = about.findChild<QLabel*>(QStringLiteral("aboutText"));
     ASSERT_NE(text, nullptr);

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app_options.h"
-#include "command_actions.h"
-#include "command_ids.h"
-#include "instance_channel.h"
-#include "recent_file_list.h"
+#include "app/shell/app_options.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/instance_channel.h"
+#include "app/shell/recent_file_list.h"
 
 namespace md::test {
 namespace {
@@ -46,7 +46,7 @@ TEST(AppOptionsTest, ParsesTheProgramsOwnOptionsAndIgnoresPlainFiles) {
     };
     for (const OptionsCase& entry : cases) {
         SCOPED_TRACE(entry.arguments.join(' ').toStdString());
-        const AppOptionsResult result = ParseAppOptions(entry.arguments);
+        const shell::AppOptionsResult result = shell::ParseAppOptions(entry.arguments);
         ASSERT_EQ(result.options.has_value(), entry.valid);
         if (entry.valid) {
             EXPECT_EQ(result.options->open_file, entry.open_file);
@@ -55,13 +55,13 @@ TEST(AppOptionsTest, ParsesTheProgramsOwnOptionsAndIgnoresPlainFiles) {
             EXPECT_FALSE(result.error.isEmpty());
         }
     }
-    const AppOptionsResult timed =
-        ParseAppOptions({"meterdesk", "--quit-after", "2.5", "--settings", "s.ini"});
+    const shell::AppOptionsResult timed =
+        shell::ParseAppOptions({"meterdesk", "--quit-after", "2.5", "--settings", "s.ini"});
     ASSERT_TRUE(timed.options);
     EXPECT_EQ(timed.options->quit_after_ms, 2500);
     EXPECT_EQ(timed.options->settings_file, QStringLiteral("s.ini"));
-    EXPECT_EQ(ParseAppOptions({"meterdesk", "--demo-mode", "AcDual"}).options->demo_mode,
-              DisplayMode::AcDual);
+    EXPECT_EQ(shell::ParseAppOptions({"meterdesk", "--demo-mode", "AcDual"}).options->demo_mode,
+              protocol::DisplayMode::AcDual);
 }
 
 class InstanceChannelTest : public ::testing::Test {
@@ -71,41 +71,41 @@ class InstanceChannelTest : public ::testing::Test {
 };
 
 TEST_F(InstanceChannelTest, SecondStartHandsItsFileToTheRunningOne) {
-    InstanceChannel running(socketName());
+    shell::InstanceChannel running(socketName());
     ASSERT_TRUE(running.listen());
-    QSignalSpy handed(&running, &InstanceChannel::fileHandedOver);
+    QSignalSpy handed(&running, &shell::InstanceChannel::fileHandedOver);
 
-    InstanceChannel second(socketName());
+    shell::InstanceChannel second(socketName());
     EXPECT_TRUE(second.handOff(QStringLiteral("/data/run 1.mLog")));
     ASSERT_TRUE(handed.wait(3000) || handed.count() > 0);
     EXPECT_EQ(handed.first().first().toString(), QStringLiteral("/data/run 1.mLog"));
 }
 
 TEST_F(InstanceChannelTest, NoRunningInstanceMeansNoHandOff) {
-    InstanceChannel alone(socketName());
+    shell::InstanceChannel alone(socketName());
     EXPECT_FALSE(alone.handOff(QStringLiteral("/data/a.mLog"), 200));
 }
 
 TEST_F(InstanceChannelTest, ListeningTwiceLeavesTheFirstInstanceReachable) {
-    InstanceChannel first(socketName());
+    shell::InstanceChannel first(socketName());
     ASSERT_TRUE(first.listen());
-    InstanceChannel second(socketName());
+    shell::InstanceChannel second(socketName());
     EXPECT_FALSE(second.listen());
 
-    QSignalSpy handed(&first, &InstanceChannel::fileHandedOver);
-    InstanceChannel third(socketName());
+    QSignalSpy handed(&first, &shell::InstanceChannel::fileHandedOver);
+    shell::InstanceChannel third(socketName());
     EXPECT_TRUE(third.handOff(QStringLiteral("/data/b.mLog")));
     EXPECT_TRUE(handed.wait(3000) || handed.count() > 0);
 }
 
 TEST_F(InstanceChannelTest, AReceiverMayHoldAModalBoxWhileTheSenderGoesAway) {
-    InstanceChannel running(socketName());
+    shell::InstanceChannel running(socketName());
     ASSERT_TRUE(running.listen());
     QStringList received;
     int sockets_left_in_box = -1;
     // Like the "cannot be opened" box: a nested event loop that lasts until
     // the sender has disconnected and its socket was freed.
-    QObject::connect(&running, &InstanceChannel::fileHandedOver, [&](const QString& path) {
+    QObject::connect(&running, &shell::InstanceChannel::fileHandedOver, [&](const QString& path) {
         received << path;
         QEventLoop box;
         QTimer poll;
@@ -120,7 +120,7 @@ TEST_F(InstanceChannelTest, AReceiverMayHoldAModalBoxWhileTheSenderGoesAway) {
         sockets_left_in_box = static_cast<int>(running.findChildren<QLocalSocket*>().size());
     });
 
-    InstanceChannel second(socketName());
+    shell::InstanceChannel second(socketName());
     EXPECT_TRUE(second.handOff(QStringLiteral("/data/missing.mLog")));
     for (int waited = 0; received.isEmpty() && waited < 3000; waited += 20) {
         QTest::qWait(20);
@@ -138,10 +138,10 @@ TEST(RecentFileListTest, KeepsFourNewestFirstAndOffersThemInTheMenu) {
     QTemporaryDir dir;
     QSettings store(dir.filePath(QStringLiteral("app.ini")), QSettings::IniFormat);
     QWidget window;
-    CommandActions commands(&window);
+    shell::CommandActions commands(&window);
     {
-        RecentFileList recent(commands, store);
-        EXPECT_FALSE(commands.action(cmd::kFileMru1)->isEnabled());
+        shell::RecentFileList recent(commands, store);
+        EXPECT_FALSE(commands.action(shell::cmd::kFileMru1)->isEnabled());
         for (const char* name :
              {"/d/1.mLog", "/d/2.mLog", "/d/3.mLog", "/d/4.mLog", "/d/5.mLog", "/d/3.mLog"}) {
             recent.add(QString::fromLatin1(name));
@@ -153,12 +153,12 @@ TEST(RecentFileListTest, KeepsFourNewestFirstAndOffersThemInTheMenu) {
               QStringLiteral("/d/3.mLog"));
 
     // A new start reads the list back; choosing an entry asks to open it.
-    RecentFileList reloaded(commands, store);
+    shell::RecentFileList reloaded(commands, store);
     ASSERT_EQ(reloaded.files().size(), 4);
-    QAction* second = commands.action(cmd::kFileMru1 + 1);
+    QAction* second = commands.action(shell::cmd::kFileMru1 + 1);
     EXPECT_TRUE(second->isEnabled());
     EXPECT_EQ(second->text(), QStringLiteral("&2 5.mLog"));
-    QSignalSpy open(&reloaded, &RecentFileList::openRequested);
+    QSignalSpy open(&reloaded, &shell::RecentFileList::openRequested);
     second->trigger();
     ASSERT_EQ(open.count(), 1);
     EXPECT_EQ(open.first().first().toString(), QStringLiteral("/d/5.mLog"));

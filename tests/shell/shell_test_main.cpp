@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/font_substitutions.h"
+#include "app/display/font_substitutions.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("meterdesk-tests"));
     QApplication::setApplicationName(QStringLiteral("shell_tests"));
-    md::InstallFontSubstitutions();
+    md::display::InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

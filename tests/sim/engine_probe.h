@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/meter_engine.h"
+#include "core/protocol/meter_engine.h"
 
 #include <string>
 #include <vector>
@@ -8,16 +8,16 @@
 namespace md::sim {
 
 // A MeterEngine with an observer that keeps what it raises.
-struct EngineProbe : EngineObserver {
-    std::vector<ReadingEvent> readings;
+struct EngineProbe : protocol::EngineObserver {
+    std::vector<protocol::ReadingEvent> readings;
     std::vector<std::string> messages;
-    MeterEngine engine{*this};
+    protocol::MeterEngine engine{*this};
 
-    void onReading(const ReadingEvent& event) override { readings.push_back(event); }
+    void onReading(const protocol::ReadingEvent& event) override { readings.push_back(event); }
     void onMessage(const std::string& text) override { messages.push_back(text); }
     void onScopeMode(int, bool) override {}
     void onWaveformBlock(const std::string&) override {}
-    void onCommand(const MeterCommand&) override {}
+    void onCommand(const protocol::MeterCommand&) override {}
 
     void feed(const std::vector<std::uint8_t>& bytes) {
         engine.appendNotification(bytes.data(), bytes.size());

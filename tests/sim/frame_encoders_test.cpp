@@ -20,10 +20,11 @@ FrameContent Sample() {
     return c;
 }
 
-Reading DecodeOne(DisplayMode mode, const FrameContent& content, bool saved = false) {
+protocol::Reading DecodeOne(protocol::DisplayMode mode, const FrameContent& content,
+                            bool saved = false) {
     EngineProbe probe;
     probe.feed(EncodeFrame(mode, content, saved));
-    EXPECT_EQ(probe.readings.size(), 1u) << DisplayModeName(mode);
+    EXPECT_EQ(probe.readings.size(), 1u) << protocol::DisplayModeName(mode);
     if (probe.readings.empty()) {
         return {};
     }
@@ -41,7 +42,7 @@ TEST(FrameEncoders, BasicFrameMatchesThePublishedExampleByteForByte) {
 
 TEST(FrameEncoders, EveryModeHasItsLengthHeaderAndTrailer) {
     for (int n = 0; n < 7; ++n) {
-        const auto mode = static_cast<DisplayMode>(n);
+        const auto mode = static_cast<protocol::DisplayMode>(n);
         const auto live = EncodeFrame(mode, Sample(), false);
         const auto saved = EncodeFrame(mode, Sample(), true);
         ASSERT_EQ(live.size(), FrameSize(mode));
@@ -58,7 +59,7 @@ TEST(FrameEncoders, MaxMinAvgAndPeakCarryTheirSubReadings) {
     c.subs[1] = {0.5f, "VDC", 2, {13, 14, 15}};
     c.subs[2] = {1.0f, "VDC", 3, {0, 0, 15}};
 
-    const Reading mma = DecodeOne(DisplayMode::MaxMinAvg, c);
+    const protocol::Reading mma = DecodeOne(protocol::DisplayMode::MaxMinAvg, c);
     EXPECT_FLOAT_EQ(mma.value, 1.234f);
     EXPECT_FLOAT_EQ(mma.sub1_value, 1.5f);
     EXPECT_FLOAT_EQ(mma.sub2_value, 0.5f);
@@ -72,7 +73,7 @@ TEST(FrameEncoders, MaxMinAvgAndPeakCarryTheirSubReadings) {
     EXPECT_EQ(mma.sub3_second, 15);
     EXPECT_EQ(mma.day, 31);
 
-    const Reading peak = DecodeOne(DisplayMode::Peak, c);
+    const protocol::Reading peak = DecodeOne(protocol::DisplayMode::Peak, c);
     EXPECT_FLOAT_EQ(peak.sub2_value, 0.5f);
     EXPECT_EQ(peak.sub2_time, "13:14:15");
     EXPECT_EQ(peak.sub3_unit, "VDC");
@@ -83,7 +84,7 @@ TEST(FrameEncoders, RelativeDcAcAcDualAndFrequencyFieldsRoundTrip) {
     FrameContent c = Sample();
     c.rel_reference = 1.0f;
     c.rel_value = 0.234f;
-    const Reading relative = DecodeOne(DisplayMode::Relative, c);
+    const protocol::Reading relative = DecodeOne(protocol::DisplayMode::Relative, c);
     EXPECT_FLOAT_EQ(relative.rel_reference, 1.0f);
     EXPECT_FLOAT_EQ(relative.rel_value, 0.234f);
     EXPECT_EQ(relative.unit, "VDC");
@@ -93,7 +94,7 @@ TEST(FrameEncoders, RelativeDcAcAcDualAndFrequencyFieldsRoundTrip) {
     c.dcac_first = 5.0f;
     c.dcac_second = 0.25f;
     c.dcac_kind = 3;
-    const Reading dcac = DecodeOne(DisplayMode::DcAc, c);
+    const protocol::Reading dcac = DecodeOne(protocol::DisplayMode::DcAc, c);
     EXPECT_FLOAT_EQ(dcac.dcac_first, 5.0f);
     EXPECT_FLOAT_EQ(dcac.dcac_second, 0.25f);
     EXPECT_EQ(dcac.unit, "VDC");
@@ -103,7 +104,7 @@ TEST(FrameEncoders, RelativeDcAcAcDualAndFrequencyFieldsRoundTrip) {
     c.unit = "VAC";
     c.second_value = 50.0f;
     c.second_unit = "HZ";
-    const Reading dual = DecodeOne(DisplayMode::AcDual, c);
+    const protocol::Reading dual = DecodeOne(protocol::DisplayMode::AcDual, c);
     EXPECT_EQ(dual.function, "VAC");
     EXPECT_FLOAT_EQ(dual.second_value, 50.0f);
     EXPECT_EQ(dual.second_unit, "HZ  ");
@@ -112,7 +113,8 @@ TEST(FrameEncoders, RelativeDcAcAcDualAndFrequencyFieldsRoundTrip) {
     c.value = 1200.0f;
     c.duty_fraction = 0.25f;
     c.flags = 0x10;
-    const Reading frequency = DecodeOne(DisplayMode::Frequency, c, /*saved=*/true);
+    const protocol::Reading frequency =
+        DecodeOne(protocol::DisplayMode::Frequency, c, /*saved=*/true);
     EXPECT_EQ(frequency.unit, "KHZ");
     EXPECT_FLOAT_EQ(frequency.value, 1.2f);
     EXPECT_FLOAT_EQ(frequency.duty, 25.0f);
@@ -124,14 +126,14 @@ TEST(MeterModel, ScreensOfEveryModeDecodeWithoutComplaint) {
     MeterModel model(random);
     EngineProbe probe;
     for (int i = 0; i < 70; ++i) {
-        const auto mode = static_cast<DisplayMode>(i % 7);
+        const auto mode = static_cast<protocol::DisplayMode>(i % 7);
         probe.feed(EncodeFrame(mode, model.screen(mode, i * 500), false));
     }
     EXPECT_EQ(probe.readings.size(), 70u);
     EXPECT_TRUE(probe.messages.empty());  // the clock is always a valid date
-    for (const ReadingEvent& event : probe.readings) {
-        EXPECT_FALSE(event.reading.unit.empty()) << DisplayModeName(event.mode);
-        EXPECT_GT(event.reading.value, 0.0f) << DisplayModeName(event.mode);
+    for (const protocol::ReadingEvent& event : probe.readings) {
+        EXPECT_FALSE(event.reading.unit.empty()) << protocol::DisplayModeName(event.mode);
+        EXPECT_GT(event.reading.value, 0.0f) << protocol::DisplayModeName(event.mode);
     }
 }
 

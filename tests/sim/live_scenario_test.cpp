@@ -16,12 +16,12 @@ constexpr std::int64_t kFramePeriodMs = 500;  // the default rate, 2 frames a se
 
 struct Sent {
     std::int64_t at_ms;
-    ReadingEvent event;
+    protocol::ReadingEvent event;
 };
 
 // Runs the live scenario for `seconds`, ticking once per frame, and decodes
 // everything it sends.
-std::vector<Sent> RunLive(int seconds, std::optional<DisplayMode> mode = std::nullopt) {
+std::vector<Sent> RunLive(int seconds, std::optional<protocol::DisplayMode> mode = std::nullopt) {
     SimulatorOptions options;
     options.mode = mode;
     SimRandom random(7);
@@ -33,7 +33,7 @@ std::vector<Sent> RunLive(int seconds, std::optional<DisplayMode> mode = std::nu
         Bytes out;
         scenario->tick(now, out);
         probe.feed(out);
-        for (ReadingEvent& event : probe.readings) {
+        for (protocol::ReadingEvent& event : probe.readings) {
             sent.push_back({now, std::move(event)});
         }
         probe.readings.clear();
@@ -57,7 +57,7 @@ std::int64_t MeterSeconds(const std::string& time_text) {
 // A stretch of frames of one function and mode: what the meter's statistics cover.
 struct ModeRun {
     std::string function;
-    DisplayMode mode;
+    protocol::DisplayMode mode;
     std::vector<const Sent*> frames;
 };
 
@@ -79,7 +79,7 @@ TEST(LiveScenario, DwellsAboutAMinuteOnEachFunctionShowingItsModes) {
         std::string function;
         std::int64_t from_ms;
         std::int64_t to_ms;
-        std::vector<DisplayMode> modes;
+        std::vector<protocol::DisplayMode> modes;
     };
     std::vector<Dwell> dwells;
     for (const Sent& s : sent) {
@@ -93,12 +93,15 @@ TEST(LiveScenario, DwellsAboutAMinuteOnEachFunctionShowingItsModes) {
         }
     }
     ASSERT_EQ(dwells.size(), 5u);  // four functions, then the first again
-    const std::vector<std::pair<std::string, std::vector<DisplayMode>>> expected{
-        {"VDC", {DisplayMode::Basic, DisplayMode::MaxMinAvg, DisplayMode::Relative}},
+    const std::vector<std::pair<std::string, std::vector<protocol::DisplayMode>>> expected{
+        {"VDC",
+         {protocol::DisplayMode::Basic, protocol::DisplayMode::MaxMinAvg,
+          protocol::DisplayMode::Relative}},
         {"VAC",
-         {DisplayMode::Basic, DisplayMode::MaxMinAvg, DisplayMode::Peak, DisplayMode::AcDual}},
-        {"DC+AC(V)", {DisplayMode::DcAc}},
-        {"HZ", {DisplayMode::Frequency}},
+         {protocol::DisplayMode::Basic, protocol::DisplayMode::MaxMinAvg,
+          protocol::DisplayMode::Peak, protocol::DisplayMode::AcDual}},
+        {"DC+AC(V)", {protocol::DisplayMode::DcAc}},
+        {"HZ", {protocol::DisplayMode::Frequency}},
     };
     for (std::size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(dwells[k].function, expected[k].first);
@@ -110,7 +113,7 @@ TEST(LiveScenario, DwellsAboutAMinuteOnEachFunctionShowingItsModes) {
 TEST(LiveScenario, EveryFrameIsStampedWithTheMeterClockOfItsMoment) {
     for (const Sent& s : RunLive(245)) {
         EXPECT_EQ(MeterSeconds(s.event.time_text), s.at_ms / 1000)
-            << DisplayModeName(s.event.mode) << " " << s.event.time_text;
+            << protocol::DisplayModeName(s.event.mode) << " " << s.event.time_text;
     }
 }
 
@@ -118,7 +121,8 @@ TEST(LiveScenario, StatisticsCoverTheValuesSentSinceTheModeWasChosen) {
     int checked_runs = 0;
     const std::vector<Sent> sent = RunLive(245);
     for (const ModeRun& run : Runs(sent)) {
-        if (run.mode != DisplayMode::MaxMinAvg && run.mode != DisplayMode::Peak) {
+        if (run.mode != protocol::DisplayMode::MaxMinAvg &&
+            run.mode != protocol::DisplayMode::Peak) {
             continue;
         }
         ++checked_runs;
@@ -128,14 +132,15 @@ TEST(LiveScenario, StatisticsCoverTheValuesSentSinceTheModeWasChosen) {
         double sum = 0;
         int count = 0;
         for (const Sent* s : run.frames) {
-            const Reading& r = s->event.reading;
+            const protocol::Reading& r = s->event.reading;
             highest = std::max(highest, r.value);
             lowest = std::min(lowest, r.value);
             sum += r.value;
             ++count;
-            SCOPED_TRACE(run.function + " " + DisplayModeName(run.mode) + " " + s->event.time_text);
+            SCOPED_TRACE(run.function + " " + protocol::DisplayModeName(run.mode) + " " +
+                         s->event.time_text);
             EXPECT_NEAR(r.sub3_value, sum / count, 1e-3 * std::fabs(sum / count));
-            if (run.mode == DisplayMode::MaxMinAvg) {
+            if (run.mode == protocol::DisplayMode::MaxMinAvg) {
                 EXPECT_FLOAT_EQ(r.sub1_value, highest);
                 EXPECT_FLOAT_EQ(r.sub2_value, lowest);
             } else {
@@ -155,10 +160,10 @@ TEST(LiveScenario, StatisticsCoverTheValuesSentSinceTheModeWasChosen) {
 }
 
 TEST(LiveScenario, AHeldModeStaysOnItsFunction) {
-    const std::vector<Sent> sent = RunLive(130, DisplayMode::Peak);
+    const std::vector<Sent> sent = RunLive(130, protocol::DisplayMode::Peak);
     ASSERT_FALSE(sent.empty());
     for (const Sent& s : sent) {
-        EXPECT_EQ(s.event.mode, DisplayMode::Peak);
+        EXPECT_EQ(s.event.mode, protocol::DisplayMode::Peak);
         EXPECT_EQ(s.event.reading.function, "VAC");
     }
     EXPECT_EQ(Runs(sent).size(), 1u);

@@ -11,7 +11,7 @@ class TaggedScenario : public MeterScenario {
     TaggedScenario(std::uint8_t tag, std::uint8_t claims) : tag_(tag), claims_(claims) {}
     void start(std::int64_t) override { ++starts; }
     void tick(std::int64_t, Bytes& out) override { out.push_back(tag_); }
-    bool onCommand(const MeterCommand& command, std::int64_t, Bytes& out) override {
+    bool onCommand(const protocol::MeterCommand& command, std::int64_t, Bytes& out) override {
         if (command[0] != claims_) {
             return false;
         }

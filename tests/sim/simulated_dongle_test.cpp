@@ -1,6 +1,6 @@
 #include "sim/simulated_dongle.h"
+#include "core/link/dongle_link.h"
 #include "engine_probe.h"
-#include "link/dongle_link.h"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +91,8 @@ TEST(SimulatedDongle, ConnectFindsBothCharacteristicsAndStreamsReadings) {
     harness.runUntil(harness.now + 5000);
     // 4 frames a second; the meter's tour starts on VDC in the Basic mode.
     EXPECT_GE(harness.probe.readings.size(), 18u);
-    for (const ReadingEvent& event : harness.probe.readings) {
-        EXPECT_EQ(event.mode, DisplayMode::Basic);
+    for (const protocol::ReadingEvent& event : harness.probe.readings) {
+        EXPECT_EQ(event.mode, protocol::DisplayMode::Basic);
         EXPECT_EQ(event.reading.function, "VDC");
         EXPECT_TRUE(event.live);
     }
@@ -101,12 +101,12 @@ TEST(SimulatedDongle, ConnectFindsBothCharacteristicsAndStreamsReadings) {
 std::vector<float> ValuesOfARun(std::uint64_t seed) {
     SimulatorOptions options = Options();
     options.seed = seed;
-    options.mode = DisplayMode::Basic;
+    options.mode = protocol::DisplayMode::Basic;
     Harness harness(options);
     harness.scanAndConnect();
     harness.runUntil(harness.now + 3000);
     std::vector<float> values;
-    for (const ReadingEvent& event : harness.probe.readings) {
+    for (const protocol::ReadingEvent& event : harness.probe.readings) {
         values.push_back(event.reading.value);
     }
     return values;
@@ -125,8 +125,9 @@ TEST(SimulatedDongle, SavedScenarioSendsTheMarkerThenSavedFramesThenLive) {
     Harness harness(options);
     harness.scanAndConnect();
     harness.runUntil(harness.now + 5000);
-    const auto saved = std::count_if(harness.probe.readings.begin(), harness.probe.readings.end(),
-                                     [](const ReadingEvent& event) { return !event.live; });
+    const auto saved =
+        std::count_if(harness.probe.readings.begin(), harness.probe.readings.end(),
+                      [](const protocol::ReadingEvent& event) { return !event.live; });
     EXPECT_EQ(saved, 21);
     for (std::size_t i = 0; i < static_cast<std::size_t>(saved); ++i) {
         EXPECT_FALSE(harness.probe.readings[i].live);
@@ -171,7 +172,7 @@ TEST(SimulatedDongle, DisconnectAndStallSilenceTheMeter) {
 
 TEST(SimulatedDongle, CorruptedAndDroppedBytesLoseFramesButNotTheLink) {
     SimulatorOptions options = Options();
-    options.mode = DisplayMode::Basic;
+    options.mode = protocol::DisplayMode::Basic;
     options.rate_hz = 10;
     Harness clean(options);
     clean.scanAndConnect();

@@ -1,7 +1,7 @@
 // The small pictures of the panel: annunciators and symbols printed in the LCD's
 // black segments on a transparent ground, and the no-signal plate.
-#include "display/panel_artwork.h"
-#include "display/panel_geometry.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/panel_geometry.h"
 
 #include <QFont>
 #include <QPainter>

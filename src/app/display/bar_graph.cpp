@@ -1,8 +1,8 @@
-#include "display/bar_graph.h"
+#include "app/display/bar_graph.h"
 
-#include "display/lcd_screen.h"
-#include "display/lcd_text.h"
-#include "display/panel_geometry.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/lcd_text.h"
+#include "app/display/panel_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,17 +44,17 @@ struct ScaleGeometry {
 
     // x of a tick or label: `per_step` is the scale length divided by the number
     // of steps it is cut into (11/150 for ten steps, 11/75 for five, 11/750 for 50).
-    double StepX(int k, double per_step) const { return (k * w) * per_step + x0; }
+    double stepX(int k, double per_step) const { return (k * w) * per_step + x0; }
 };
 
 void DrawTicks(LcdScreen& screen, const ScaleGeometry& g) {
     screen.drawLine(Trunc(g.x0), g.yc, Trunc(13.0 * g.w / 15), g.yc);
     for (int k = 0; k <= 10; ++k) {
-        const int x = Trunc(g.StepX(k, 11.0 / 150));
+        const int x = Trunc(g.stepX(k, 11.0 / 150));
         screen.drawLine(x, g.yc, x, g.yc + 8);
     }
     for (int k = 0; k <= 50; ++k) {
-        const int x = Trunc(g.StepX(k, 11.0 / 750));
+        const int x = Trunc(g.stepX(k, 11.0 / 750));
         screen.drawLine(x, g.yc, x, g.yc + 5);
     }
 }
@@ -85,7 +85,7 @@ int DrawLabels(LcdScreen& screen, const ScaleGeometry& g, float minimum, float s
     int width = 0;
     for (int k = 0; k <= steps; ++k) {
         width = screen.textWidth(texts[k]);
-        screen.drawText(Trunc(g.StepX(k, per_step) - width / 2.0), g.yc + 8, texts[k]);
+        screen.drawText(Trunc(g.stepX(k, per_step) - width / 2.0), g.yc + 8, texts[k]);
     }
     return width;
 }
@@ -103,7 +103,7 @@ int DrawTenLabels(LcdScreen& screen, const ScaleGeometry& g, float minimum, floa
 
 // The unit follows the last label and is narrowed to end inside the glass.
 void DrawUnit(LcdScreen& screen, const ScaleGeometry& g, int last_label_width) {
-    const int x = Trunc(g.StepX(5, 11.0 / 75) + last_label_width / 2.0);
+    const int x = Trunc(g.stepX(5, 11.0 / 75) + last_label_width / 2.0);
     screen.drawTextWithin(x, g.yc + 8, screen.reading().unit, g.w - kEdgeMargin - x);
 }
 
@@ -227,7 +227,7 @@ void DrawBarGraph(LcdScreen& screen, float maximum, float minimum, float value) 
         DrawBipolarBar(screen, g, maximum, minimum, value, true);
         DrawUnit(screen, g, last_width);
     } else {
-        screen.drawText(Trunc(g.StepX(5, 11.0 / 150) - 2), g.yc + 8, std::string("0"));
+        screen.drawText(Trunc(g.stepX(5, 11.0 / 150) - 2), g.yc + 8, std::string("0"));
         const int last_width = DrawFiveLabels(screen, g, minimum, span);
         DrawBipolarBar(screen, g, maximum, minimum, value, false);
         DrawUnit(screen, g, last_width);

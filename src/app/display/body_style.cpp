@@ -1,4 +1,4 @@
-#include "display/body_style.h"
+#include "app/display/body_style.h"
 
 #include <QLinearGradient>
 #include <QPainter>

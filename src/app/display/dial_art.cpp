@@ -1,9 +1,9 @@
 // The dial plate: the band between the keys and the jacks, with the meter's
 // rotary selector. One picture per dial position; the knob's pointer and the
 // lit name show which function the meter is on.
-#include "display/body_style.h"
-#include "display/panel_artwork.h"
-#include "display/panel_geometry.h"
+#include "app/display/body_style.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/panel_geometry.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,21 +1,21 @@
-#include "display/elapsed_clock.h"
+#include "app/display/elapsed_clock.h"
 
-#include "display/lcd_text.h"
+#include "app/display/lcd_text.h"
 
 #include <QDateTime>
 
 namespace md::display {
 
-HeaderTexts ReadingHeader(const Reading& reading) {
+HeaderTexts ReadingHeader(const protocol::Reading& reading) {
     return {HeaderTimeText(reading.hour, reading.minute, reading.clock_24h),
             HeaderDateText(reading.year, reading.month, reading.day, reading.date_order)};
 }
 
-bool HasUnsetDate(const Reading& reading) {
+bool HasUnsetDate(const protocol::Reading& reading) {
     return reading.month == 0 || reading.day == 0;
 }
 
-HeaderTexts ElapsedHeader(Reading& reading) {
+HeaderTexts ElapsedHeader(protocol::Reading& reading) {
     if (HasUnsetDate(reading)) {
         reading.month = 1;
         reading.day = 1;
@@ -34,7 +34,7 @@ HeaderTexts ElapsedHeader(Reading& reading) {
                            reading.date_order)};
 }
 
-std::string ReadingStartText(const Reading& reading) {
+std::string ReadingStartText(const protocol::Reading& reading) {
     return StartText(reading.year, reading.month, reading.day, reading.hour, reading.minute,
                      reading.second, reading.clock_24h, reading.date_order);
 }

@@ -1,9 +1,9 @@
-#include "display/font_substitutions.h"
+#include "app/display/font_substitutions.h"
 
 #include <QFont>
 #include <QString>
 
-namespace md {
+namespace md::display {
 
 void InstallFontSubstitutions() {
     // The LCD font is asked for by the misspelt name the meter's screens use; a
@@ -15,4 +15,4 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
-}  // namespace md
+}  // namespace md::display

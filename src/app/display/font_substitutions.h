@@ -1,6 +1,6 @@
 #pragma once
 
-namespace md {
+namespace md::display {
 
 // Maps the face names the meter's artwork asks for to the metric-compatible
 // Liberation faces: "Time New Roman" and "Times New Roman" to Liberation Serif,
@@ -8,4 +8,4 @@ namespace md {
 // anything is drawn.
 void InstallFontSubstitutions();
 
-}  // namespace md
+}  // namespace md::display

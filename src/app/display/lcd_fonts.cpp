@@ -1,4 +1,4 @@
-#include "display/lcd_fonts.h"
+#include "app/display/lcd_fonts.h"
 
 #include <QFontMetricsF>
 

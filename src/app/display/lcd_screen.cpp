@@ -1,8 +1,8 @@
-#include "display/lcd_screen.h"
+#include "app/display/lcd_screen.h"
 
-#include "display/lcd_fonts.h"
-#include "display/panel_artwork.h"
-#include "display/panel_geometry.h"
+#include "app/display/lcd_fonts.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/panel_geometry.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -22,7 +22,8 @@ int LineHeight(const CellFont& font) {
 
 }  // namespace
 
-LcdScreen::LcdScreen(QSize size, const PanelArtwork& artwork, Reading& reading, int& dial_position)
+LcdScreen::LcdScreen(QSize size, const PanelArtwork& artwork, protocol::Reading& reading,
+                     int& dial_position)
     : size_(size),
       artwork_(artwork),
       reading_(reading),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/lcd_fonts.h"
-#include "protocol/reading.h"
+#include "app/display/lcd_fonts.h"
+#include "core/protocol/reading.h"
 
 #include <QFont>
 #include <QImage>
@@ -22,14 +22,15 @@ class PanelArtwork;
 // few fields and the dial position the screens are allowed to change.
 class LcdScreen {
   public:
-    LcdScreen(QSize size, const PanelArtwork& artwork, Reading& reading, int& dial_position);
+    LcdScreen(QSize size, const PanelArtwork& artwork, protocol::Reading& reading,
+              int& dial_position);
 
     LcdScreen(const LcdScreen&) = delete;
     LcdScreen& operator=(const LcdScreen&) = delete;
 
     int width() const { return size_.width(); }
     int height() const { return size_.height(); }
-    Reading& reading() { return reading_; }
+    protocol::Reading& reading() { return reading_; }
     int& dialPosition() { return dial_position_; }
     const PanelArtwork& artwork() const { return artwork_; }
 
@@ -73,7 +74,7 @@ class LcdScreen {
 
     QSize size_;
     const PanelArtwork& artwork_;
-    Reading& reading_;
+    protocol::Reading& reading_;
     int& dial_position_;
     QImage image_;
     QPainter painter_;

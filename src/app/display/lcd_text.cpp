@@ -1,4 +1,4 @@
-#include "display/lcd_text.h"
+#include "app/display/lcd_text.h"
 
 #include <algorithm>
 #include <cmath>

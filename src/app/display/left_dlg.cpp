@@ -1,26 +1,24 @@
-#include "display/left_dlg.h"
+#include "app/display/left_dlg.h"
 
-#include "display/lcd_screen.h"
-#include "display/panel_artwork.h"
-#include "display/panel_geometry.h"
-#include "display/screens.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/panel_geometry.h"
+#include "app/display/screens.h"
 
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
 
-namespace md {
-
-using display::LcdScreen;
+namespace md::display {
 
 namespace {
 
 // The no-signal plate sits 95 pixels left of and 40 above the LCD centre.
-QImage BlankLcd(const display::PanelArtwork& artwork, bool no_signal) {
-    const QSize size = display::kLcdRect.size();
+QImage BlankLcd(const PanelArtwork& artwork, bool no_signal) {
+    const QSize size = kLcdRect.size();
     QImage lcd(size * artwork.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
     lcd.setDevicePixelRatio(artwork.devicePixelRatio());
-    lcd.fill(display::kLcdColour);
+    lcd.fill(kLcdColour);
     if (no_signal) {
         QPainter painter(&lcd);
         painter.drawImage(QPoint(size.width() / 2 - 95, size.height() / 2 - 40),
@@ -32,17 +30,17 @@ QImage BlankLcd(const display::PanelArtwork& artwork, bool no_signal) {
 }  // namespace
 
 CLeftDlg::CLeftDlg(QWidget* parent) : QWidget(parent) {
-    setFixedSize(display::kPanelSize);
+    setFixedSize(kPanelSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette panel_palette = palette();
-    panel_palette.setColor(QPalette::Window, display::kPanelColour);
+    panel_palette.setColor(QPalette::Window, kPanelColour);
     setPalette(panel_palette);
     setAutoFillBackground(true);
 
     waveform_memory_ = new QWidget(this);
     waveform_memory_->setObjectName(QStringLiteral("waveformMemoryArea"));
     QPalette memory_palette = waveform_memory_->palette();
-    memory_palette.setColor(QPalette::Window, display::kWaveformPanelColour);
+    memory_palette.setColor(QPalette::Window, kWaveformPanelColour);
     waveform_memory_->setPalette(memory_palette);
     waveform_memory_->setAutoFillBackground(true);
     waveform_memory_->setGeometry(lcdRect());
@@ -52,22 +50,22 @@ CLeftDlg::CLeftDlg(QWidget* parent) : QWidget(parent) {
 CLeftDlg::~CLeftDlg() = default;
 
 QRect CLeftDlg::lcdRect() {
-    return display::kLcdRect;
+    return kLcdRect;
 }
 
-const display::PanelArtwork& CLeftDlg::artworkFor(qreal devicePixelRatio) {
+const PanelArtwork& CLeftDlg::artworkFor(qreal devicePixelRatio) {
     if (!artwork_ || artwork_->devicePixelRatio() != devicePixelRatio) {
-        artwork_ = std::make_unique<display::PanelArtwork>(devicePixelRatio);
+        artwork_ = std::make_unique<PanelArtwork>(devicePixelRatio);
     }
     return *artwork_;
 }
 
-const display::PanelArtwork& CLeftDlg::currentArtwork() {
+const PanelArtwork& CLeftDlg::currentArtwork() {
     return artworkFor(artwork_ ? artwork_->devicePixelRatio() : devicePixelRatioF());
 }
 
-void CLeftDlg::applyReading(const ReadingEvent& event) {
-    CopyReading(reading_copy, event.panel);
+void CLeftDlg::applyReading(const protocol::ReadingEvent& event) {
+    protocol::CopyReading(reading_copy, event.panel);
     dial_position = event.dial_position;
     renderMode(event.mode);
     display_mode = event.display_mode;
@@ -131,29 +129,29 @@ void CLeftDlg::renderScreen(const std::function<void(LcdScreen&)>& render) {
     showLcd(screen.finish());
 }
 
-void CLeftDlg::renderMode(DisplayMode mode) {
-    const Reading& r = reading_copy;
+void CLeftDlg::renderMode(protocol::DisplayMode mode) {
+    const protocol::Reading& r = reading_copy;
     switch (mode) {
-        case DisplayMode::Basic:
+        case protocol::DisplayMode::Basic:
             return DrawBasicScreen(r.unit, r.value, r.decimals);
-        case DisplayMode::MaxMinAvg:
+        case protocol::DisplayMode::MaxMinAvg:
             return DrawMaxMinAvgScreen(r.unit, r.value, r.decimals);
-        case DisplayMode::Relative:
+        case protocol::DisplayMode::Relative:
             return DrawRelativeScreen(r.unit, r.value, r.decimals);
-        case DisplayMode::Peak:
+        case protocol::DisplayMode::Peak:
             return DrawPeakScreen(r.unit, r.value, r.decimals);
-        case DisplayMode::DcAc:
+        case protocol::DisplayMode::DcAc:
             return DrawDcAcScreen(r.unit, r.decimals);
-        case DisplayMode::AcDual:
+        case protocol::DisplayMode::AcDual:
             return DrawAcDualScreen(r.unit, r.decimals);
-        case DisplayMode::Frequency:
+        case protocol::DisplayMode::Frequency:
             return DrawFrequencyScreen(r.unit);
     }
 }
 
 void CLeftDlg::renderCurrentMode() {
     if (display_mode >= 1 && display_mode <= 7) {
-        renderMode(static_cast<DisplayMode>(display_mode - 1));
+        renderMode(static_cast<protocol::DisplayMode>(display_mode - 1));
         return;
     }
     showLcd(BlankLcd(currentArtwork(), display_mode == -1));
@@ -166,17 +164,17 @@ void CLeftDlg::showLcd(QImage lcd) {
 }
 
 QImage CLeftDlg::composePanel(qreal devicePixelRatio) {
-    const display::PanelArtwork& artwork = artworkFor(devicePixelRatio);
+    const PanelArtwork& artwork = artworkFor(devicePixelRatio);
     if (lcd_.isNull() || lcd_.devicePixelRatio() != devicePixelRatio)
         renderCurrentMode();
 
-    QImage panel(display::kPanelSize * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    QImage panel(kPanelSize * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     panel.setDevicePixelRatio(devicePixelRatio);
-    panel.fill(display::kPanelColour);
+    panel.fill(kPanelColour);
     QPainter painter(&panel);
-    painter.drawImage(display::kBodyOrigin, artwork.image(display::art::kMeterBody));
-    if (dial_position >= 0 && dial_position < display::kDialPlateCount) {
-        painter.drawImage(display::kDialPlateOrigin,
+    painter.drawImage(kBodyOrigin, artwork.image(display::art::kMeterBody));
+    if (dial_position >= 0 && dial_position < kDialPlateCount) {
+        painter.drawImage(kDialPlateOrigin,
                           artwork.image(display::art::kDialPlates[dial_position]));
     }
     painter.drawImage(lcdRect().topLeft(), lcd_);
@@ -197,4 +195,4 @@ void CLeftDlg::resizeEvent(QResizeEvent* event) {
     waveform_memory_->raise();
 }
 
-}  // namespace md
+}  // namespace md::display

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol/meter_events.h"
-#include "protocol/reading.h"
+#include "core/protocol/meter_events.h"
+#include "core/protocol/reading.h"
 
 #include <QImage>
 #include <QWidget>
@@ -10,12 +10,10 @@
 #include <memory>
 #include <string>
 
-namespace md {
+namespace md::display {
 
-namespace display {
 class LcdScreen;
 class PanelArtwork;
-}  // namespace display
 
 // The virtual meter in the "Display" pane: the meter body, the dial plate under
 // the screen and a simulated LCD that shows the latest reading in the layout of
@@ -37,7 +35,7 @@ class CLeftDlg : public QWidget {
 
     // A decoded measurement frame: takes the panel copy, the dial position and
     // the display mode, and draws the mode's screen.
-    void applyReading(const ReadingEvent& event);
+    void applyReading(const protocol::ReadingEvent& event);
     // No meter: dial plate 0 and the no-signal plate on the LCD.
     void setNoMeterState();
     // Oscilloscope mode: the waveform memory panel covers the LCD.
@@ -58,7 +56,7 @@ class CLeftDlg : public QWidget {
     // -1 no meter, 0 blank LCD, 1..7 screen of display mode N + 1 drawn last, 10 oscilloscope.
     int displayMode() const { return display_mode; }
     int dialPosition() const { return dial_position; }
-    const Reading& reading() const { return reading_copy; }
+    const protocol::Reading& reading() const { return reading_copy; }
     // The LCD rectangle in panel coordinates.
     static QRect lcdRect();
 
@@ -71,24 +69,24 @@ class CLeftDlg : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    const display::PanelArtwork& artworkFor(qreal devicePixelRatio);
+    const PanelArtwork& artworkFor(qreal devicePixelRatio);
     // The artwork at the ratio the panel was last composed for.
-    const display::PanelArtwork& currentArtwork();
+    const PanelArtwork& currentArtwork();
     // Draws a new LCD with `render` and shows it.
-    void renderScreen(const std::function<void(display::LcdScreen&)>& render);
+    void renderScreen(const std::function<void(LcdScreen&)>& render);
     // The LCD for the current display mode, as a repaint draws it.
     void renderCurrentMode();
-    void renderMode(DisplayMode mode);
+    void renderMode(protocol::DisplayMode mode);
     void showLcd(QImage lcd);
 
     int display_mode = 0;
     int dial_position = 0;
-    Reading reading_copy;
+    protocol::Reading reading_copy;
 
-    std::unique_ptr<display::PanelArtwork> artwork_;
+    std::unique_ptr<PanelArtwork> artwork_;
     QImage lcd_;    // the LCD buffer of the last screen drawn
     QImage panel_;  // the composed panel; null when it must be composed again
     QWidget* waveform_memory_ = nullptr;
 };
 
-}  // namespace md
+}  // namespace md::display

@@ -1,15 +1,15 @@
-#include "display/elapsed_clock.h"
-#include "display/lcd_screen.h"
-#include "display/lcd_text.h"
-#include "display/panel_artwork.h"
-#include "display/screen_common.h"
-#include "display/screens.h"
-#include "display/statistics_rows.h"
+#include "app/display/elapsed_clock.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/lcd_text.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/screen_common.h"
+#include "app/display/screens.h"
+#include "app/display/statistics_rows.h"
 
 namespace md::display {
 
 void DrawMaxMinAvgScreen(LcdScreen& screen, const std::string& unit, float value, int decimals) {
-    Reading& r = screen.reading();
+    protocol::Reading& r = screen.reading();
     ScreenStyle style;
     style.header = ScreenStyle::Header::ElapsedClock;
     style.mode_annunciator = art::kMinMax;

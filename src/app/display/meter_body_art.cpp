@@ -1,9 +1,9 @@
 // The meter body picture (300 x 700): the display head with its screen bezel and
 // keys, and the terminal block with the four input jacks. The band between them
 // is covered by the dial plate (dial_art.cpp).
-#include "display/body_style.h"
-#include "display/panel_artwork.h"
-#include "display/panel_geometry.h"
+#include "app/display/body_style.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/panel_geometry.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
-#include "display/panel_artwork.h"
+#include "app/display/panel_artwork.h"
 
-#include "display/panel_geometry.h"
-#include "display/unit_artwork.h"
+#include "app/display/panel_geometry.h"
+#include "app/display/unit_artwork.h"
 
 #include <QPainter>
 

@@ -1,17 +1,17 @@
-#include "display/bar_graph.h"
-#include "display/lcd_screen.h"
-#include "display/lcd_text.h"
-#include "display/panel_artwork.h"
-#include "display/screen_common.h"
-#include "display/screens.h"
-#include "display/statistics_rows.h"
+#include "app/display/bar_graph.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/lcd_text.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/screen_common.h"
+#include "app/display/screens.h"
+#include "app/display/statistics_rows.h"
 
 namespace md::display {
 
 namespace {
 
 void DrawCrestFactor(LcdScreen& screen, int decimals) {
-    const Reading& r = screen.reading();
+    const protocol::Reading& r = screen.reading();
     const int y = RowY(screen, 1);
     screen.drawText(100, y, CrestFactorText(r.sub1_value, r.sub2_value, r.value));
     screen.drawText(150, y, std::string("Crest Factor"));
@@ -21,7 +21,7 @@ void DrawCrestFactor(LcdScreen& screen, int decimals) {
 }
 
 void DrawPeakRows(LcdScreen& screen) {
-    const Reading& r = screen.reading();
+    const protocol::Reading& r = screen.reading();
     // Peaks are over range in either direction; the average only above.
     const auto peak_text = [&](float v, int d) {
         return v > r.ol_value || v < -r.ol_value ? std::string("OL") : FormatFixed(v, d);
@@ -42,7 +42,7 @@ void DrawPeakRows(LcdScreen& screen) {
 }  // namespace
 
 void DrawPeakScreen(LcdScreen& screen, const std::string& unit, float value, int decimals) {
-    const Reading& r = screen.reading();
+    const protocol::Reading& r = screen.reading();
     ScreenStyle style;
     style.header = ScreenStyle::Header::ElapsedClock;
     style.unit_image = ScreenStyle::UnitImage::EntryOnly;

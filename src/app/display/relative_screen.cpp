@@ -1,15 +1,15 @@
-#include "display/bar_graph.h"
-#include "display/lcd_screen.h"
-#include "display/lcd_text.h"
-#include "display/panel_artwork.h"
-#include "display/screen_common.h"
-#include "display/screens.h"
+#include "app/display/bar_graph.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/lcd_text.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/screen_common.h"
+#include "app/display/screens.h"
 
 namespace md::display {
 
 namespace {
 
-std::string MainText(const Reading& r, float value, int decimals) {
+std::string MainText(const protocol::Reading& r, float value, int decimals) {
     if (r.flag_c)
         return RelativePercentText(r.rel_value, r.rel_reference);
     if (value > r.ol_value || r.rel_reference > r.ol_value)
@@ -31,7 +31,7 @@ void DrawRowUnit(LcdScreen& screen, int y, const std::string& unit) {
 }  // namespace
 
 void DrawRelativeScreen(LcdScreen& screen, const std::string& unit, float value, int decimals) {
-    const Reading& r = screen.reading();
+    const protocol::Reading& r = screen.reading();
     const bool percent = r.flag_c;
     ScreenStyle style;
     style.unit_image =

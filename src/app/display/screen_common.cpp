@@ -1,10 +1,10 @@
-#include "display/screen_common.h"
+#include "app/display/screen_common.h"
 
-#include "display/elapsed_clock.h"
-#include "display/lcd_screen.h"
-#include "display/panel_artwork.h"
-#include "display/panel_geometry.h"
-#include "display/unit_artwork.h"
+#include "app/display/elapsed_clock.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/panel_artwork.h"
+#include "app/display/panel_geometry.h"
+#include "app/display/unit_artwork.h"
 
 namespace md::display {
 
@@ -49,7 +49,7 @@ void DrawUnitImage(LcdScreen& screen, const std::string& unit, ScreenStyle::Unit
     const int entry = *found;
     int shown = entry;
     if (rule == ScreenStyle::UnitImage::WithVariant) {
-        const Reading& r = screen.reading();
+        const protocol::Reading& r = screen.reading();
         // The last entry has no successor; it stands for itself.
         if ((r.flag_c || r.flag_d) && entry + 1 < static_cast<int>(table.size()))
             shown = entry + 1;
@@ -63,7 +63,7 @@ void DrawUnitImage(LcdScreen& screen, const std::string& unit, ScreenStyle::Unit
 }
 
 void DrawAnnunciators(LcdScreen& screen, const ScreenStyle& style) {
-    const Reading& r = screen.reading();
+    const protocol::Reading& r = screen.reading();
     const int slot_y = screen.smallLineHeight() + 3;
     if (r.flag_a)
         screen.drawImage(screen.width() / 2 + style.hold_offset, slot_y, art::kHold);

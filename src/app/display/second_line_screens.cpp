@@ -1,8 +1,8 @@
 // The screens whose lower area is one second line (row 2): DcAc, AcDual, Frequency.
-#include "display/lcd_screen.h"
-#include "display/lcd_text.h"
-#include "display/screen_common.h"
-#include "display/screens.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/lcd_text.h"
+#include "app/display/screen_common.h"
+#include "app/display/screens.h"
 
 namespace md::display {
 
@@ -29,7 +29,7 @@ constexpr int kSpecialDialPosition = 10;
 }  // namespace
 
 void DrawDcAcScreen(LcdScreen& screen, const std::string& unit, int decimals) {
-    const Reading& r = screen.reading();
+    const protocol::Reading& r = screen.reading();
     const bool separate = r.dcac_kind == 3;  // AC and DC shown apart
     std::string main_text;
     if (separate) {
@@ -45,7 +45,7 @@ void DrawDcAcScreen(LcdScreen& screen, const std::string& unit, int decimals) {
 }
 
 void DrawAcDualScreen(LcdScreen& screen, const std::string& unit, int decimals) {
-    const Reading& r = screen.reading();
+    const protocol::Reading& r = screen.reading();
     ComposeCommon(screen, MainReadingText(r.value, r.ol_value, decimals), unit, SecondLineStyle());
     DrawSecondLine(screen,
                    r.second_value >= 100 ? std::string("OL") : FormatFixed(r.second_value, 2),
@@ -53,7 +53,7 @@ void DrawAcDualScreen(LcdScreen& screen, const std::string& unit, int decimals) 
 }
 
 void DrawFrequencyScreen(LcdScreen& screen, const std::string& unit) {
-    Reading& r = screen.reading();
+    protocol::Reading& r = screen.reading();
     ComposeCommon(screen, FrequencyText(r.value), unit, SecondLineStyle());
     if (r.flag_c) {
         const std::string width = PulseWidthText(r.duty, r.value, unit);

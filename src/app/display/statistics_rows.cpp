@@ -1,8 +1,8 @@
-#include "display/statistics_rows.h"
+#include "app/display/statistics_rows.h"
 
-#include "display/elapsed_clock.h"
-#include "display/lcd_screen.h"
-#include "display/screen_common.h"
+#include "app/display/elapsed_clock.h"
+#include "app/display/lcd_screen.h"
+#include "app/display/screen_common.h"
 
 namespace md::display {
 
@@ -31,7 +31,7 @@ void DrawStatisticsRow(LcdScreen& screen, int row, const StatisticsRow& content)
 }
 
 void DrawStartLine(LcdScreen& screen) {
-    Reading& r = screen.reading();
+    protocol::Reading& r = screen.reading();
     r.peak_date_text = ReadingStartText(r);
     const int y = RowY(screen, 3);
     screen.drawText(60, y, std::string("Start:"));

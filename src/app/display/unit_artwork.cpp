@@ -1,4 +1,4 @@
-#include "display/unit_artwork.h"
+#include "app/display/unit_artwork.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,13 +1,14 @@
-#include "graph_axes.h"
+#include "app/graph/graph_axes.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "recordings/ob_data.h"
-#include "recordings/view_texts.h"
+#include "core/base/format_text.h"
+#include "core/recordings/ob_data.h"
+#include "core/recordings/view_texts.h"
 
-namespace md {
+namespace md::graph {
 namespace {
 
 constexpr int kSideMargins = 140;
@@ -55,7 +56,7 @@ AxisSet InitialAxes(int client_width, int client_height) {
 }
 
 std::string YAxisLabel(double value) {
-    std::string text = FormatText("%.2f", value);
+    std::string text = base::FormatText("%.2f", value);
     if (text == "-0.00") {
         text.erase(0, 1);
     }
@@ -63,10 +64,10 @@ std::string YAxisLabel(double value) {
 }
 
 double PlottedValue(double value, const AxisSet& axes) {
-    if (value >= kOverloadMark) {
+    if (value >= recordings::kOverloadMark) {
         return axes.y_max;
     }
-    if (value == -kOverloadMark) {
+    if (value == -recordings::kOverloadMark) {
         return axes.y_min;
     }
     return value;
@@ -81,12 +82,12 @@ PlotMapping::PlotMapping(const AxisSet& axes, int side_margin, int top_margin, i
       x_scale_(x_scale),
       y_scale_(y_scale) {}
 
-int PlotMapping::X(std::int64_t index) const {
+int PlotMapping::x(std::int64_t index) const {
     return side_ + TruncatePixel(static_cast<double>(index) / x_scale_) -
            TruncatePixel((axes_.x_view_min - axes_.x_min) / x_scale_);
 }
 
-int PlotMapping::Y(double value) const {
+int PlotMapping::y(double value) const {
     const double v = PlottedValue(value, axes_);
     return top_ + TruncatePixel(height_ + (axes_.y_view_min - axes_.y_min) / y_scale_ -
                                 (v - axes_.y_min) / y_scale_);
@@ -175,4 +176,4 @@ void ScrollHorizontalTo(AxisSet& axes, int position) {
     axes.x_view_min = position;
 }
 
-}  // namespace md
+}  // namespace md::graph

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace md {
+namespace md::graph {
 
 // Scales and visible window of the trend graph, in recorded units (X: point
 // numbers, Y: values). The visible window is x_view_min .. x_view_min +
@@ -45,8 +45,8 @@ class PlotMapping {
     PlotMapping(const AxisSet& axes, int side_margin, int top_margin, int plot_height,
                 double x_scale, double y_scale);
 
-    int X(std::int64_t index) const;
-    int Y(double value) const;  // `value` as stored: the overload rule applies
+    int x(std::int64_t index) const;
+    int y(double value) const;  // `value` as stored: the overload rule applies
 
   private:
     const AxisSet& axes_;
@@ -92,4 +92,4 @@ ScrollState HorizontalScroll(const AxisSet& axes);
 void ScrollVerticalTo(AxisSet& axes, int position);
 void ScrollHorizontalTo(AxisSet& axes, int position);
 
-}  // namespace md
+}  // namespace md::graph

@@ -1,11 +1,11 @@
-#include "graph_dlg.h"
+#include "app/graph/graph_dlg.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "recordings/zerip_doc.h"
+#include "core/recordings/zerip_doc.h"
 
-namespace md {
+namespace md::graph {
 namespace {
 
 // Point marks reach 2 pixels around a point (a 3-pixel pen around a 2-pixel box).
@@ -13,7 +13,7 @@ constexpr int kMarkReach = 3;
 
 }  // namespace
 
-CGraphDlg::CGraphDlg(const CMyZeripDoc* doc, QWidget* parent)
+CGraphDlg::CGraphDlg(const recordings::CMyZeripDoc* doc, QWidget* parent)
     : QWidget(parent), doc_(doc), axes_(InitialAxes(width(), height())) {
     // Every pixel comes from the off-screen image: no background erase.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -21,23 +21,23 @@ CGraphDlg::CGraphDlg(const CMyZeripDoc* doc, QWidget* parent)
     setObjectName(QStringLiteral("Graph"));
 }
 
-QRect CGraphDlg::PlotArea() const {
+QRect CGraphDlg::plotArea() const {
     return QRect(kSideMargin, kTopMargin, axes_.width_px, axes_.height_px);
 }
 
-bool CGraphDlg::BufferReady() const {
+bool CGraphDlg::bufferReady() const {
     return buffer_valid_ && buffer_.size() == size() * devicePixelRatio();
 }
 
 void CGraphDlg::paintEvent(QPaintEvent* event) {
-    if (!BufferReady()) {
+    if (!bufferReady()) {
         const double ratio = devicePixelRatio();
         buffer_ = QImage(size() * ratio, QImage::Format_RGB32);
         buffer_.setDevicePixelRatio(ratio);
         const AxisSet before = axes_;
         {
             QPainter painter(&buffer_);
-            PaintScreen(painter, rect());
+            paintScreen(painter, rect());
         }
         buffer_valid_ = true;
         if (before.x_max != axes_.x_max || before.x_view_min != axes_.x_view_min) {
@@ -53,15 +53,15 @@ void CGraphDlg::paintEvent(QPaintEvent* event) {
 
 void CGraphDlg::resizeEvent(QResizeEvent* /*event*/) {
     ResizeKeepingSpans(axes_, width(), height());
-    Repaint();
+    repaint();
 }
 
-void CGraphDlg::Repaint() {
+void CGraphDlg::repaint() {
     buffer_valid_ = false;
     update();
 }
 
-void CGraphDlg::SetZoomed(bool zoomed) {
+void CGraphDlg::setZoomed(bool zoomed) {
     if (zoomed_ != zoomed) {
         zoomed_ = zoomed;
         emit zoomChanged(zoomed);
@@ -76,35 +76,35 @@ void CGraphDlg::SetYRange(double max, double min) {
         return;  // the same picture: live points keep drawing one segment each
     }
     emit visibleWindowChanged();
-    Repaint();
+    repaint();
 }
 
-void CGraphDlg::DrawLastSegment() {
+void CGraphDlg::drawLastSegment() {
     if (doc_ == nullptr || doc_->list0().empty()) {
         return;
     }
-    const std::vector<CObData>& points = doc_->list0();
-    const CObData& newest = points.back();
+    const std::vector<recordings::CObData>& points = doc_->list0();
+    const recordings::CObData& newest = points.back();
     if (newest.index > axes_.x_max || newest.value > axes_.y_max || newest.value < axes_.y_min ||
         zoomed_) {
-        Repaint();
+        repaint();
         return;
     }
     if (points.size() < 2) {
         return;
     }
-    if (!BufferReady()) {
-        Repaint();
+    if (!bufferReady()) {
+        repaint();
         return;
     }
     const PlotMapping map(axes_, kSideMargin, kTopMargin, axes_.height_px, axes_.x_scale,
                           axes_.y_scale);
-    const CObData& previous = points[points.size() - 2];
-    const QPoint from(map.X(previous.index), map.Y(previous.value));
-    const QPoint to(map.X(newest.index), map.Y(newest.value));
+    const recordings::CObData& previous = points[points.size() - 2];
+    const QPoint from(map.x(previous.index), map.y(previous.value));
+    const QPoint to(map.x(newest.index), map.y(newest.value));
     {
         QPainter painter(&buffer_);
-        painter.setClipRect(PlotArea());
+        painter.setClipRect(plotArea());
         painter.setPen(QPen(colours_.line_colour, 1));
         painter.drawLine(from, to);
         if (mark_points) {
@@ -114,41 +114,41 @@ void CGraphDlg::DrawLastSegment() {
         }
     }
     update(QRect(from, to).normalized().adjusted(-kMarkReach, -kMarkReach, kMarkReach, kMarkReach) &
-           PlotArea());
+           plotArea());
 }
 
-void CGraphDlg::ShowAll() {
+void CGraphDlg::showAll() {
     ShowAllRange(axes_, width(), height());
-    SetZoomed(false);
+    setZoomed(false);
     emit visibleWindowChanged();
-    Repaint();
+    repaint();
 }
 
-void CGraphDlg::ResetAfterLoad() {
-    md::ResetAfterLoad(axes_);
+void CGraphDlg::resetAfterLoad() {
+    md::graph::ResetAfterLoad(axes_);
     emit visibleWindowChanged();
-    Repaint();
+    repaint();
 }
 
-void CGraphDlg::ScrollVerticalTo(int position) {
-    md::ScrollVerticalTo(axes_, position);
-    Repaint();
+void CGraphDlg::scrollVerticalTo(int position) {
+    md::graph::ScrollVerticalTo(axes_, position);
+    repaint();
 }
 
-void CGraphDlg::ScrollHorizontalTo(int position) {
-    md::ScrollHorizontalTo(axes_, position);
-    Repaint();
+void CGraphDlg::scrollHorizontalTo(int position) {
+    md::graph::ScrollHorizontalTo(axes_, position);
+    repaint();
 }
 
-void CGraphDlg::SetVisibleWindow(double x_view_min, double x_scale, double y_view_min,
+void CGraphDlg::setVisibleWindow(double x_view_min, double x_scale, double y_view_min,
                                  double y_scale) {
     axes_.x_view_min = x_view_min;
     axes_.x_scale = x_scale;
     axes_.y_view_min = y_view_min;
     axes_.y_scale = y_scale;
-    SetZoomed(true);
+    setZoomed(true);
     emit visibleWindowChanged();
-    Repaint();
+    repaint();
 }
 
-}  // namespace md
+}  // namespace md::graph

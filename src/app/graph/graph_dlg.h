@@ -4,13 +4,15 @@
 #include <QImage>
 #include <QWidget>
 
-#include "graph_axes.h"
+#include "app/graph/graph_axes.h"
 
 class QPainter;
 
-namespace md {
-
+namespace md::recordings {
 class CMyZeripDoc;
+}  // namespace md::recordings
+
+namespace md::graph {
 
 // Colours of one trend graph (changed per recording by the graph settings).
 // The two extra line colours are kept for the settings dialog; nothing draws them.
@@ -38,7 +40,7 @@ class CGraphDlg : public QWidget {
     // Mouse tools of the graph tool bar; `tool_mode` holds one of them.
     enum ToolMode { Rect = 1, YBig, XBig, Move, Show, Big, Small, Fft };
 
-    explicit CGraphDlg(const CMyZeripDoc* doc, QWidget* parent = nullptr);
+    explicit CGraphDlg(const recordings::CMyZeripDoc* doc, QWidget* parent = nullptr);
 
     // The recording is gone (its window closes): the graph draws no points.
     void detach() { doc_ = nullptr; }
@@ -57,25 +59,25 @@ class CGraphDlg : public QWidget {
     void DrawGraph(int font_height, int side_margin, int top_margin, bool printing,
                    const QRect& rect, double x_scale, double y_scale, QPainter& surface);
     // The screen picture: background, then DrawGraph with the screen geometry.
-    void PaintScreen(QPainter& surface, const QRect& rect);
+    void paintScreen(QPainter& surface, const QRect& rect);
 
     // New full Y range, all of it visible; repaints when it changed.
     void SetYRange(double max, double min);
     // After a point was appended: only the newest segment is drawn, unless the
     // point lies outside the full range or the graph is zoomed.
-    void DrawLastSegment();
+    void drawLastSegment();
     // The whole full range becomes visible and the zoom ends ("All").
-    void ShowAll();
+    void showAll();
     // After a logger load: X back to 0..20, full ranges visible.
-    void ResetAfterLoad();
+    void resetAfterLoad();
     // Everything is drawn again at the next paint.
-    void Repaint();
+    void repaint();
 
     // The scroll bars move the visible window without zooming.
-    void ScrollVerticalTo(int position);
-    void ScrollHorizontalTo(int position);
+    void scrollVerticalTo(int position);
+    void scrollHorizontalTo(int position);
     // The zoom and move tools set a visible window of their own.
-    void SetVisibleWindow(double x_view_min, double x_scale, double y_view_min, double y_scale);
+    void setVisibleWindow(double x_view_min, double x_scale, double y_view_min, double y_scale);
 
   signals:
     // The visible window changed: the view's scroll bars follow.
@@ -87,11 +89,11 @@ class CGraphDlg : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void SetZoomed(bool zoomed);
-    bool BufferReady() const;
-    QRect PlotArea() const;
+    void setZoomed(bool zoomed);
+    bool bufferReady() const;
+    QRect plotArea() const;
 
-    const CMyZeripDoc* doc_;
+    const recordings::CMyZeripDoc* doc_;
     AxisSet axes_;
     GraphColours colours_;
     bool zoomed_ = false;
@@ -100,4 +102,4 @@ class CGraphDlg : public QWidget {
     QImage buffer_;
 };
 
-}  // namespace md
+}  // namespace md::graph

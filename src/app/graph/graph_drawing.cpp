@@ -9,12 +9,12 @@
 #include <cmath>
 #include <vector>
 
-#include "graph_dlg.h"
-#include "graph_trace.h"
-#include "recordings/view_texts.h"
-#include "recordings/zerip_doc.h"
+#include "app/graph/graph_dlg.h"
+#include "app/graph/graph_trace.h"
+#include "core/recordings/view_texts.h"
+#include "core/recordings/zerip_doc.h"
 
-namespace md {
+namespace md::graph {
 namespace {
 
 struct Geometry {
@@ -92,8 +92,8 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
 
     DrawGrid(surface, g, colours_.grid_colour);
 
-    static const std::vector<CObData> kNoPoints;
-    const std::vector<CObData>& points = doc_ != nullptr ? doc_->list0() : kNoPoints;
+    static const std::vector<recordings::CObData> kNoPoints;
+    const std::vector<recordings::CObData>& points = doc_ != nullptr ? doc_->list0() : kNoPoints;
     const auto n = static_cast<std::int64_t>(points.size());
     // The growth is kept in the screen's own scale, so that a printout or a
     // picture for the clipboard never leaves its scale behind in the graph.
@@ -118,10 +118,10 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
     surface.restore();
 }
 
-void CGraphDlg::PaintScreen(QPainter& surface, const QRect& rect) {
+void CGraphDlg::paintScreen(QPainter& surface, const QRect& rect) {
     surface.fillRect(rect, colours_.background_colour);
     DrawGraph(kFontHeight, kSideMargin, kTopMargin, false, rect, axes_.x_scale, axes_.y_scale,
               surface);
 }
 
-}  // namespace md
+}  // namespace md::graph

@@ -1,4 +1,4 @@
-#include "graph_trace.h"
+#include "app/graph/graph_trace.h"
 
 #include <QColor>
 #include <QImage>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace md {
+namespace md::graph {
 namespace {
 
 // The pixels one point mark covers around its point, rendered once by the
@@ -72,12 +72,13 @@ QImage* DirectTarget(QPainter& painter) {
 
 }  // namespace
 
-QPolygon VisiblePixels(const std::vector<CObData>& points, PointSpan span, const PlotMapping& map) {
+QPolygon VisiblePixels(const std::vector<recordings::CObData>& points, PointSpan span,
+                       const PlotMapping& map) {
     QPolygon pixels;
     pixels.reserve(static_cast<int>(span.last - span.first));
     for (std::int64_t i = span.first; i < span.last; ++i) {
-        const CObData& point = points[static_cast<std::size_t>(i)];
-        const QPoint pixel(map.X(point.index), map.Y(point.value));
+        const recordings::CObData& point = points[static_cast<std::size_t>(i)];
+        const QPoint pixel(map.x(point.index), map.y(point.value));
         if (pixels.isEmpty() || pixels.constLast() != pixel) {
             pixels.append(pixel);
         }
@@ -138,4 +139,4 @@ void DrawMarks(QPainter& painter, const QPolygon& pixels, const QColor& colour,
     painter.drawImage(reach.topLeft(), marks);
 }
 
-}  // namespace md
+}  // namespace md::graph

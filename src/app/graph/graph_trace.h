@@ -4,17 +4,18 @@
 
 #include <vector>
 
-#include "graph_axes.h"
-#include "recordings/ob_data.h"
+#include "app/graph/graph_axes.h"
+#include "core/recordings/ob_data.h"
 
 class QColor;
 class QPainter;
 class QRect;
 
-namespace md {
+namespace md::graph {
 
 // The pixels of the points `span` of `points`, consecutive repeats dropped.
-QPolygon VisiblePixels(const std::vector<CObData>& points, PointSpan span, const PlotMapping& map);
+QPolygon VisiblePixels(const std::vector<recordings::CObData>& points, PointSpan span,
+                       const PlotMapping& map);
 
 // The same polyline with each run of vertices in one pixel column reduced to
 // its first, lowest, highest and last vertex: the lines inside a column are
@@ -28,4 +29,4 @@ QPolygon ColumnOutline(const QPolygon& pixels);
 void DrawMarks(QPainter& painter, const QPolygon& pixels, const QColor& colour,
                const QRect& bounds);
 
-}  // namespace md
+}  // namespace md::graph

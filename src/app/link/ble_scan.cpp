@@ -1,4 +1,4 @@
-#include "ble_scan.h"
+#include "app/link/ble_scan.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 
 #include "io/meter_link.h"
 
-namespace md {
+namespace md::link_ui {
 namespace {
 
 struct Column {
@@ -216,4 +216,4 @@ void CBleScan::onConnected() {
     accept();
 }
 
-}  // namespace md
+}  // namespace md::link_ui

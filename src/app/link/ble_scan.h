@@ -13,7 +13,7 @@ namespace md::io {
 class MeterLink;
 }
 
-namespace md {
+namespace md::link_ui {
 
 // "Scan Device" (dialog 305): opens the dongle's port, lists the Bluetooth LE
 // devices that advertise, and connects to the one selected. The dialog object
@@ -68,4 +68,4 @@ class CBleScan : public QDialog {
     bool connecting_ = false;
 };
 
-}  // namespace md
+}  // namespace md::link_ui

@@ -1,10 +1,10 @@
-#include "child_frame.h"
+#include "app/recordings/child_frame.h"
 
 #include <QCloseEvent>
 
-#include "my_zerip_view.h"
+#include "app/recordings/my_zerip_view.h"
 
-namespace md {
+namespace md::recordings_ui {
 
 CChildFrame::CChildFrame(CMyZeripView* view, QWidget* parent) : QMdiSubWindow(parent) {
     setWidget(view);
@@ -25,4 +25,4 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
     QMdiSubWindow::closeEvent(event);
 }
 
-}  // namespace md
+}  // namespace md::recordings_ui

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace md {
+namespace md::recordings_ui {
 
 class CMyZeripView;
 
@@ -31,4 +31,4 @@ class CChildFrame : public QMdiSubWindow {
     std::function<bool()> close_guard_;
 };
 
-}  // namespace md
+}  // namespace md::recordings_ui

@@ -1,15 +1,15 @@
-#include "data_list_model.h"
+#include "app/recordings/data_list_model.h"
 
-namespace md {
+namespace md::recordings_ui {
 namespace {
 
-int RowCountOf(const std::vector<DataRow>* rows) {
+int RowCountOf(const std::vector<recordings::DataRow>* rows) {
     return rows == nullptr ? 0 : static_cast<int>(rows->size());
 }
 
 }  // namespace
 
-DataListModel::DataListModel(const std::vector<DataRow>* rows, QObject* parent)
+DataListModel::DataListModel(const std::vector<recordings::DataRow>* rows, QObject* parent)
     : QAbstractTableModel(parent), rows_(rows), shown_(RowCountOf(rows)) {}
 
 void DataListModel::detach() {
@@ -51,7 +51,7 @@ QVariant DataListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || rows_ == nullptr || !index.isValid() || index.row() >= shown_) {
         return {};
     }
-    const DataRow& row = (*rows_)[static_cast<std::size_t>(index.row())];
+    const recordings::DataRow& row = (*rows_)[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
         case 0:
             return QString::fromStdString(row.id);
@@ -76,4 +76,4 @@ QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int
     return QString::fromLatin1(kColumns[section].title);
 }
 
-}  // namespace md
+}  // namespace md::recordings_ui

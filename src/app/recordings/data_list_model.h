@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "recordings/view_texts.h"
+#include "core/recordings/view_texts.h"
 
-namespace md {
+namespace md::recordings_ui {
 
 // The "Data List" page as a table model over the rows the recording keeps.
 // The recording appends to its rows first; `rowsAppended` then announces the
@@ -26,7 +26,7 @@ class DataListModel : public QAbstractTableModel {
         {"Type", 80, "PeakAverage"},  {"Remark", 60, ""},
     };
 
-    explicit DataListModel(const std::vector<DataRow>* rows, QObject* parent = nullptr);
+    explicit DataListModel(const std::vector<recordings::DataRow>* rows, QObject* parent = nullptr);
 
     // The recording is gone: the list becomes empty.
     void detach();
@@ -42,8 +42,8 @@ class DataListModel : public QAbstractTableModel {
                         int role = Qt::DisplayRole) const override;
 
   private:
-    const std::vector<DataRow>* rows_;
+    const std::vector<recordings::DataRow>* rows_;
     int shown_ = 0;
 };
 
-}  // namespace md
+}  // namespace md::recordings_ui

@@ -1,4 +1,4 @@
-#include "my_zerip_view.h"
+#include "app/recordings/my_zerip_view.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -10,10 +10,10 @@
 
 #include <algorithm>
 
-#include "data_list_model.h"
-#include "graph_dlg.h"
+#include "app/graph/graph_dlg.h"
+#include "app/recordings/data_list_model.h"
 
-namespace md {
+namespace md::recordings_ui {
 namespace {
 
 // Where the tabs and the button sit, whatever the size of the view.
@@ -33,11 +33,11 @@ QScrollBar* MakeScrollBar(Qt::Orientation orientation, QWidget* parent) {
 
 }  // namespace
 
-CMyZeripView::CMyZeripView(const Recording* recording, QWidget* parent)
+CMyZeripView::CMyZeripView(const recordings::Recording* recording, QWidget* parent)
     : QWidget(parent),
       recording_(recording),
       tabs_(new QTabBar(this)),
-      graph_(new CGraphDlg(recording != nullptr ? &recording->doc : nullptr, this)),
+      graph_(new graph::CGraphDlg(recording != nullptr ? &recording->doc : nullptr, this)),
       model_(new DataListModel(recording != nullptr ? &recording->rows : nullptr, this)),
       list_(new QTableView(this)),
       summary_(new QPlainTextEdit(this)),
@@ -84,7 +84,7 @@ CMyZeripView::CMyZeripView(const Recording* recording, QWidget* parent)
 
     connect(v_scroll_, &QScrollBar::valueChanged, this, &CMyZeripView::onVerticalScroll);
     connect(h_scroll_, &QScrollBar::valueChanged, this, &CMyZeripView::onHorizontalScroll);
-    connect(graph_, &CGraphDlg::visibleWindowChanged, this, &CMyZeripView::syncScrollBars);
+    connect(graph_, &graph::CGraphDlg::visibleWindowChanged, this, &CMyZeripView::syncScrollBars);
 
     showPage(GraphPage);
     syncScrollBars();
@@ -122,9 +122,9 @@ void CMyZeripView::resizeEvent(QResizeEvent* /*event*/) {
 }
 
 void CMyZeripView::syncScrollBars() {
-    const AxisSet& axes = graph_->axes();
-    const ScrollState vertical = VerticalScroll(axes);
-    const ScrollState horizontal = HorizontalScroll(axes);
+    const graph::AxisSet& axes = graph_->axes();
+    const graph::ScrollState vertical = graph::VerticalScroll(axes);
+    const graph::ScrollState horizontal = graph::HorizontalScroll(axes);
     const QSignalBlocker block_vertical(v_scroll_);
     const QSignalBlocker block_horizontal(h_scroll_);
     v_scroll_->setRange(0, vertical.maximum);
@@ -134,11 +134,11 @@ void CMyZeripView::syncScrollBars() {
 }
 
 void CMyZeripView::onVerticalScroll(int position) {
-    graph_->ScrollVerticalTo(position);
+    graph_->scrollVerticalTo(position);
 }
 
 void CMyZeripView::onHorizontalScroll(int position) {
-    graph_->ScrollHorizontalTo(position);
+    graph_->scrollHorizontalTo(position);
 }
 
 void CMyZeripView::rowsAppended() {
@@ -156,4 +156,4 @@ void CMyZeripView::summaryChanged() {
     summary_->setPlainText(text);
 }
 
-}  // namespace md
+}  // namespace md::recordings_ui

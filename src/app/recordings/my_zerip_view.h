@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "recordings/recording_set.h"
+#include "core/recordings/recording_set.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -10,9 +10,12 @@ class QScrollBar;
 class QTabBar;
 class QTableView;
 
-namespace md {
-
+namespace md::graph {
 class CGraphDlg;
+}  // namespace md::graph
+
+namespace md::recordings_ui {
+
 class DataListModel;
 
 // The view of one recording: the tabs "Graph", "Data List" and "Summary",
@@ -24,14 +27,14 @@ class CMyZeripView : public QWidget {
   public:
     enum Page { GraphPage = 0, DataListPage = 1, SummaryPage = 2 };
 
-    explicit CMyZeripView(const Recording* recording, QWidget* parent = nullptr);
+    explicit CMyZeripView(const recordings::Recording* recording, QWidget* parent = nullptr);
     ~CMyZeripView() override;
 
     // The recording is gone (its window closes): nothing reads it any more.
     void detach();
-    const Recording* recording() const { return recording_; }
+    const recordings::Recording* recording() const { return recording_; }
 
-    CGraphDlg& graph() const { return *graph_; }
+    graph::CGraphDlg& graph() const { return *graph_; }
     QTableView& dataList() const { return *list_; }
     DataListModel& dataListModel() const { return *model_; }
     QPlainTextEdit& summary() const { return *summary_; }
@@ -55,9 +58,9 @@ class CMyZeripView : public QWidget {
     void onVerticalScroll(int position);
     void onHorizontalScroll(int position);
 
-    const Recording* recording_;
+    const recordings::Recording* recording_;
     QTabBar* tabs_;
-    CGraphDlg* graph_;
+    graph::CGraphDlg* graph_;
     DataListModel* model_;
     QTableView* list_;
     QPlainTextEdit* summary_;
@@ -66,4 +69,4 @@ class CMyZeripView : public QWidget {
     QScrollBar* h_scroll_;
 };
 
-}  // namespace md
+}  // namespace md::recordings_ui

@@ -1,11 +1,11 @@
-#include "recording_dialogs.h"
+#include "app/recordings/recording_dialogs.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace md {
+namespace md::recordings_ui {
 
 const QString FileDialogs::kRecordingFilter = QStringLiteral("Data Files(*.mLog)");
 const QString FileDialogs::kExportFilter = QStringLiteral("Data File(*.xls)");
@@ -24,9 +24,10 @@ QString FileDialogs::saveRecordingPath(const QString& suggested) {
 }
 
 RecordingDialogs::ExportTarget ExportTargetFor(const QString& path, bool csv_filter_chosen) {
-    const std::optional<ExportFormat> typed =
-        ExportFormatOfPath(QFile::encodeName(path).toStdString());
-    return {path, typed.value_or(csv_filter_chosen ? ExportFormat::Csv : ExportFormat::Xls)};
+    const std::optional<recordings::ExportFormat> typed =
+        recordings::ExportFormatOfPath(QFile::encodeName(path).toStdString());
+    return {path, typed.value_or(csv_filter_chosen ? recordings::ExportFormat::Csv
+                                                   : recordings::ExportFormat::Xls)};
 }
 
 RecordingDialogs::ExportTarget FileDialogs::exportPath(const QString& suggested) {
@@ -86,4 +87,4 @@ bool FileDialogs::offerRecovery(const QStringList& titles) {
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-}  // namespace md
+}  // namespace md::recordings_ui

@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "recordings/text_export.h"
+#include "core/recordings/text_export.h"
 
 class QWidget;
 
-namespace md {
+namespace md::recordings_ui {
 
 // The questions the recording commands ask the user. The program uses the
 // platform's file dialogs and message boxes; tests answer them directly.
@@ -22,7 +22,7 @@ class RecordingDialogs {
 
     struct ExportTarget {
         QString path;  // empty when cancelled
-        ExportFormat format = ExportFormat::Xls;
+        recordings::ExportFormat format = recordings::ExportFormat::Xls;
     };
     virtual ExportTarget exportPath(const QString& suggested) = 0;
 
@@ -60,4 +60,4 @@ class FileDialogs : public RecordingDialogs {
     QWidget* parent_;
 };
 
-}  // namespace md
+}  // namespace md::recordings_ui

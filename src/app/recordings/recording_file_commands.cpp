@@ -8,15 +8,15 @@
 
 #include <fstream>
 
-#include "child_frame.h"
-#include "recording_dialogs.h"
-#include "recording_windows.h"
-#include "recordings/file_io.h"
-#include "recordings/journal.h"
-#include "recordings/mlog_archive.h"
-#include "recordings/text_export.h"
+#include "app/recordings/child_frame.h"
+#include "app/recordings/recording_dialogs.h"
+#include "app/recordings/recording_windows.h"
+#include "core/recordings/file_io.h"
+#include "core/recordings/journal.h"
+#include "core/recordings/mlog_archive.h"
+#include "core/recordings/text_export.h"
 
-namespace md {
+namespace md::recordings_ui {
 namespace {
 
 constexpr auto kRecordingSuffix = ".mLog";
@@ -47,16 +47,16 @@ QString ExportFileName(const QDateTime& now) {
 }  // namespace
 
 bool RecordingWindows::save() {
-    Recording* recording = activeRecording();
+    recordings::Recording* recording = activeRecording();
     return recording != nullptr && saveRecording(*recording);
 }
 
 bool RecordingWindows::saveAs() {
-    Recording* recording = activeRecording();
+    recordings::Recording* recording = activeRecording();
     return recording != nullptr && saveRecordingAs(*recording);
 }
 
-bool RecordingWindows::saveRecording(Recording& recording) {
+bool RecordingWindows::saveRecording(recordings::Recording& recording) {
     const QString path = paths_.value(recording.id);
     const QFileInfo file(path);
     // No file yet, or one marked read-only (even where the user could
@@ -68,7 +68,7 @@ bool RecordingWindows::saveRecording(Recording& recording) {
     return writeRecording(recording, path);
 }
 
-bool RecordingWindows::saveRecordingAs(Recording& recording) {
+bool RecordingWindows::saveRecordingAs(recordings::Recording& recording) {
     QString suggested = QString::fromStdString(recording.title);
     if (!suggested.endsWith(QLatin1String(kRecordingSuffix), Qt::CaseInsensitive)) {
         suggested += QLatin1String(kRecordingSuffix);
@@ -83,18 +83,18 @@ bool RecordingWindows::saveRecordingAs(Recording& recording) {
     return writeRecording(recording, path);
 }
 
-bool RecordingWindows::writeRecording(Recording& recording, const QString& path) {
+bool RecordingWindows::writeRecording(recordings::Recording& recording, const QString& path) {
     try {
-        SaveMlogFile(recording.doc, NativePath(path));
+        recordings::SaveMlogFile(recording.doc, NativePath(path));
     } catch (const std::exception& error) {
         dialogs_->showError(QString::fromStdString(error.what()));
         return false;
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
     paths_.insert(recording.id, absolute);
-    set_.SetTitle(recording.id, QFileInfo(path).fileName().toStdString());
-    set_.MarkSaved(recording.id);
-    journals_.Saved(recording);
+    set_.setTitle(recording.id, QFileInfo(path).fileName().toStdString());
+    set_.markSaved(recording.id);
+    journals_.recordingSaved(recording);
     emit fileUsed(absolute);
     return true;
 }
@@ -115,15 +115,16 @@ bool RecordingWindows::openPath(const QString& path) {
             return true;
         }
     }
-    CMyZeripDoc doc;
+    recordings::CMyZeripDoc doc;
     try {
-        doc = LoadMlogFile(NativePath(path));
+        doc = recordings::LoadMlogFile(NativePath(path));
     } catch (const std::exception& error) {
         dialogs_->showError(QStringLiteral("\"%1\" cannot be opened:\n%2")
                                 .arg(file.fileName(), QString::fromStdString(error.what())));
         return false;
     }
-    const Recording& recording = set_.OpenDocument(std::move(doc), file.fileName().toStdString());
+    const recordings::Recording& recording =
+        set_.openDocument(std::move(doc), file.fileName().toStdString());
     paths_.insert(recording.id, file.absoluteFilePath());
     emit fileUsed(file.absoluteFilePath());
     settle();
@@ -131,7 +132,7 @@ bool RecordingWindows::openPath(const QString& path) {
 }
 
 bool RecordingWindows::exportActive() {
-    const Recording* recording = activeRecording();
+    const recordings::Recording* recording = activeRecording();
     if (recording == nullptr || recording->doc.list0().empty()) {
         return false;
     }
@@ -142,7 +143,8 @@ bool RecordingWindows::exportActive() {
     }
     try {
         const WaitCursor wait;
-        ReplaceFile(NativePath(target.path), ExportText(recording->doc, target.format));
+        recordings::ReplaceFile(NativePath(target.path),
+                                recordings::ExportText(recording->doc, target.format));
     } catch (const std::exception& error) {
         dialogs_->showError(QString::fromStdString(error.what()));
         return false;
@@ -150,8 +152,8 @@ bool RecordingWindows::exportActive() {
     return true;
 }
 
-bool RecordingWindows::confirmClose(RecordingId id) {
-    Recording* recording = set_.Find(id);
+bool RecordingWindows::confirmClose(recordings::RecordingId id) {
+    recordings::Recording* recording = set_.find(id);
     // While quitting the user has answered already; a window that the model
     // closes has no say.
     if (quitting_ || !ask_before_closing_ || recording == nullptr || !recording->unsaved ||
@@ -172,22 +174,23 @@ bool RecordingWindows::confirmClose(RecordingId id) {
 
 bool RecordingWindows::prepareToQuit() {
     if (!ask_before_closing_) {
-        journals_.KeepAll();
+        journals_.keepAll();
         quitting_ = true;
         return true;
     }
-    std::vector<RecordingId> unsaved;
+    std::vector<recordings::RecordingId> unsaved;
     QStringList titles;
-    for (const Recording* recording : set_.UnsavedRecordings()) {
+    for (const recordings::Recording* recording : set_.unsavedRecordings()) {
         unsaved.push_back(recording->id);
         titles << QString::fromStdString(recording->title);
     }
     if (!unsaved.empty()) {
         switch (dialogs_->askBeforeClosing(titles)) {
             case RecordingDialogs::CloseAnswer::Save:
-                for (RecordingId id : unsaved) {
+                for (recordings::RecordingId id : unsaved) {
                     area_->setActiveSubWindow(frameOf(id));
-                    if (Recording* recording = set_.Find(id); !saveRecording(*recording)) {
+                    if (recordings::Recording* recording = set_.find(id);
+                        !saveRecording(*recording)) {
                         return false;
                     }
                 }
@@ -205,19 +208,19 @@ bool RecordingWindows::prepareToQuit() {
 int RecordingWindows::recoverJournals() {
     struct Found {
         std::filesystem::path file;
-        RecoveredJournal journal;
+        recordings::RecoveredJournal journal;
     };
     std::vector<Found> found;
-    for (const std::filesystem::path& file : UnfinishedJournals(journal_directory_)) {
+    for (const std::filesystem::path& file : recordings::UnfinishedJournals(journal_directory_)) {
         std::ifstream in(file, std::ios::binary);
         try {
-            RecoveredJournal journal = ReadJournal(in);
+            recordings::RecoveredJournal journal = recordings::ReadJournal(in);
             if (journal.points == 0) {
                 std::filesystem::remove(file);  // nothing was recorded
             } else {
                 found.push_back(Found{file, std::move(journal)});
             }
-        } catch (const JournalError&) {
+        } catch (const recordings::JournalError&) {
             // Not a journal this program can read: left where it is.
         }
     }
@@ -233,13 +236,13 @@ int RecordingWindows::recoverJournals() {
     const bool reopen = dialogs_->offerRecovery(titles);
     for (Found& f : found) {
         if (reopen) {
-            Recording& recording =
-                set_.OpenDocument(std::move(f.journal.doc), f.journal.title + " (recovered)");
+            recordings::Recording& recording =
+                set_.openDocument(std::move(f.journal.doc), f.journal.title + " (recovered)");
             recording.unsaved = true;
             // The reopened recording is protected by a journal of its own
             // until it is saved or closed.
             for (int list = 0; list < 2; ++list) {
-                for (const CObData& point : recording.doc.point_lists[list]) {
+                for (const recordings::CObData& point : recording.doc.point_lists[list]) {
                     journals_.onPointRecorded(recording, list, point);
                 }
             }
@@ -251,4 +254,4 @@ int RecordingWindows::recoverJournals() {
     return reopen ? static_cast<int>(found.size()) : 0;
 }
 
-}  // namespace md
+}  // namespace md::recordings_ui

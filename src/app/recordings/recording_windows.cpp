@@ -1,4 +1,4 @@
-#include "recording_windows.h"
+#include "app/recordings/recording_windows.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -6,16 +6,17 @@
 
 #include <utility>
 
-#include "child_frame.h"
-#include "graph_dlg.h"
-#include "my_zerip_view.h"
-#include "protocol/meter_events.h"
-#include "recording_dialogs.h"
+#include "app/graph/graph_dlg.h"
+#include "app/recordings/child_frame.h"
+#include "app/recordings/my_zerip_view.h"
+#include "app/recordings/recording_dialogs.h"
+#include "core/protocol/meter_events.h"
 
-namespace md {
+namespace md::recordings_ui {
 
-RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent, LinkFlags& flags,
-                                   const QString& journal_directory, QObject* parent)
+RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent,
+                                   recordings::LinkFlags& flags, const QString& journal_directory,
+                                   QObject* parent)
     : QObject(parent),
       area_(area),
       flags_(flags),
@@ -23,7 +24,7 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent, LinkF
       set_(flags),
       journal_directory_(QFile::encodeName(journal_directory).toStdString()),
       journal_store_(journal_directory_,
-                     JournalPrefix("meterdesk", QCoreApplication::applicationPid())),
+                     recordings::JournalPrefix("meterdesk", QCoreApplication::applicationPid())),
       journals_(journal_store_,
                 [this](const std::string& message) {
                     if (!journal_error_shown_ && !journal_error_) {
@@ -52,11 +53,11 @@ void RecordingWindows::setDialogs(std::unique_ptr<RecordingDialogs> dialogs) {
     dialogs_ = std::move(dialogs);
 }
 
-CChildFrame* RecordingWindows::frameOf(RecordingId id) const {
+CChildFrame* RecordingWindows::frameOf(recordings::RecordingId id) const {
     return frames_.value(id);
 }
 
-CMyZeripView* RecordingWindows::viewOf(RecordingId id) const {
+CMyZeripView* RecordingWindows::viewOf(recordings::RecordingId id) const {
     CChildFrame* frame = frames_.value(id);
     return frame != nullptr ? frame->view() : nullptr;
 }
@@ -66,12 +67,12 @@ CMyZeripView* RecordingWindows::activeView() const {
     return frame != nullptr ? frame->view() : nullptr;
 }
 
-Recording* RecordingWindows::activeRecording() {
+recordings::Recording* RecordingWindows::activeRecording() {
     const CMyZeripView* view = activeView();
     if (view == nullptr || view->recording() == nullptr) {
         return nullptr;
     }
-    return set_.Find(view->recording()->id);
+    return set_.find(view->recording()->id);
 }
 
 void RecordingWindows::settle() {
@@ -90,7 +91,7 @@ void RecordingWindows::settle() {
 
 bool RecordingWindows::start() {
     const std::size_t before = set_.recordings().size();
-    set_.Start();
+    set_.start();
     settle();
     return set_.recordings().size() != before;
 }
@@ -100,13 +101,13 @@ bool RecordingWindows::stop() {
     for (const auto& recording : set_.recordings()) {
         any_live = any_live || recording->view.live;
     }
-    set_.Stop();
+    set_.stop();
     settle();
     return any_live;
 }
 
 void RecordingWindows::newRecording() {
-    set_.NewRecording();
+    set_.newRecording();
     settle();
 }
 
@@ -116,37 +117,37 @@ void RecordingWindows::closeActive() {
     }
 }
 
-void RecordingWindows::loadPoints(const std::vector<CObData>& source, int selector) {
+void RecordingWindows::loadPoints(const std::vector<recordings::CObData>& source, int selector) {
     set_.LoadPoints(source, selector);
     settle();
 }
 
-void RecordingWindows::onReading(const ReadingEvent& event) {
-    set_.Apply(event);
+void RecordingWindows::onReading(const protocol::ReadingEvent& event) {
+    set_.apply(event);
     settle();
 }
 
-void RecordingWindows::windowClosing(RecordingId id) {
+void RecordingWindows::windowClosing(recordings::RecordingId id) {
     const QPointer<CChildFrame> frame = frames_.take(id);
     if (frame == nullptr) {
         return;  // the model closed the recording and then its window
     }
     paths_.remove(id);
     frame->view()->detach();
-    set_.Close(id);
+    set_.close(id);
     settle();
 }
 
-void RecordingWindows::onRecordingOpened(const Recording& recording) {
-    const RecordingId id = recording.id;
+void RecordingWindows::onRecordingOpened(const recordings::Recording& recording) {
+    const recordings::RecordingId id = recording.id;
     auto* view = new CMyZeripView(&recording);
     auto* frame = new CChildFrame(view);
     frame->setWindowTitle(QString::fromStdString(recording.title));
     frames_.insert(id, frame);
     frame->setCloseGuard([this, id] { return confirmClose(id); });
     connect(frame, &CChildFrame::closing, this, [this, id] { windowClosing(id); });
-    connect(&view->graph(), &CGraphDlg::zoomChanged, this, [this, id](bool zoomed) {
-        if (Recording* r = set_.Find(id)) {
+    connect(&view->graph(), &graph::CGraphDlg::zoomChanged, this, [this, id](bool zoomed) {
+        if (recordings::Recording* r = set_.find(id)) {
             r->view.zoomed = zoomed;  // a zoomed graph keeps its Y range
         }
     });
@@ -155,7 +156,7 @@ void RecordingWindows::onRecordingOpened(const Recording& recording) {
     area_->setActiveSubWindow(frame);
 }
 
-void RecordingWindows::onRecordingClosed(RecordingId id) {
+void RecordingWindows::onRecordingClosed(recordings::RecordingId id) {
     // A window that closes itself is gone from `frames_` already.
     if (const QPointer<CChildFrame> frame = frames_.take(id)) {
         paths_.remove(id);
@@ -164,59 +165,61 @@ void RecordingWindows::onRecordingClosed(RecordingId id) {
     }
 }
 
-void RecordingWindows::onTitleChanged(const Recording& recording) {
+void RecordingWindows::onTitleChanged(const recordings::Recording& recording) {
     if (CChildFrame* frame = frameOf(recording.id)) {
         frame->setWindowTitle(QString::fromStdString(recording.title));
     }
 }
 
-void RecordingWindows::onRowAdded(const Recording& recording, const DataRow& /*row*/) {
+void RecordingWindows::onRowAdded(const recordings::Recording& recording,
+                                  const recordings::DataRow& /*row*/) {
     if (CMyZeripView* view = viewOf(recording.id)) {
         view->rowsAppended();
     }
 }
 
-void RecordingWindows::onRowsReset(const Recording& recording) {
+void RecordingWindows::onRowsReset(const recordings::Recording& recording) {
     if (CMyZeripView* view = viewOf(recording.id)) {
         view->rowsReset();
     }
 }
 
-void RecordingWindows::onSummaryChanged(const Recording& recording) {
+void RecordingWindows::onSummaryChanged(const recordings::Recording& recording) {
     if (CMyZeripView* view = viewOf(recording.id)) {
         view->summaryChanged();
     }
 }
 
-void RecordingWindows::onYRangeSet(const Recording& recording, YRange range) {
+void RecordingWindows::onYRangeSet(const recordings::Recording& recording,
+                                   recordings::YRange range) {
     if (CMyZeripView* view = viewOf(recording.id)) {
         view->graph().SetYRange(range.max, range.min);
     }
 }
 
-void RecordingWindows::onGraphReset(const Recording& recording) {
+void RecordingWindows::onGraphReset(const recordings::Recording& recording) {
     if (CMyZeripView* view = viewOf(recording.id)) {
-        view->graph().ResetAfterLoad();
+        view->graph().resetAfterLoad();
     }
 }
 
-void RecordingWindows::onPointAppended(const Recording& recording) {
+void RecordingWindows::onPointAppended(const recordings::Recording& recording) {
     if (CMyZeripView* view = viewOf(recording.id)) {
         view->syncScrollBars();
-        view->graph().DrawLastSegment();
+        view->graph().drawLastSegment();
     }
 }
 
-void RecordingWindows::onGraphRepaint(const Recording& recording) {
+void RecordingWindows::onGraphRepaint(const recordings::Recording& recording) {
     if (CMyZeripView* view = viewOf(recording.id)) {
-        view->graph().Repaint();
+        view->graph().repaint();
     }
 }
 
-void RecordingWindows::onActivate(const Recording& recording) {
+void RecordingWindows::onActivate(const recordings::Recording& recording) {
     if (CChildFrame* frame = frameOf(recording.id)) {
         area_->setActiveSubWindow(frame);
     }
 }
 
-}  // namespace md
+}  // namespace md::recordings_ui

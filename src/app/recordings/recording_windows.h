@@ -9,17 +9,20 @@
 #include <optional>
 #include <string>
 
-#include "recordings/journal_files.h"
-#include "recordings/journal_keeper.h"
-#include "recordings/recording_set.h"
+#include "core/recordings/journal_files.h"
+#include "core/recordings/journal_keeper.h"
+#include "core/recordings/recording_set.h"
 
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
-namespace md {
-
+namespace md::protocol {
 struct ReadingEvent;
+}  // namespace md::protocol
+
+namespace md::recordings_ui {
+
 class CChildFrame;
 class CMyZeripView;
 class RecordingDialogs;
@@ -30,12 +33,12 @@ class RecordingDialogs;
 // Every unsaved recording that receives readings is journaled, so that a
 // crash loses nothing but the last point; recoverJournals() offers what a
 // crash left behind.
-class RecordingWindows : public QObject, private RecordingsObserver {
+class RecordingWindows : public QObject, private recordings::RecordingsObserver {
     Q_OBJECT
   public:
     // `flags` are the main frame's `receiving` and `recording`; dialogs are
     // shown over `dialog_parent`; journals are kept in `journal_directory`.
-    RecordingWindows(QMdiArea* area, QWidget* dialog_parent, LinkFlags& flags,
+    RecordingWindows(QMdiArea* area, QWidget* dialog_parent, recordings::LinkFlags& flags,
                      const QString& journal_directory, QObject* parent = nullptr);
     ~RecordingWindows() override;
 
@@ -45,12 +48,12 @@ class RecordingWindows : public QObject, private RecordingsObserver {
     // never asks, and its journals stay for the next start to offer.
     void setAskBeforeClosing(bool ask) { ask_before_closing_ = ask; }
 
-    RecordingSet& recordings() { return set_; }
+    recordings::RecordingSet& recordings() { return set_; }
     // `active_view`: the view of the recording window activated last, or null.
     CMyZeripView* activeView() const;
-    CChildFrame* frameOf(RecordingId id) const;
+    CChildFrame* frameOf(recordings::RecordingId id) const;
     // The file a recording was opened from or saved to; empty when none.
-    QString pathOf(RecordingId id) const { return paths_.value(id); }
+    QString pathOf(recordings::RecordingId id) const { return paths_.value(id); }
 
   public slots:
     // Real Time Start: a new live recording window while data arrives. True
@@ -74,10 +77,10 @@ class RecordingWindows : public QObject, private RecordingsObserver {
     bool exportActive();
     // A logger group: the records of `source` whose `index` is `selector`
     // go to the logger recording (a new "DataLogger" window when there is none).
-    void loadPoints(const std::vector<md::CObData>& source, int selector);
+    void loadPoints(const std::vector<md::recordings::CObData>& source, int selector);
     // A decoded reading from the link: live readings go to the live
     // recordings while `recording` is set, saved ones to the statistics recording.
-    void onReading(const md::ReadingEvent& event);
+    void onReading(const md::protocol::ReadingEvent& event);
     // Offers the recordings of journals that a crash left behind and reopens
     // them; returns how many were reopened.
     int recoverJournals();
@@ -96,46 +99,47 @@ class RecordingWindows : public QObject, private RecordingsObserver {
 
   private:
     // RecordingsObserver: what the model tells the windows.
-    void onRecordingOpened(const Recording& recording) override;
-    void onRecordingClosed(RecordingId id) override;
-    void onTitleChanged(const Recording& recording) override;
-    void onRowAdded(const Recording& recording, const DataRow& row) override;
-    void onRowsReset(const Recording& recording) override;
-    void onSummaryChanged(const Recording& recording) override;
-    void onYRangeSet(const Recording& recording, YRange range) override;
-    void onGraphReset(const Recording& recording) override;
-    void onPointAppended(const Recording& recording) override;
-    void onGraphRepaint(const Recording& recording) override;
-    void onActivate(const Recording& recording) override;
+    void onRecordingOpened(const recordings::Recording& recording) override;
+    void onRecordingClosed(recordings::RecordingId id) override;
+    void onTitleChanged(const recordings::Recording& recording) override;
+    void onRowAdded(const recordings::Recording& recording,
+                    const recordings::DataRow& row) override;
+    void onRowsReset(const recordings::Recording& recording) override;
+    void onSummaryChanged(const recordings::Recording& recording) override;
+    void onYRangeSet(const recordings::Recording& recording, recordings::YRange range) override;
+    void onGraphReset(const recordings::Recording& recording) override;
+    void onPointAppended(const recordings::Recording& recording) override;
+    void onGraphRepaint(const recordings::Recording& recording) override;
+    void onActivate(const recordings::Recording& recording) override;
 
-    CMyZeripView* viewOf(RecordingId id) const;
-    Recording* activeRecording();
+    CMyZeripView* viewOf(recordings::RecordingId id) const;
+    recordings::Recording* activeRecording();
     // A recording window asks before it closes with points never saved.
-    bool confirmClose(RecordingId id);
-    void windowClosing(RecordingId id);
-    bool saveRecording(Recording& recording);
-    bool saveRecordingAs(Recording& recording);
-    bool writeRecording(Recording& recording, const QString& path);
+    bool confirmClose(recordings::RecordingId id);
+    void windowClosing(recordings::RecordingId id);
+    bool saveRecording(recordings::Recording& recording);
+    bool saveRecordingAs(recordings::Recording& recording);
+    bool writeRecording(recordings::Recording& recording, const QString& path);
     void reopenJournal(const std::filesystem::path& journal);
     // After every command and reading: tell who needs to know.
     void settle();
 
     QMdiArea* area_;
-    LinkFlags& flags_;
+    recordings::LinkFlags& flags_;
     std::unique_ptr<RecordingDialogs> dialogs_;
-    RecordingSet set_;
+    recordings::RecordingSet set_;
     std::filesystem::path journal_directory_;
-    DirectoryJournalStore journal_store_;
-    JournalKeeper journals_;
+    recordings::DirectoryJournalStore journal_store_;
+    recordings::JournalKeeper journals_;
     // The first journal failure waits for settle() to tell the user, once.
     std::optional<std::string> journal_error_;
     bool journal_error_shown_ = false;
     // Guarded: the MDI area may delete its windows before this object goes.
-    QHash<RecordingId, QPointer<CChildFrame>> frames_;
-    QHash<RecordingId, QString> paths_;
+    QHash<recordings::RecordingId, QPointer<CChildFrame>> frames_;
+    QHash<recordings::RecordingId, QString> paths_;
     bool announced_recording_ = false;
     bool ask_before_closing_ = true;
     bool quitting_ = false;  // the user has answered for every window
 };
 
-}  // namespace md
+}  // namespace md::recordings_ui

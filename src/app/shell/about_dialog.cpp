@@ -1,4 +1,4 @@
-#include "about_dialog.h"
+#include "app/shell/about_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -6,9 +6,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "tool_icons.h"
+#include "app/shell/tool_icons.h"
 
-namespace md {
+namespace md::shell {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About"));
@@ -34,4 +34,4 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-}  // namespace md
+}  // namespace md::shell

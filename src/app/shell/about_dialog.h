@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace md {
+namespace md::shell {
 
 // DIALOG 100: the application icon, the program's name and version, and OK.
 class CAboutDlg : public QDialog {
@@ -11,4 +11,4 @@ class CAboutDlg : public QDialog {
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
 
-}  // namespace md
+}  // namespace md::shell

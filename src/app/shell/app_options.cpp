@@ -1,8 +1,8 @@
-#include "app_options.h"
+#include "app/shell/app_options.h"
 
 #include <QCommandLineParser>
 
-namespace md {
+namespace md::shell {
 
 AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -58,7 +58,7 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     AppOptions options;
     options.demo = parser.isSet(demo) || parser.isSet(demoMode);
     if (parser.isSet(demoMode)) {
-        options.demo_mode = DisplayModeFromName(parser.value(demoMode).toStdString());
+        options.demo_mode = protocol::DisplayModeFromName(parser.value(demoMode).toStdString());
         if (!options.demo_mode) {
             result.error = QStringLiteral("--demo-mode: unknown display mode \"%1\"")
                                .arg(parser.value(demoMode));
@@ -84,4 +84,4 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     return result;
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -1,25 +1,25 @@
-#include "auto_connect.h"
+#include "app/shell/auto_connect.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
-#include "ble_scan.h"
-#include "command_actions.h"
-#include "command_ids.h"
+#include "app/link/ble_scan.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/main_frame.h"
 #include "io/meter_link.h"
-#include "main_frame.h"
 
-namespace md {
+namespace md::shell {
 
 AutoConnect::AutoConnect(CMainFrame& frame, bool start_recording)
     : QObject(&frame), frame_(frame), start_recording_(start_recording) {
     QTimer::singleShot(0, this, &AutoConnect::start);
     if (start_recording_) {
         connect(&frame_.link(), &io::MeterLink::engineEvent, this,
-                [this](const EngineEvent& event) {
-                    if (std::holds_alternative<ReadingEvent>(event))
+                [this](const events::EngineEvent& event) {
+                    if (std::holds_alternative<protocol::ReadingEvent>(event))
                         onReading();
                 });
     }
@@ -27,7 +27,7 @@ AutoConnect::AutoConnect(CMainFrame& frame, bool start_recording)
 
 void AutoConnect::start() {
     frame_.commands().action(cmd::kConnectBle)->trigger();
-    CBleScan* dialog = frame_.scanDialog();
+    link_ui::CBleScan* dialog = frame_.scanDialog();
     connect(dialog->deviceList()->model(), &QAbstractItemModel::rowsInserted, this,
             &AutoConnect::onFirstDevice);
     dialog->scanButton()->click();
@@ -38,7 +38,7 @@ void AutoConnect::onFirstDevice() {
         return;
     }
     chosen_ = true;
-    CBleScan* dialog = frame_.scanDialog();
+    link_ui::CBleScan* dialog = frame_.scanDialog();
     dialog->deviceList()->selectRow(0);
     // Leave the row on screen for a moment, as a user would.
     QTimer::singleShot(300, dialog->connectButton(), &QPushButton::click);
@@ -55,4 +55,4 @@ void AutoConnect::onReading() {
     }
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-namespace md {
+namespace md::shell {
 
 class CMainFrame;
 
@@ -26,4 +26,4 @@ class AutoConnect : public QObject {
     bool start_recording_;
 };
 
-}  // namespace md
+}  // namespace md::shell

@@ -1,12 +1,12 @@
-#include "command_actions.h"
+#include "app/shell/command_actions.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QWidget>
 
-#include "command_ids.h"
+#include "app/shell/command_ids.h"
 
-namespace md {
+namespace md::shell {
 
 CommandActions::CommandActions(QWidget* window) : QObject(window), window_(window) {
     // MENU 128. A tab separates the text from the shortcut shown beside it.
@@ -81,8 +81,8 @@ QList<int> CommandActions::ids() const {
     return actions_.keys();
 }
 
-int CommandActions::IdOf(const QAction* action) {
+int CommandActions::idOf(const QAction* action) {
     return action == nullptr ? 0 : action->data().toInt();
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -6,7 +6,7 @@
 class QAction;
 class QWidget;
 
-namespace md {
+namespace md::shell {
 
 // Every command of the main frame as one QAction, keyed by its command id.
 // Menus, the tool bars and the accelerators share these actions, so a command
@@ -25,7 +25,7 @@ class CommandActions : public QObject {
     QList<int> ids() const;
 
     // The command id an action carries (its data), or 0.
-    static int IdOf(const QAction* action);
+    static int idOf(const QAction* action);
 
   private:
     QAction* add(int id, const QString& text, bool enabled);
@@ -34,4 +34,4 @@ class CommandActions : public QObject {
     QHash<int, QAction*> actions_;
 };
 
-}  // namespace md
+}  // namespace md::shell

@@ -3,7 +3,7 @@
 // Command identifiers of the main frame's menu, accelerators and tool bars.
 // Each QAction carries its identifier as data, so code and tests find an action
 // by the same number the menu resource uses.
-namespace md::cmd {
+namespace md::shell::cmd {
 
 inline constexpr int kFileNew = 57600;
 inline constexpr int kFileOpen = 57601;
@@ -47,4 +47,4 @@ inline constexpr int kToolShow = 32777;
 inline constexpr int kToolAll = 32778;
 inline constexpr int kToolFft = 32792;
 
-}  // namespace md::cmd
+}  // namespace md::shell::cmd

@@ -1,11 +1,11 @@
-#include "control_dlg_bar.h"
+#include "app/shell/control_dlg_bar.h"
 
 #include <QAction>
 
-#include "command_ids.h"
-#include "tool_icons.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/tool_icons.h"
 
-namespace md {
+namespace md::shell {
 
 CControlDlgBar::CControlDlgBar(QWidget* parent) : QToolBar(QStringLiteral("Graph"), parent) {
     setObjectName(QStringLiteral("ControlDlgBar"));
@@ -53,4 +53,4 @@ void CControlDlgBar::setToolsEnabled(bool enabled) {
     }
 }
 
-}  // namespace md
+}  // namespace md::shell

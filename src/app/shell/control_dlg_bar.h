@@ -2,7 +2,7 @@
 
 #include <QToolBar>
 
-namespace md {
+namespace md::shell {
 
 // The graph tool bar (dialog bar 103): the tools of the active recording's
 // trend graph. Each button carries its command id as data; "Big" and "Small"
@@ -21,4 +21,4 @@ class CControlDlgBar : public QToolBar {
     void toolCommand(int command_id);
 };
 
-}  // namespace md
+}  // namespace md::shell

@@ -1,8 +1,8 @@
-#include "dock_page_bar.h"
+#include "app/shell/dock_page_bar.h"
 
 #include <QTabWidget>
 
-namespace md {
+namespace md::shell {
 
 CDockPageBar::CDockPageBar(QWidget* parent)
     : QDockWidget(QStringLiteral("DockPageBar"), parent), pages_(new QTabWidget(this)) {
@@ -28,4 +28,4 @@ QWidget* CDockPageBar::page(const QString& title) const {
     return nullptr;
 }
 
-}  // namespace md
+}  // namespace md::shell

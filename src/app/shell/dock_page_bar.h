@@ -4,7 +4,7 @@
 
 class QTabWidget;
 
-namespace md {
+namespace md::shell {
 
 // The docking pane on the left edge of the main window: one page per tab
 // ("Display", "Logger List").
@@ -21,4 +21,4 @@ class CDockPageBar : public QDockWidget {
     QTabWidget* pages_;
 };
 
-}  // namespace md
+}  // namespace md::shell

@@ -1,4 +1,4 @@
-#include "help_file.h"
+#include "app/shell/help_file.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace md {
+namespace md::shell {
 
 QString HelpFilePath(const QString& program_directory) {
     return QDir(program_directory).filePath(QStringLiteral("help.chm"));
@@ -17,4 +17,4 @@ bool OpenHelpFile() {
     return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace md {
+namespace md::shell {
 
 // "help.chm" in the directory of the running program.
 QString HelpFilePath(const QString& program_directory);
@@ -11,4 +11,4 @@ QString HelpFilePath(const QString& program_directory);
 // no help file or the desktop cannot open it.
 bool OpenHelpFile();
 
-}  // namespace md
+}  // namespace md::shell

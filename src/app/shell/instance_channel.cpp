@@ -1,4 +1,4 @@
-#include "instance_channel.h"
+#include "app/shell/instance_channel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
-namespace md {
+namespace md::shell {
 namespace {
 // A file path, UTF-8, ends with a newline; anything longer is not a path.
 constexpr qint64 kMaxMessageBytes = 8192;
@@ -17,7 +17,7 @@ InstanceChannel::InstanceChannel(QString name, QObject* parent)
 
 InstanceChannel::~InstanceChannel() = default;
 
-QString InstanceChannel::DefaultName() {
+QString InstanceChannel::defaultName() {
     QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (directory.isEmpty()) {
         directory = QDir::tempPath();
@@ -89,4 +89,4 @@ void InstanceChannel::readClient(QLocalSocket* client) {
     }
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -6,7 +6,7 @@
 class QLocalServer;
 class QLocalSocket;
 
-namespace md {
+namespace md::shell {
 
 // Lets a second start of the program hand a file to the one already running
 // (the desktop's "open with" of a ".mLog" file), the way the Windows shell's
@@ -15,11 +15,11 @@ namespace md {
 class InstanceChannel : public QObject {
     Q_OBJECT
   public:
-    // `name` is the socket name; DefaultName() gives the per-user one.
+    // `name` is the socket name; defaultName() gives the per-user one.
     explicit InstanceChannel(QString name, QObject* parent = nullptr);
     ~InstanceChannel() override;
 
-    static QString DefaultName();
+    static QString defaultName();
 
     // Sends `path` to a running instance. True when one took it.
     bool handOff(const QString& path, int timeout_ms = 2000) const;
@@ -39,4 +39,4 @@ class InstanceChannel : public QObject {
     QLocalServer* server_ = nullptr;
 };
 
-}  // namespace md
+}  // namespace md::shell

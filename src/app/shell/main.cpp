@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "my_zerip_app.h"
+#include "app/shell/my_zerip_app.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("meterdesk"));
     QApplication::setApplicationVersion(QStringLiteral("1.2"));
     QApplication::setDesktopFileName(QStringLiteral("meterdesk"));
-    return md::CMyZeripApp(app).run(QApplication::arguments());
+    return md::shell::CMyZeripApp(app).run(QApplication::arguments());
 }

@@ -1,4 +1,4 @@
-#include "main_frame.h"
+#include "app/shell/main_frame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,29 +12,31 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "about_dialog.h"
-#include "ble_scan.h"
-#include "command_actions.h"
-#include "command_ids.h"
-#include "control_dlg_bar.h"
-#include "display/left_dlg.h"
-#include "dock_page_bar.h"
-#include "help_file.h"
+#include "app/display/left_dlg.h"
+#include "app/link/ble_scan.h"
+#include "app/recordings/recording_windows.h"
+#include "app/shell/about_dialog.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/control_dlg_bar.h"
+#include "app/shell/dock_page_bar.h"
+#include "app/shell/help_file.h"
+#include "app/shell/main_menu.h"
+#include "app/shell/recent_file_list.h"
+#include "app/shell/status_panes.h"
+#include "app/shell/tool_icons.h"
 #include "io/meter_link.h"
-#include "main_menu.h"
-#include "recent_file_list.h"
-#include "recording_host.h"
-#include "status_panes.h"
-#include "tool_icons.h"
 
-namespace md {
+namespace md::shell {
 namespace {
 const QString kAppTitle = QStringLiteral("Holvak Multimeter Software");
 }
 
-CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings, QWidget* parent)
+CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
+                       const QString& journal_directory, QWidget* parent)
     : QMainWindow(parent),
       link_(link),
+      link_flags_(*link),
       commands_(new CommandActions(this)),
       mdi_(new QMdiArea(this)) {
     link_->setParent(this);
@@ -53,14 +55,17 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings, QWidget* pa
 
     recent_files_ = new RecentFileList(*commands_, app_settings, this);
     connect(recent_files_, &RecentFileList::openRequested, this, &CMainFrame::openRecording);
-    scan_dialog_ = new CBleScan(*link_, this);
+    scan_dialog_ = new link_ui::CBleScan(*link_, this);
+    recordings_ =
+        new recordings_ui::RecordingWindows(mdi_, this, link_flags_, journal_directory, this);
     connectCommands();
+    connectRecordings();
     connectLink();
 
     // Timer 1: shortly after start the panel shows that no meter is connected.
     no_meter_timer_.setSingleShot(true);
     no_meter_timer_.setInterval(kNoMeterDelayMs);
-    connect(&no_meter_timer_, &QTimer::timeout, panel_, &CLeftDlg::setNoMeterState);
+    connect(&no_meter_timer_, &QTimer::timeout, panel_, &display::CLeftDlg::setNoMeterState);
     no_meter_timer_.start();
 }
 
@@ -71,7 +76,7 @@ void CMainFrame::createDocking() {
     addDockWidget(Qt::LeftDockWidgetArea, dock_);
 
     // The panel has a fixed size; on a screen too small for it the page scrolls.
-    panel_ = new CLeftDlg;
+    panel_ = new display::CLeftDlg;
     auto* panelScroller = new QScrollArea;
     panelScroller->setObjectName(QStringLiteral("DisplayScroller"));
     panelScroller->setWidget(panel_);
@@ -146,31 +151,16 @@ void CMainFrame::showAbout() {
     about.exec();
 }
 
-void CMainFrame::setRecordingHost(RecordingHost* host) {
-    recording_host_ = host;
-    if (recording_host_ == nullptr) {
-        return;
-    }
-    const QStringList waiting = std::exchange(pending_open_paths_, {});
-    for (const QString& path : waiting) {
-        recording_host_->openRecording(path);
-    }
-}
-
 void CMainFrame::openRecording(const QString& path) {
     raise();
     activateWindow();
-    if (recording_host_ == nullptr) {
-        pending_open_paths_.append(path);
-        return;
-    }
-    recording_host_->openRecording(path);
+    recordings_->openPath(path);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // Points never saved are saved or given up first; the user may still
     // change their mind, and then the link goes on as before.
-    if (recording_host_ != nullptr && !recording_host_->prepareToQuit()) {
+    if (!recordings_->prepareToQuit()) {
         event->ignore();
         return;
     }
@@ -180,4 +170,4 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -5,26 +5,36 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "events/engine_event.h"
+#include "core/events/engine_event.h"
+#include "io/meter_link_flags.h"
 
 class QMdiArea;
 class QMessageBox;
 class QSettings;
 class QToolBar;
 
-namespace md {
-namespace io {
-class MeterLink;
-}
-
-class CBleScan;
-class CControlDlgBar;
+namespace md::display {
 class CLeftDlg;
+}  // namespace md::display
+
+namespace md::io {
+class MeterLink;
+}  // namespace md::io
+
+namespace md::link_ui {
+class CBleScan;
+}  // namespace md::link_ui
+
+namespace md::recordings_ui {
+class RecordingWindows;
+}  // namespace md::recordings_ui
+
+namespace md::shell {
+class CControlDlgBar;
 class CDockPageBar;
 class CommandActions;
 class LinkStatusPane;
 class RecentFileList;
-class RecordingHost;
 
 // The multiple-document main window: menus and tool bars, the docking pane
 // with the meter panel, the graph tool bar, the recordings' area, the timers
@@ -33,8 +43,10 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
   public:
     // The frame takes `link` over (it closes it before its windows close);
-    // `app_settings` keeps the recent-file list.
-    CMainFrame(io::MeterLink* link, QSettings& app_settings, QWidget* parent = nullptr);
+    // `app_settings` keeps the recent-file list; journals of unsaved
+    // recordings are kept in `journal_directory`.
+    CMainFrame(io::MeterLink* link, QSettings& app_settings, const QString& journal_directory,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     static constexpr int kNoMeterDelayMs = 500;  // timer 1
@@ -47,8 +59,9 @@ class CMainFrame : public QMainWindow {
     QToolBar* mainToolBar() const { return tool_bar_; }
     RecentFileList& recentFiles() const { return *recent_files_; }
     io::MeterLink& link() const { return *link_; }
-    CLeftDlg* displayPanel() const { return panel_; }
-    CBleScan* scanDialog() const { return scan_dialog_; }
+    display::CLeftDlg* displayPanel() const { return panel_; }
+    link_ui::CBleScan* scanDialog() const { return scan_dialog_; }
+    recordings_ui::RecordingWindows& recordings() const { return *recordings_; }
     LinkStatusPane* linkStatus() const { return link_status_; }
 
     // The download progress dialog while it is open; no-signal handling closes it.
@@ -58,9 +71,6 @@ class CMainFrame : public QMainWindow {
     // enables them, called whenever the flag may have changed.
     void updateRecordingCommands();
 
-    // The recording windows' side of Start, Stop and opening files.
-    void setRecordingHost(RecordingHost* host);
-
   public slots:
     // "ConnectBle": the "Scan Device" dialog, with an empty device list.
     void showScanDialog();
@@ -68,8 +78,7 @@ class CMainFrame : public QMainWindow {
     void onStop();
 
     // Opens a ".mLog" recording from the desktop, --open, or a recent-file
-    // entry. Paths that arrive before the recording windows exist are kept
-    // and opened, in order, once they do.
+    // entry, and brings the frame to the front.
     void openRecording(const QString& path);
 
   protected:
@@ -81,30 +90,32 @@ class CMainFrame : public QMainWindow {
     void showAbout();
     void showHelp();
     void onSubWindowActivated();
+    // The recording windows' commands, in main_frame_recordings.cpp.
+    void connectRecordings();
 
     // The link's side, in main_frame_link.cpp.
     void connectLink();
-    void onEngineEvent(const EngineEvent& event);
-    void onReading(const ReadingEvent& event);
+    void onEngineEvent(const events::EngineEvent& event);
+    void onReading(const protocol::ReadingEvent& event);
     void onMessage(const QString& text);
     void onLinkLost();
     void onNoSignalFirstTime();
 
     io::MeterLink* link_;
+    io::MeterLinkFlags link_flags_;
     CommandActions* commands_;
     QMdiArea* mdi_;
     QToolBar* tool_bar_ = nullptr;
     CDockPageBar* dock_ = nullptr;
     CControlDlgBar* graph_bar_ = nullptr;
     RecentFileList* recent_files_ = nullptr;
-    CLeftDlg* panel_ = nullptr;
-    CBleScan* scan_dialog_ = nullptr;
+    display::CLeftDlg* panel_ = nullptr;
+    link_ui::CBleScan* scan_dialog_ = nullptr;
     LinkStatusPane* link_status_ = nullptr;
     QPointer<QWidget> progress_dialog_;
     QPointer<QMessageBox> message_box_;
-    RecordingHost* recording_host_ = nullptr;
-    QStringList pending_open_paths_;
+    recordings_ui::RecordingWindows* recordings_ = nullptr;
     QTimer no_meter_timer_;  // timer 1
 };
 
-}  // namespace md
+}  // namespace md::shell

@@ -7,16 +7,16 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "ble_scan.h"
-#include "command_actions.h"
-#include "command_ids.h"
-#include "display/left_dlg.h"
+#include "app/display/left_dlg.h"
+#include "app/link/ble_scan.h"
+#include "app/recordings/recording_windows.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/status_panes.h"
 #include "io/meter_link.h"
-#include "main_frame.h"
-#include "recording_host.h"
-#include "status_panes.h"
 
-namespace md {
+namespace md::shell {
 
 void CMainFrame::connectLink() {
     io::MeterLink* link = link_;
@@ -39,13 +39,13 @@ void CMainFrame::connectLink() {
 
 // Where the engine's events reach the program; the logger download and the
 // oscilloscope's blocks have no window yet.
-void CMainFrame::onEngineEvent(const EngineEvent& event) {
-    std::visit(Overloaded{
-                   [this](const ReadingEvent& reading) { onReading(reading); },
-                   [this](const MessageEvent& message) {
+void CMainFrame::onEngineEvent(const events::EngineEvent& event) {
+    std::visit(events::Overloaded{
+                   [this](const protocol::ReadingEvent& reading) { onReading(reading); },
+                   [this](const events::MessageEvent& message) {
                        onMessage(QString::fromStdString(message.text));
                    },
-                   [this](const ScopeModeEvent& scope) {
+                   [this](const events::ScopeModeEvent& scope) {
                        panel_->enterScopeMode(scope.dial_position, scope.dial_changed);
                    },
                    [](const auto&) {},
@@ -53,14 +53,12 @@ void CMainFrame::onEngineEvent(const EngineEvent& event) {
                event);
 }
 
-void CMainFrame::onReading(const ReadingEvent& event) {
+void CMainFrame::onReading(const protocol::ReadingEvent& event) {
     link_status_->dataArrived();
     panel_->applyReading(event);
     // A saved-reading frame clears `recording` on the link thread.
     updateRecordingCommands();
-    if (recording_host_ != nullptr) {
-        recording_host_->onReading(event);
-    }
+    recordings_->onReading(event);
 }
 
 void CMainFrame::onMessage(const QString& text) {
@@ -101,17 +99,14 @@ void CMainFrame::onStart() {
         statusBar()->showMessage(QStringLiteral("No meter data: connect first"), kStatusMessageMs);
         return;
     }
-    if (recording_host_ == nullptr) {
-        return;
-    }
-    if (recording_host_->openLiveRecording()) {
+    if (recordings_->start()) {
         link_->setRecording(true);
     }
     updateRecordingCommands();
 }
 
 void CMainFrame::onStop() {
-    if (recording_host_ != nullptr && recording_host_->stopLiveRecordings()) {
+    if (recordings_->stop()) {
         link_->setRecording(false);
     }
     updateRecordingCommands();
@@ -123,4 +118,4 @@ void CMainFrame::updateRecordingCommands() {
     commands_->action(cmd::kStop)->setEnabled(recording);
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -1,30 +1,21 @@
-#include "main_frame_recordings.h"
-
+// The recording windows' side of the main frame: the file commands, the
+// enabling of Save, Save As and Export, the recent-file list and the offer of
+// journals a crash left behind.
 #include <QAction>
 #include <QTimer>
 
-#include "command_actions.h"
-#include "command_ids.h"
-#include "io/meter_link.h"
-#include "main_frame.h"
-#include "recent_file_list.h"
-#include "recording_windows.h"
+#include "app/recordings/recording_windows.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/recent_file_list.h"
 
-namespace md {
+namespace md::shell {
 
-MainFrameRecordings::MainFrameRecordings(CMainFrame& frame, const QString& journal_directory)
-    : QObject(&frame),
-      flags_(frame.link()),
-      windows_(new RecordingWindows(frame.mdiArea(), &frame, flags_, journal_directory, this)) {
-    connectCommands(frame);
-    frame.setRecordingHost(this);
-    // Journals that a crash left behind are offered once the window is up.
-    QTimer::singleShot(0, windows_, &RecordingWindows::recoverJournals);
-}
-
-void MainFrameRecordings::connectCommands(CMainFrame& frame) {
-    CommandActions& c = frame.commands();
-    RecordingWindows* w = windows_;
+void CMainFrame::connectRecordings() {
+    using recordings_ui::RecordingWindows;
+    CommandActions& c = *commands_;
+    RecordingWindows* w = recordings_;
     connect(c.action(cmd::kFileNew), &QAction::triggered, w, &RecordingWindows::newRecording);
     connect(c.action(cmd::kFileOpen), &QAction::triggered, w, &RecordingWindows::open);
     connect(c.action(cmd::kFileSave), &QAction::triggered, w, &RecordingWindows::save);
@@ -34,35 +25,17 @@ void MainFrameRecordings::connectCommands(CMainFrame& frame) {
     c.action(cmd::kFileOpen)->setEnabled(true);
 
     // Save, Save As and Export act on the active recording.
-    connect(w, &RecordingWindows::activeRecordingChanged, &frame, [&c](bool active) {
+    connect(w, &RecordingWindows::activeRecordingChanged, this, [&c](bool active) {
         for (int id : {cmd::kFileSave, cmd::kFileSaveAs, cmd::kExportToExcel}) {
             c.action(id)->setEnabled(active);
         }
     });
     // `recording` also changes inside a reading (a function change restarts,
     // the point limit stops, a saved reading stops) and when a live window closes.
-    connect(w, &RecordingWindows::recordingChanged, &frame, &CMainFrame::updateRecordingCommands);
-    connect(w, &RecordingWindows::fileUsed, &frame.recentFiles(), &RecentFileList::add);
+    connect(w, &RecordingWindows::recordingChanged, this, &CMainFrame::updateRecordingCommands);
+    connect(w, &RecordingWindows::fileUsed, recent_files_, &RecentFileList::add);
+    // Journals that a crash left behind are offered once the window is up.
+    QTimer::singleShot(0, w, &RecordingWindows::recoverJournals);
 }
 
-bool MainFrameRecordings::openLiveRecording() {
-    return windows_->start();
-}
-
-bool MainFrameRecordings::stopLiveRecordings() {
-    return windows_->stop();
-}
-
-void MainFrameRecordings::onReading(const ReadingEvent& event) {
-    windows_->onReading(event);
-}
-
-void MainFrameRecordings::openRecording(const QString& path) {
-    windows_->openPath(path);
-}
-
-bool MainFrameRecordings::prepareToQuit() {
-    return windows_->prepareToQuit();
-}
-
-}  // namespace md
+}  // namespace md::shell

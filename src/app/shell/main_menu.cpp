@@ -1,16 +1,16 @@
-#include "main_menu.h"
+#include "app/shell/main_menu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "command_actions.h"
-#include "command_ids.h"
-#include "tool_icons.h"
-#include "window_menu.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
+#include "app/shell/tool_icons.h"
+#include "app/shell/window_menu.h"
 
-namespace md {
+namespace md::shell {
 
 void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area) {
     auto item = [&commands](QMenu* menu, int id) { menu->addAction(commands.action(id)); };
@@ -84,4 +84,4 @@ QToolBar* BuildMainToolBar(const CommandActions& commands, QWidget* parent) {
     return bar;
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -5,7 +5,7 @@ class QMenuBar;
 class QToolBar;
 class QWidget;
 
-namespace md {
+namespace md::shell {
 
 class CommandActions;
 
@@ -16,4 +16,4 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area
 // TOOLBAR 217: Open, Save, Export, Start, Stop, Print Graph, About; 30x30 buttons.
 QToolBar* BuildMainToolBar(const CommandActions& commands, QWidget* parent);
 
-}  // namespace md
+}  // namespace md::shell

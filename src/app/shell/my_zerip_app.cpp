@@ -1,23 +1,22 @@
-#include "my_zerip_app.h"
+#include "app/shell/my_zerip_app.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QSettings>
 #include <cstdio>
 
-#include "app_options.h"
-#include "auto_connect.h"
-#include "display/font_substitutions.h"
-#include "instance_channel.h"
+#include "app/display/font_substitutions.h"
+#include "app/recordings/recording_windows.h"
+#include "app/shell/app_options.h"
+#include "app/shell/auto_connect.h"
+#include "app/shell/instance_channel.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/timed_exit.h"
+#include "app/shell/tool_icons.h"
 #include "io/meter_link.h"
 #include "io/user_data_folder.h"
-#include "main_frame.h"
-#include "main_frame_recordings.h"
-#include "recording_windows.h"
-#include "timed_exit.h"
-#include "tool_icons.h"
 
-namespace md {
+namespace md::shell {
 
 int CMyZeripApp::run(const QStringList& arguments) {
     const AppOptionsResult parsed = ParseAppOptions(arguments);
@@ -27,12 +26,12 @@ int CMyZeripApp::run(const QStringList& arguments) {
     }
     const AppOptions& options = *parsed.options;
 
-    InstanceChannel channel(InstanceChannel::DefaultName());
+    InstanceChannel channel(InstanceChannel::defaultName());
     if (!options.open_file.isEmpty() && channel.handOff(options.open_file)) {
         return 0;
     }
 
-    InstallFontSubstitutions();
+    display::InstallFontSubstitutions();
     QApplication::setWindowIcon(ToolIcon(ToolGlyph::AppIcon));
     auto* link = new io::MeterLink(options.settings_file);
     if (options.demo) {
@@ -41,11 +40,10 @@ int CMyZeripApp::run(const QStringList& arguments) {
         link->useSimulator(simulator);
     }
     QSettings appSettings;
-    CMainFrame frame(link, appSettings);
-    auto* recordings = new MainFrameRecordings(frame, io::JournalFolder());
+    CMainFrame frame(link, appSettings, io::JournalFolder());
     // An unattended run never waits for an answer; its journals stay for the
     // next start to offer.
-    recordings->windows().setAskBeforeClosing(options.quit_after_ms <= 0);
+    frame.recordings().setAskBeforeClosing(options.quit_after_ms <= 0);
     if (channel.listen()) {
         QObject::connect(&channel, &InstanceChannel::fileHandedOver, &frame,
                          &CMainFrame::openRecording);
@@ -68,4 +66,4 @@ int CMyZeripApp::run(const QStringList& arguments) {
     return app_.exec();
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -4,7 +4,7 @@
 
 class QApplication;
 
-namespace md {
+namespace md::shell {
 
 // The application object: reads the command line, hands a file to a running
 // instance when there is one, then creates and shows the main frame.
@@ -18,4 +18,4 @@ class CMyZeripApp {
     QApplication& app_;
 };
 
-}  // namespace md
+}  // namespace md::shell

@@ -1,13 +1,13 @@
-#include "recent_file_list.h"
+#include "app/shell/recent_file_list.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QSettings>
 
-#include "command_actions.h"
-#include "command_ids.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
 
-namespace md {
+namespace md::shell {
 namespace {
 const QString kSection = QStringLiteral("Recent File List");
 }
@@ -78,4 +78,4 @@ void RecentFileList::updateActions() {
     }
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -5,7 +5,7 @@
 
 class QSettings;
 
-namespace md {
+namespace md::shell {
 
 class CommandActions;
 
@@ -34,4 +34,4 @@ class RecentFileList : public QObject {
     QStringList files_;
 };
 
-}  // namespace md
+}  // namespace md::shell

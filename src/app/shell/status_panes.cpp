@@ -1,10 +1,10 @@
-#include "status_panes.h"
+#include "app/shell/status_panes.h"
 
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 
-namespace md {
+namespace md::shell {
 namespace {
 const QString kIdleText = QStringLiteral("Ready");
 }
@@ -84,4 +84,4 @@ QStatusBar* BuildStatusBar(QMainWindow& window, LinkStatusPane*& link_status) {
     return bar;
 }
 
-}  // namespace md
+}  // namespace md::shell

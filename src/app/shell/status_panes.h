@@ -5,7 +5,7 @@
 class QMainWindow;
 class QStatusBar;
 
-namespace md {
+namespace md::shell {
 
 // The pane that tells the state of the link to the meter: "Not connected",
 // "Connected to C4:BE:…", or "No data" while a connected meter is silent.
@@ -32,4 +32,4 @@ class LinkStatusPane : public QLabel {
 // the CAPS, NUM and SCRL indicator panes.
 QStatusBar* BuildStatusBar(QMainWindow& window, LinkStatusPane*& link_status);
 
-}  // namespace md
+}  // namespace md::shell

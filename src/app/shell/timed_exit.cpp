@@ -1,4 +1,4 @@
-#include "timed_exit.h"
+#include "app/shell/timed_exit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <cstdio>
 
-namespace md {
+namespace md::shell {
 
 bool SaveWindowPicture(QWidget& window, const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -31,4 +31,4 @@ void TimedExit::finish() {
     window_.close();
 }
 
-}  // namespace md
+}  // namespace md::shell

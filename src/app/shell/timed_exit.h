@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace md {
+namespace md::shell {
 
 // For unattended runs (the demo on a headless machine): after a delay, saves a
 // picture of the window when asked to, then closes it through the normal
@@ -25,4 +25,4 @@ class TimedExit : public QObject {
 // Saves a picture of `window` as it is drawn now. False when the file cannot be written.
 bool SaveWindowPicture(QWidget& window, const QString& path);
 
-}  // namespace md
+}  // namespace md::shell

@@ -1,11 +1,11 @@
-#include "tool_icons.h"
+#include "app/shell/tool_icons.h"
 
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace md {
+namespace md::shell {
 namespace {
 
 // Every glyph is drawn on a 32x32 design grid and scaled to the requested size.
@@ -280,4 +280,4 @@ QIcon ToolIcon(ToolGlyph glyph) {
     return QIcon(new GlyphIconEngine(glyph));
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-namespace md {
+namespace md::shell {
 
 // Pictures of the main tool bar and the graph tool bar. They are drawn as
 // vectors at whatever size and pixel ratio the tool bar asks for, so they stay
@@ -29,4 +29,4 @@ enum class ToolGlyph {
 
 QIcon ToolIcon(ToolGlyph glyph);
 
-}  // namespace md
+}  // namespace md::shell

@@ -1,4 +1,4 @@
-#include "window_menu.h"
+#include "app/shell/window_menu.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -7,10 +7,10 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "command_actions.h"
-#include "command_ids.h"
+#include "app/shell/command_actions.h"
+#include "app/shell/command_ids.h"
 
-namespace md {
+namespace md::shell {
 namespace {
 const char* const kWindowEntry = "windowEntry";
 }
@@ -81,4 +81,4 @@ void WindowMenu::listWindows() {
     }
 }
 
-}  // namespace md
+}  // namespace md::shell

@@ -6,7 +6,7 @@ class QActionGroup;
 class QMdiArea;
 class QMenu;
 
-namespace md {
+namespace md::shell {
 
 class CommandActions;
 
@@ -28,4 +28,4 @@ class WindowMenu : public QObject {
     QActionGroup* entries_;  // the window entries: one checked at a time
 };
 
-}  // namespace md
+}  // namespace md::shell

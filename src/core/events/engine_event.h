@@ -4,14 +4,14 @@
 // type: the programs receive one stream of EngineEvent values, in the order
 // the events were raised, and handle them in one std::visit.
 
-#include "logger/logger_events.h"
-#include "protocol/meter_events.h"
+#include "core/logger/logger_events.h"
+#include "core/protocol/meter_events.h"
 
 #include <functional>
 #include <string>
 #include <variant>
 
-namespace md {
+namespace md::events {
 
 // A message the user must see (the program shows it in a box with an OK button).
 struct MessageEvent {
@@ -32,7 +32,7 @@ struct WaveformBlockEvent {
 
 // Four bytes the engine writes to the meter's command characteristic.
 struct MeterCommandEvent {
-    MeterCommand bytes{};
+    protocol::MeterCommand bytes{};
 };
 
 // The logger download's events without a payload (see LoggerObserver).
@@ -41,9 +41,10 @@ struct LoggerDoneEvent {};
 struct LoggerRetriesExhaustedEvent {};
 
 using EngineEvent =
-    std::variant<ReadingEvent, MessageEvent, ScopeModeEvent, WaveformBlockEvent, MeterCommandEvent,
-                 LoggerProgress, LoggerStartedEvent, LoggerDirectoryEvent, LoggerGroupEvent,
-                 LoggerDoneEvent, LoggerTransferEvent, LoggerRetriesExhaustedEvent>;
+    std::variant<protocol::ReadingEvent, MessageEvent, ScopeModeEvent, WaveformBlockEvent,
+                 MeterCommandEvent, protocol::LoggerProgress, LoggerStartedEvent,
+                 logger::LoggerDirectoryEvent, logger::LoggerGroupEvent, LoggerDoneEvent,
+                 logger::LoggerTransferEvent, LoggerRetriesExhaustedEvent>;
 
 // The visitor of one std::visit built from lambdas, one per event type:
 // std::visit(Overloaded{[](const ReadingEvent&) {...}, [](const auto&) {}}, event).
@@ -56,29 +57,31 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // Observes the engine and its logger download and turns every call into an
 // EngineEvent handed to one sink, in call order.
-class EngineEvents final : public EngineObserver, public LoggerObserver {
+class EngineEvents final : public protocol::EngineObserver, public logger::LoggerObserver {
   public:
     using Sink = std::function<void(EngineEvent)>;
     explicit EngineEvents(Sink sink) : sink_(std::move(sink)) {}
 
-    void onReading(const ReadingEvent& event) override { sink_(event); }
+    void onReading(const protocol::ReadingEvent& event) override { sink_(event); }
     void onMessage(const std::string& text) override { sink_(MessageEvent{text}); }
     void onScopeMode(int dial_position, bool dial_changed) override {
         sink_(ScopeModeEvent{dial_position, dial_changed});
     }
     void onWaveformBlock(const std::string& text) override { sink_(WaveformBlockEvent{text}); }
-    void onCommand(const MeterCommand& bytes) override { sink_(MeterCommandEvent{bytes}); }
-    void onLoggerProgress(const LoggerProgress& progress) override { sink_(progress); }
+    void onCommand(const protocol::MeterCommand& bytes) override {
+        sink_(MeterCommandEvent{bytes});
+    }
+    void onLoggerProgress(const protocol::LoggerProgress& progress) override { sink_(progress); }
 
     void onLoggerStarted() override { sink_(LoggerStartedEvent{}); }
-    void onLoggerDirectory(const LoggerDirectoryEvent& event) override { sink_(event); }
-    void onLoggerGroup(const LoggerGroupEvent& event) override { sink_(event); }
+    void onLoggerDirectory(const logger::LoggerDirectoryEvent& event) override { sink_(event); }
+    void onLoggerGroup(const logger::LoggerGroupEvent& event) override { sink_(event); }
     void onLoggerDone() override { sink_(LoggerDoneEvent{}); }
-    void onLoggerTransfer(const LoggerTransferEvent& event) override { sink_(event); }
+    void onLoggerTransfer(const logger::LoggerTransferEvent& event) override { sink_(event); }
     void onLoggerRetriesExhausted() override { sink_(LoggerRetriesExhaustedEvent{}); }
 
   private:
     Sink sink_;
 };
 
-}  // namespace md
+}  // namespace md::events

@@ -1,4 +1,4 @@
-#include "fft/fft_plot.h"
+#include "core/fft/fft_plot.h"
 
 #include <algorithm>
 #include <cmath>

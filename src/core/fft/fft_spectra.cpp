@@ -1,4 +1,4 @@
-#include "fft/fft_spectra.h"
+#include "core/fft/fft_spectra.h"
 
 #include <algorithm>
 #include <bit>
@@ -40,7 +40,7 @@ FftAnalysis::FftAnalysis()
       power_input_(kPowerInputCapacity),
       power_spectrum_(kMaxSize) {}
 
-void FftAnalysis::ClearBuffers() {
+void FftAnalysis::clearBuffers() {
     std::fill(work_.begin(), work_.end(), Sample{});
     std::fill(magnitudes_.begin(), magnitudes_.end(), 0.0);
     std::fill(spectrum_.begin(), spectrum_.end(), 0.0);
@@ -48,10 +48,10 @@ void FftAnalysis::ClearBuffers() {
     std::fill(power_spectrum_.begin(), power_spectrum_.end(), 0.0);
 }
 
-void FftAnalysis::Run(std::span<const double> selection, const SpectrumSettings& settings) {
+void FftAnalysis::run(std::span<const double> selection, const SpectrumSettings& settings) {
     CheckSettings(settings);
     spectrum_maximum_ = 0.0;
-    ClearBuffers();
+    clearBuffers();
     const std::size_t n = static_cast<std::size_t>(settings.size);
     const std::size_t copied = std::min(selection.size(), n);
     for (std::size_t i = 0; i < copied; ++i) {
@@ -59,13 +59,13 @@ void FftAnalysis::Run(std::span<const double> selection, const SpectrumSettings&
     }
     const int m = std::countr_zero(static_cast<unsigned>(settings.size));
     if (settings.power) {
-        RunPowerSpectrum(selection, settings, m);
+        runPowerSpectrum(selection, settings, m);
     } else {
-        RunMagnitudeSpectrum(settings, m);
+        runMagnitudeSpectrum(settings, m);
     }
 }
 
-void FftAnalysis::RunMagnitudeSpectrum(const SpectrumSettings& settings, int m) {
+void FftAnalysis::runMagnitudeSpectrum(const SpectrumSettings& settings, int m) {
     const std::size_t n = static_cast<std::size_t>(settings.size);
     const std::span<Sample> block(work_.data(), n);
     input_maximum_ = kMaximumFloor;
@@ -84,7 +84,7 @@ void FftAnalysis::RunMagnitudeSpectrum(const SpectrumSettings& settings, int m) 
     }
 }
 
-void FftAnalysis::RunPowerSpectrum(std::span<const double> selection,
+void FftAnalysis::runPowerSpectrum(std::span<const double> selection,
                                    const SpectrumSettings& settings, int m) {
     const std::size_t n = static_cast<std::size_t>(settings.size);
     const std::size_t length =

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fft/fft_transform.h"
-#include "fft/fft_windows.h"
+#include "core/fft/fft_transform.h"
+#include "core/fft/fft_windows.h"
 
 #include <span>
 #include <vector>
@@ -46,23 +46,23 @@ class FftAnalysis {
     // The magnitude spectrum transforms the first min(count, N) values; the
     // power spectrum loads up to L values so that every averaged segment
     // carries data, with zeros after the selection ends.
-    void Run(std::span<const double> selection, const SpectrumSettings& settings);
+    void run(std::span<const double> selection, const SpectrumSettings& settings);
 
     // Magnitude spectrum |X[k]|, k < N of the last magnitude run (zeros after a
     // power run), and the power spectrum in dB, k < N/2 of the last power run.
     std::span<const double> spectrum() const { return spectrum_; }
-    std::span<const double> power_spectrum() const { return power_spectrum_; }
+    std::span<const double> powerSpectrum() const { return power_spectrum_; }
     // Input magnitudes of the magnitude spectrum, k < N.
     std::span<const double> magnitudes() const { return magnitudes_; }
 
-    double input_maximum() const { return input_maximum_; }
+    double inputMaximum() const { return input_maximum_; }
     // The scale of the plot: largest |value| of the spectrum last computed.
-    double spectrum_maximum() const { return spectrum_maximum_; }
+    double spectrumMaximum() const { return spectrum_maximum_; }
 
   private:
-    void ClearBuffers();
-    void RunMagnitudeSpectrum(const SpectrumSettings& settings, int m);
-    void RunPowerSpectrum(std::span<const double> selection, const SpectrumSettings& settings,
+    void clearBuffers();
+    void runMagnitudeSpectrum(const SpectrumSettings& settings, int m);
+    void runPowerSpectrum(std::span<const double> selection, const SpectrumSettings& settings,
                           int m);
 
     FftTransform transform_;

@@ -1,4 +1,4 @@
-#include "fft/fft_transform.h"
+#include "core/fft/fft_transform.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -12,7 +12,7 @@ constexpr int kMaxExponent = 30;
 
 }  // namespace
 
-void FftTransform::BuildTable(int m) {
+void FftTransform::buildTable(int m) {
     twiddles_.clear();
     twiddles_.shrink_to_fit();
     cached_m_ = 0;
@@ -45,7 +45,7 @@ void FftTransform::RunFft(std::span<Sample> block, int m) {
         throw std::invalid_argument("FFT block shorter than the transform size");
     }
     if (m != cached_m_) {
-        BuildTable(m);
+        buildTable(m);
     }
     if (m == 0) {
         return;

@@ -26,12 +26,12 @@ class FftTransform {
     void RunFft(std::span<Sample> block, int m);
 
     // The exponent the twiddle table was built for; 0 when there is none.
-    int cached_exponent() const { return cached_m_; }
+    int cachedExponent() const { return cached_m_; }
     // How often the table has been (re)built, for checking the reuse.
-    int table_builds() const { return table_builds_; }
+    int tableBuilds() const { return table_builds_; }
 
   private:
-    void BuildTable(int m);
+    void buildTable(int m);
 
     int cached_m_ = 0;
     int table_builds_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fft/fft_transform.h"
+#include "core/fft/fft_transform.h"
 
 #include <span>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "link/dongle_commands.h"
+#include "core/link/dongle_commands.h"
 
-#include "protocol/hex_text.h"
+#include "core/base/hex_text.h"
 
 #include <cstdio>
 
@@ -89,8 +89,8 @@ std::optional<BleAddress> ParseMacText(std::string_view text) {
         if (pair < 5 && text[at + 2] != ':') {
             return std::nullopt;
         }
-        const int high = HexDigitValue(text[at]);
-        const int low = HexDigitValue(text[at + 1]);
+        const int high = base::HexDigitValue(text[at]);
+        const int low = base::HexDigitValue(text[at + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

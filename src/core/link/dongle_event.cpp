@@ -1,4 +1,4 @@
-#include "link/dongle_event.h"
+#include "core/link/dongle_event.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // Events of the TI BLE network processor as the link reads them:
 // 04 FF L, event opcode (least significant byte first), status, parameters.
 
-#include "link/dongle_commands.h"
+#include "core/link/dongle_commands.h"
 
 #include <array>
 #include <cstdint>

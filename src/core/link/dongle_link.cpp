@@ -1,6 +1,6 @@
-#include "link/dongle_link.h"
+#include "core/link/dongle_link.h"
 
-#include "protocol/hex_text.h"
+#include "core/base/hex_text.h"
 
 #include <algorithm>
 
@@ -12,7 +12,8 @@ constexpr std::size_t kMinimumBatch = 12;
 constexpr std::string_view kEventStart = "04ff";
 
 std::size_t EventLengthByte(const std::string& text) {
-    return static_cast<std::size_t>(HexDigitValue(text[4]) << 4 | HexDigitValue(text[5]));
+    return static_cast<std::size_t>(base::HexDigitValue(text[4]) << 4 |
+                                    base::HexDigitValue(text[5]));
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ void DongleLink::receive(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         return;
     }
-    AppendHex(receive_text_, bytes.data(), bytes.size());
+    base::AppendHex(receive_text_, bytes.data(), bytes.size());
     data_arrived_ = true;
     parse();
 }
@@ -174,7 +175,7 @@ bool DongleLink::eventStep() {
         return false;
     }
     const std::vector<std::uint8_t> event =
-        HexToBytes(std::string_view(receive_text_).substr(0, event_chars));
+        base::HexToBytes(std::string_view(receive_text_).substr(0, event_chars));
     const int result = ParseDongleEvent(event, link_, device_, notification_);
     receive_text_.erase(0, event_chars);
     actOn(result, event);

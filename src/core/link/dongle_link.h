@@ -6,8 +6,8 @@
 // through a DongleLinkSink. The waits of the start-up, discovery and connect
 // sequences are scheduled steps that tick() runs when they fall due.
 
-#include "link/dongle_commands.h"
-#include "link/dongle_event.h"
+#include "core/link/dongle_commands.h"
+#include "core/link/dongle_event.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "link/link_watchdog.h"
+#include "core/link/link_watchdog.h"
 
 namespace md::link {
 

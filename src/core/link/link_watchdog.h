@@ -38,8 +38,8 @@ class LinkWatchdog {
     Outcome tick(std::int64_t now_ms, bool transfer_mode);
 
     bool receiving() const { return receiving_; }
-    std::int64_t last_data_time() const { return last_data_time_; }
-    int no_signal_count() const { return no_signal_count_; }
+    std::int64_t lastDataTime() const { return last_data_time_; }
+    int noSignalCount() const { return no_signal_count_; }
 
   private:
     Outcome check(std::int64_t now_ms, bool transfer_mode);

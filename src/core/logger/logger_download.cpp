@@ -1,16 +1,16 @@
-#include "logger/logger_download.h"
+#include "core/logger/logger_download.h"
 
-#include "protocol/meter_engine.h"
+#include "core/protocol/meter_engine.h"
 
 #include <utility>
 
-namespace md {
+namespace md::logger {
 
 namespace {
 constexpr const char* kDateTimeWrong = "The datatime is wrong, Please check and change!";
 }  // namespace
 
-LoggerDownload::LoggerDownload(MeterEngine& engine, LoggerObserver& observer,
+LoggerDownload::LoggerDownload(protocol::MeterEngine& engine, LoggerObserver& observer,
                                std::function<bool()> receiving)
     : engine_(engine), observer_(observer), receiving_(std::move(receiving)) {
     engine_.attachLogger(this);
@@ -27,8 +27,8 @@ LoggerDownload::~LoggerDownload() {
 bool LoggerDownload::downloadLogger() {
     if (!receiving() || engine_.displayMode() == 10)
         return false;
-    LoggerState& state = engine_.logger();
-    state = LoggerState{};
+    protocol::LoggerState& state = engine_.logger();
+    state = protocol::LoggerState{};
     state.expected_bytes = kRequestedDirectory;
     retry_due_.reset();
     scheduled_.reset();
@@ -58,7 +58,7 @@ void LoggerDownload::tick(std::int64_t now_ms) {
 }
 
 void LoggerDownload::onTransferTimedOut() {
-    LoggerState& state = engine_.logger();
+    protocol::LoggerState& state = engine_.logger();
     if (!state.logger_active)
         return;
     state.logger_active = false;
@@ -85,7 +85,7 @@ int LoggerDownload::onGroupHeader(std::string_view header) {
 }
 
 void LoggerDownload::DecodeDirectoryEntry(std::string_view entry) {
-    LoggerState& state = engine_.logger();
+    protocol::LoggerState& state = engine_.logger();
     const int count = DirectoryEntryCount(entry);
     state.expected_bytes = count * static_cast<int>(kLoggerEntryChars / 2);
     if (count == 0) {
@@ -125,7 +125,7 @@ void LoggerDownload::onDirectoryComplete() {
     if (group_list_.empty() || !receiving())
         return;
     requestCurrentGroup();
-    emitProgress(ProgressBar::Groups, 0, groups_remaining_, true);
+    emitProgress(protocol::ProgressBar::Groups, 0, groups_remaining_, true);
     startRetryTimer();
 }
 
@@ -137,14 +137,15 @@ void LoggerDownload::onGroupBlock(std::string_view text, int record_count) {
         group_in_download_
             ? group_list_[static_cast<std::size_t>(groups_remaining_ - 1)].record_address
             : 0;
-    std::vector<CObData>& records = group_in_download_ ? logger_records_ : single_transfer_records_;
+    std::vector<recordings::CObData>& records =
+        group_in_download_ ? logger_records_ : single_transfer_records_;
     for (int i = 0; i < record_count; ++i) {
         const std::size_t at = static_cast<std::size_t>(i) * kLoggerRecordChars;
         if (at + kLoggerRecordChars > text.size())
             break;
         const LoggerRecord record = DecodeLoggerRecord(text.substr(at, kLoggerRecordChars));
         ScaledValue scaled = ScaleLoggerValue(group_, record.value);
-        CObData point;
+        recordings::CObData point;
         point.value = static_cast<double>(scaled.value);
         point.unit = std::move(scaled.unit);
         point.aux = static_cast<double>(group_.group_aux);
@@ -162,10 +163,10 @@ void LoggerDownload::onGroupComplete() {
         return;
     }
     group_in_download_ = false;
-    emitProgress(ProgressBar::Blocks, group_.block_count, group_.block_count, false);
+    emitProgress(protocol::ProgressBar::Blocks, group_.block_count, group_.block_count, false);
     groups_remaining_ -= 1;
     const int listed = static_cast<int>(group_list_.size());
-    emitProgress(ProgressBar::Groups, listed - groups_remaining_, listed, false);
+    emitProgress(protocol::ProgressBar::Groups, listed - groups_remaining_, listed, false);
     observer_.onLoggerGroup(
         finishedGroupEvent(group_list_[static_cast<std::size_t>(groups_remaining_)]));
     if (groups_remaining_ > 0) {
@@ -222,8 +223,8 @@ void LoggerDownload::runStep(Step step) {
     }
 }
 
-void LoggerDownload::emitProgress(ProgressBar bar, int position, int range, bool reset) {
-    engine_.observer().onLoggerProgress(LoggerProgress{bar, position, range, reset});
+void LoggerDownload::emitProgress(protocol::ProgressBar bar, int position, int range, bool reset) {
+    engine_.observer().onLoggerProgress(protocol::LoggerProgress{bar, position, range, reset});
 }
 
 LoggerGroupEvent LoggerDownload::finishedGroupEvent(const LoggerListData& entry) const {
@@ -236,4 +237,4 @@ LoggerGroupEvent LoggerDownload::finishedGroupEvent(const LoggerListData& entry)
     return event;
 }
 
-}  // namespace md
+}  // namespace md::logger

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "logger/logger_events.h"
-#include "logger/logger_frames.h"
-#include "protocol/logger_exchange.h"
-#include "recordings/ob_data.h"
+#include "core/logger/logger_events.h"
+#include "core/logger/logger_frames.h"
+#include "core/protocol/logger_exchange.h"
+#include "core/recordings/ob_data.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-namespace md {
-
+namespace md::protocol {
 class MeterEngine;
+}  // namespace md::protocol
+
+namespace md::logger {
 
 // The data logger download: the directory request and its list, the groups
 // requested one after another from the last directory entry to the first, the
@@ -21,7 +23,7 @@ class MeterEngine;
 // command, and groups the meter sends without a download. It runs on the
 // engine's thread, sans-IO: time comes in through tick(now_ms), commands and
 // events go out through the engine's observer.
-class LoggerDownload final : public LoggerExchange {
+class LoggerDownload final : public protocol::LoggerExchange {
   public:
     static constexpr std::int64_t kRetryPeriodMs = 1500;
     static constexpr int kMaxRetries = 5;  // per download
@@ -31,7 +33,8 @@ class LoggerDownload final : public LoggerExchange {
     // `receiving`: data is arriving from the meter (the link's flag). The
     // download attaches itself to `engine` and detaches when destroyed; its
     // own events go to `observer`, its commands and messages to the engine's.
-    LoggerDownload(MeterEngine& engine, LoggerObserver& observer, std::function<bool()> receiving);
+    LoggerDownload(protocol::MeterEngine& engine, LoggerObserver& observer,
+                   std::function<bool()> receiving);
     ~LoggerDownload() override;
 
     LoggerDownload(const LoggerDownload&) = delete;
@@ -54,9 +57,11 @@ class LoggerDownload final : public LoggerExchange {
 
     const std::vector<LoggerListData>& groupList() const { return group_list_; }
     // The points of every group of the current download, `index` = record address.
-    const std::vector<CObData>& loggerRecords() const { return logger_records_; }
+    const std::vector<recordings::CObData>& loggerRecords() const { return logger_records_; }
     // The points of the last group sent without a download, `index` 0.
-    const std::vector<CObData>& singleTransferRecords() const { return single_transfer_records_; }
+    const std::vector<recordings::CObData>& singleTransferRecords() const {
+        return single_transfer_records_;
+    }
     const LoggerGroupHeader& group() const { return group_; }
     int groupsRemaining() const { return groups_remaining_; }
     int retryCount() const { return retry_count_; }
@@ -77,10 +82,10 @@ class LoggerDownload final : public LoggerExchange {
     void startRetryTimer();
     void onRetryTimer();
     void runStep(Step step);
-    void emitProgress(ProgressBar bar, int position, int range, bool reset);
+    void emitProgress(protocol::ProgressBar bar, int position, int range, bool reset);
     LoggerGroupEvent finishedGroupEvent(const LoggerListData& entry) const;
 
-    MeterEngine& engine_;
+    protocol::MeterEngine& engine_;
     LoggerObserver& observer_;
     std::function<bool()> receiving_;
     std::int64_t now_ms_ = 0;  // the time of the latest tick
@@ -90,8 +95,8 @@ class LoggerDownload final : public LoggerExchange {
     std::size_t group_first_record_ = 0;
 
     std::vector<LoggerListData> group_list_;
-    std::vector<CObData> logger_records_;
-    std::vector<CObData> single_transfer_records_;
+    std::vector<recordings::CObData> logger_records_;
+    std::vector<recordings::CObData> single_transfer_records_;
     bool directory_listed_ = false;  // once per download
     int groups_remaining_ = 0;
     int retry_count_ = 0;
@@ -104,4 +109,4 @@ class LoggerDownload final : public LoggerExchange {
     std::optional<ScheduledStep> scheduled_;
 };
 
-}  // namespace md
+}  // namespace md::logger

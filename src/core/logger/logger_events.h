@@ -4,15 +4,15 @@
 // receives them. Commands, messages and the progress bars come through the
 // engine's EngineObserver, in the same order as these.
 
-#include "logger/logger_frames.h"
-#include "recordings/ob_data.h"
+#include "core/logger/logger_frames.h"
+#include "core/recordings/ob_data.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::logger {
 
 // The meter's group directory, in directory order.
 struct LoggerDirectoryEvent {
@@ -22,7 +22,7 @@ struct LoggerDirectoryEvent {
 // One group of a download is complete.
 struct LoggerGroupEvent {
     std::int32_t record_address = 0;
-    std::vector<CObData> points;  // each with `index` = record_address
+    std::vector<recordings::CObData> points;  // each with `index` = record_address
     // The "Logger List" row: function, record time, data points, sample
     // interval, record address.
     std::array<std::string, 5> row;
@@ -31,7 +31,7 @@ struct LoggerGroupEvent {
 // A group that the meter sent without a download: its points (`index` 0) go
 // into the logger view (LoadPoints with selector 0).
 struct LoggerTransferEvent {
-    std::vector<CObData> points;
+    std::vector<recordings::CObData> points;
 };
 
 // Receives the download's own events, each a copy a receiver may queue. A
@@ -57,4 +57,4 @@ class LoggerObserver {
     virtual void onLoggerRetriesExhausted() {}
 };
 
-}  // namespace md
+}  // namespace md::logger

@@ -1,15 +1,15 @@
-#include "logger/logger_frames.h"
+#include "core/logger/logger_frames.h"
 
-#include "protocol/frame_fields.h"
-#include "protocol/function_table.h"
-#include "protocol/hex_text.h"
-#include "protocol/time_text.h"
+#include "core/base/hex_text.h"
+#include "core/protocol/frame_fields.h"
+#include "core/protocol/function_table.h"
+#include "core/protocol/time_text.h"
 
 #include <array>
 #include <bit>
 #include <cstdio>
 
-namespace md {
+namespace md::logger {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 32> kLoggerUnits = {
 
 constexpr float kOverloadMark = 500000.0f;
 
-std::uint32_t U32At(const FrameFields& frame, std::size_t k) {
+std::uint32_t U32At(const protocol::FrameFields& frame, std::size_t k) {
     return static_cast<std::uint32_t>(frame.byte(k)) |
            static_cast<std::uint32_t>(frame.byte(k + 1)) << 8 |
            static_cast<std::uint32_t>(frame.byte(k + 2)) << 16 |
@@ -62,12 +62,12 @@ ScaledValue ScaleInThousands(float value, float limit, bool negative_overload,
 }  // namespace
 
 LoggerListData DecodeListEntry(std::string_view entry) {
-    const FrameFields frame(entry);
+    const protocol::FrameFields frame(entry);
     char time[40];
     std::snprintf(time, sizeof time, "%.2x-%.2x-20%.2x, %.2x %.2x %.2x", frame.byte(7),
                   frame.byte(6), frame.byte(5), frame.byte(8), frame.byte(9), frame.byte(10));
     LoggerListData data;
-    data.function_name = std::string(FunctionText(frame.byte(4)));
+    data.function_name = std::string(protocol::FunctionText(frame.byte(4)));
     data.record_time = time;
     data.sample_interval = static_cast<std::int32_t>(U32At(frame, 11));
     data.data_points = static_cast<std::int32_t>(U32At(frame, 19));
@@ -76,17 +76,17 @@ LoggerListData DecodeListEntry(std::string_view entry) {
 }
 
 int DirectoryEntryCount(std::string_view entry) {
-    return HexByteAt(entry, 3);
+    return base::HexByteAt(entry, 3);
 }
 
 LoggerGroupHeader DecodeGroupHeader(std::string_view header) {
-    const FrameFields frame(header);
+    const protocol::FrameFields frame(header);
     const unsigned f = frame.byte(2);
     char time[40];
     std::snprintf(time, sizeof time, "%.2x/%.2x/%.2x %.2x:%.2x:%.2x", frame.byte(5), frame.byte(4),
                   frame.byte(3), frame.byte(6), frame.byte(7), frame.byte(8));
     LoggerGroupHeader group;
-    group.group_function = std::string(FunctionText(f));
+    group.group_function = std::string(protocol::FunctionText(f));
     group.group_function_index = static_cast<int>(f);
     group.group_unit = std::string(LoggerUnit(f));
     group.group_time = time;
@@ -131,7 +131,7 @@ float LoggerOverloadLimit(unsigned function_index) {
 }
 
 LoggerRecord DecodeLoggerRecord(std::string_view record) {
-    const FrameFields frame(record);
+    const protocol::FrameFields frame(record);
     return {frame.floatAt(0), std::bit_cast<std::int32_t>(U32At(frame, 4))};
 }
 
@@ -190,8 +190,8 @@ std::string RecordTimeText(std::time_t start, std::int32_t offset_s) {
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr)
         return {};
-    return FormatTimeText(false, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                          local.tm_hour, local.tm_min, local.tm_sec);
+    return protocol::FormatTimeText(false, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                    local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-}  // namespace md
+}  // namespace md::logger

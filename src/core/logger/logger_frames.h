@@ -4,20 +4,20 @@
 // headers ("a0a8") and the 8-byte records of a data block ("a0a9"), each given
 // as hex text (byte k is characters 2k and 2k+1).
 
-#include "protocol/meter_events.h"
+#include "core/protocol/meter_events.h"
 
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
 
-namespace md {
+namespace md::logger {
 
 // Commands of the logger exchange (the block acknowledge is the dispatcher's,
 // see protocol/logger_exchange.h).
-inline constexpr MeterCommand kDirectoryRequest{0xB0, 0x95, 0x00, 0xB1};
-inline constexpr MeterCommand kEndCommand{0xB0, 0xA0, 0x00, 0xB1};
-inline MeterCommand GroupRequest(std::int32_t record_address) {
+inline constexpr protocol::MeterCommand kDirectoryRequest{0xB0, 0x95, 0x00, 0xB1};
+inline constexpr protocol::MeterCommand kEndCommand{0xB0, 0xA0, 0x00, 0xB1};
+inline protocol::MeterCommand GroupRequest(std::int32_t record_address) {
     return {0xB0, 0x96, static_cast<std::uint8_t>(record_address), 0xB1};
 }
 
@@ -95,4 +95,4 @@ LoggerStartTime GroupStartTime(std::string_view group_time);
 // `offset_s` seconds, in local time.
 std::string RecordTimeText(std::time_t start, std::int32_t offset_s);
 
-}  // namespace md
+}  // namespace md::logger

@@ -1,8 +1,8 @@
-#include "protocol/classify_unit.h"
+#include "core/protocol/classify_unit.h"
 
-#include "protocol/unit_texts.h"
+#include "core/protocol/unit_texts.h"
 
-namespace md {
+namespace md::protocol {
 
 std::optional<int> DialPositionForUnit(std::string_view unit, bool flag_d) {
     if (unit == "uADC")
@@ -30,4 +30,4 @@ std::optional<int> DialPositionForUnit(std::string_view unit, bool flag_d) {
     return std::nullopt;
 }
 
-}  // namespace md
+}  // namespace md::protocol

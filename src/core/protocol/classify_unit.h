@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace md {
+namespace md::protocol {
 
 // The dial plate (`dial_position`) for a unit text, or none when the unit
 // leaves the dial where it is. `flag_d` of the current Reading sends every
@@ -12,4 +12,4 @@ std::optional<int> DialPositionForUnit(std::string_view unit, bool flag_d);
 
 inline constexpr int kScopeDialPosition = 11;
 
-}  // namespace md
+}  // namespace md::protocol

@@ -1,7 +1,7 @@
-#include "protocol/frame_fields.h"
-#include "protocol/mode_decoders.h"
+#include "core/protocol/frame_fields.h"
+#include "core/protocol/mode_decoders.h"
 
-namespace md {
+namespace md::protocol {
 
 void DecodeAcDualFrame(std::string_view frame_text, Reading& r) {
     const FrameFields frame(frame_text);
@@ -17,4 +17,4 @@ void DecodeAcDualFrame(std::string_view frame_text, Reading& r) {
     DecodeClockFormat(frame.byte(30), r);
 }
 
-}  // namespace md
+}  // namespace md::protocol

@@ -1,9 +1,9 @@
-#include "protocol/frame_fields.h"
-#include "protocol/function_table.h"
-#include "protocol/mode_decoders.h"
-#include "protocol/unit_texts.h"
+#include "core/protocol/frame_fields.h"
+#include "core/protocol/function_table.h"
+#include "core/protocol/mode_decoders.h"
+#include "core/protocol/unit_texts.h"
 
-namespace md {
+namespace md::protocol {
 
 namespace {
 // The meter's unit codes in Basic frames; the first matching row applies.
@@ -52,4 +52,4 @@ void DecodeBasicFrame(std::string_view frame_text, Reading& r) {
     NormaliseBasicUnit(r);
 }
 
-}  // namespace md
+}  // namespace md::protocol

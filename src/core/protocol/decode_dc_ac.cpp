@@ -1,8 +1,8 @@
-#include "protocol/frame_fields.h"
-#include "protocol/function_table.h"
-#include "protocol/mode_decoders.h"
+#include "core/protocol/frame_fields.h"
+#include "core/protocol/function_table.h"
+#include "core/protocol/mode_decoders.h"
 
-namespace md {
+namespace md::protocol {
 
 void DecodeDcAcFrame(std::string_view frame_text, Reading& r) {
     const FrameFields frame(frame_text);
@@ -28,4 +28,4 @@ void DecodeDcAcFrame(std::string_view frame_text, Reading& r) {
     }
 }
 
-}  // namespace md
+}  // namespace md::protocol

@@ -1,7 +1,7 @@
-#include "protocol/frame_fields.h"
-#include "protocol/mode_decoders.h"
+#include "core/protocol/frame_fields.h"
+#include "core/protocol/mode_decoders.h"
 
-namespace md {
+namespace md::protocol {
 
 // Frequency frames carry neither an overload limit nor decimals: `ol_value`
 // and `decimals` keep the values of the last frame that had them.
@@ -27,4 +27,4 @@ void DecodeFrequencyFrame(std::string_view frame_text, Reading& r) {
     r.duty = duty_fraction * 100;
 }
 
-}  // namespace md
+}  // namespace md::protocol

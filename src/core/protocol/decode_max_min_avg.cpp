@@ -1,9 +1,9 @@
-#include "protocol/frame_fields.h"
-#include "protocol/function_table.h"
-#include "protocol/mode_decoders.h"
-#include "protocol/unit_texts.h"
+#include "core/protocol/frame_fields.h"
+#include "core/protocol/function_table.h"
+#include "core/protocol/mode_decoders.h"
+#include "core/protocol/unit_texts.h"
 
-namespace md {
+namespace md::protocol {
 
 namespace {
 // Divisor that a resistance unit code implies, after renaming the code in place.
@@ -74,4 +74,4 @@ void DecodeMaxMinAvgFrame(std::string_view frame_text, Reading& r) {
     NormaliseMaxMinAvgUnits(r);
 }
 
-}  // namespace md
+}  // namespace md::protocol

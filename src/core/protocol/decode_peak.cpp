@@ -1,10 +1,10 @@
-#include "protocol/frame_fields.h"
-#include "protocol/function_table.h"
-#include "protocol/mode_decoders.h"
+#include "core/protocol/frame_fields.h"
+#include "core/protocol/function_table.h"
+#include "core/protocol/mode_decoders.h"
 
 #include <cstdio>
 
-namespace md {
+namespace md::protocol {
 
 namespace {
 // The frame's clock in 12-hour form, day/month/year, each part as its two hex
@@ -38,4 +38,4 @@ void DecodePeakFrame(std::string_view frame_text, Reading& r) {
     r.peak_date_text = PeakDateText(frame, 38, r.hour);
 }
 
-}  // namespace md
+}  // namespace md::protocol

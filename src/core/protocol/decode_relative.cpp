@@ -1,9 +1,9 @@
-#include "protocol/frame_fields.h"
-#include "protocol/function_table.h"
-#include "protocol/mode_decoders.h"
-#include "protocol/unit_texts.h"
+#include "core/protocol/frame_fields.h"
+#include "core/protocol/function_table.h"
+#include "core/protocol/mode_decoders.h"
+#include "core/protocol/unit_texts.h"
 
-namespace md {
+namespace md::protocol {
 
 namespace {
 void DivideRelativeValues(Reading& r, float divisor) {
@@ -60,4 +60,4 @@ void DecodeRelativeFrame(std::string_view frame_text, Reading& r) {
     NormaliseRelativeUnit(r);
 }
 
-}  // namespace md
+}  // namespace md::protocol

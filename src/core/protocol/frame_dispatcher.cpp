@@ -1,10 +1,10 @@
 // The frame dispatcher: recognises frames in the frame text by their marker
 // texts, hands them over and trims what was consumed or cannot be a frame.
-#include "protocol/hex_text.h"
-#include "protocol/measurement_modes.h"
-#include "protocol/meter_engine.h"
+#include "core/base/hex_text.h"
+#include "core/protocol/measurement_modes.h"
+#include "core/protocol/meter_engine.h"
 
-namespace md {
+namespace md::protocol {
 
 namespace {
 constexpr auto npos = std::string::npos;
@@ -36,19 +36,19 @@ bool OccursNearFront(std::string_view text, std::string_view needle) {
 }  // namespace
 
 void MeterEngine::DispatchFrames() {
-    HandleSavedReadingsMarker();
-    HandleMeasurementFrame();
-    HandleOtherFrame();
-    HandleBlockHead();
-    HandleBlockBody();
+    handleSavedReadingsMarker();
+    handleMeasurementFrame();
+    handleOtherFrame();
+    handleBlockHead();
+    handleBlockBody();
 }
 
 // A run of "f8f8f8f8" announces saved readings; the first header "a09N" near
 // the front then marks the frames as saved, and a live header "a08N" near the
 // front ends that mode.
-void MeterEngine::HandleSavedReadingsMarker() {
+void MeterEngine::handleSavedReadingsMarker() {
     if (const std::size_t marker = frame_text_.find(kSavedReadingsMarker); marker != npos) {
-        DropFront(marker + kSavedReadingsMarker.size());
+        dropFront(marker + kSavedReadingsMarker.size());
         transfer_mode_.store(true);
     } else if (OccursNearFront(frame_text_, "a08")) {
         transfer_mode_.store(false);
@@ -61,7 +61,7 @@ void MeterEngine::HandleSavedReadingsMarker() {
 // At most one measurement frame per call: the first mode whose header stands
 // near the front. The saved header "a09N" is looked for only when no live
 // header "a08N" occurs anywhere in the text.
-void MeterEngine::HandleMeasurementFrame() {
+void MeterEngine::handleMeasurementFrame() {
     if (logger_.logger_active)
         return;
     char header[] = "a08N";
@@ -83,44 +83,44 @@ void MeterEngine::HandleMeasurementFrame() {
         const std::size_t end = std::min(start + mode.frame_chars, frame_text_.size());
         if (end < 2 || frame_text_.compare(end - 2, 2, "a1") != 0)
             return;
-        DropFront(start);
+        dropFront(start);
         if (frame_text_.size() >= mode.frame_chars) {
-            DecodeMeasurementFrame(mode.mode, live,
+            decodeMeasurementFrame(mode.mode, live,
                                    std::string_view(frame_text_).substr(0, mode.frame_chars));
-            DropFront(mode.frame_chars);
+            dropFront(mode.frame_chars);
         }
         return;
     }
 }
 
 // At most one of the other frame kinds, the first that applies, else the junk rule.
-void MeterEngine::HandleOtherFrame() {
-    if (HandleGroupHeader())
+void MeterEngine::handleOtherFrame() {
+    if (handleGroupHeader())
         return;
-    if (HandleWaveformBlock())
+    if (handleWaveformBlock())
         return;
-    if (HandleDirectoryEntry())
+    if (handleDirectoryEntry())
         return;
-    if (HandleScopeAnnouncement())
+    if (handleScopeAnnouncement())
         return;
-    TrimJunk();
+    trimJunk();
 }
 
 // A logger group header near the front starts the block loop of its group:
 // the exchange decodes it, the first block is acknowledged and the progress
 // dialog's block bar is reset.
-bool MeterEngine::HandleGroupHeader() {
+bool MeterEngine::handleGroupHeader() {
     const std::size_t start = frame_text_.find(kGroupHeaderMarker);
     if (start == npos || start >= kHeaderWindow || logger_.logger_active)
         return false;
     if (logger_exchange_)
         logger_exchange_->stopRetryTimer();
-    DropFront(start);
+    dropFront(start);
     if (frame_text_.size() >= kLoggerEntryChars) {
         logger_.block_index = 0;
         const std::string_view header = std::string_view(frame_text_).substr(0, kLoggerEntryChars);
         logger_.block_count = logger_exchange_ ? logger_exchange_->onGroupHeader(header) : 0;
-        DropFront(kLoggerEntryChars);
+        dropFront(kLoggerEntryChars);
         logger_.awaiting_block_header = true;
         logger_.logger_active = true;
         observer_.onCommand(kBlockAcknowledge);
@@ -133,11 +133,11 @@ bool MeterEngine::HandleGroupHeader() {
 
 // Logger directory entries: the whole directory goes to the exchange once the
 // text holds it; the first entry tells how long the directory is.
-bool MeterEngine::HandleDirectoryEntry() {
+bool MeterEngine::handleDirectoryEntry() {
     const std::size_t start = frame_text_.find(kDirectoryEntryMarker);
     if (start == npos || logger_.logger_active)
         return false;
-    DropFront(start);
+    dropFront(start);
     if (logger_exchange_ &&
         frame_text_.size() >= 2 * static_cast<std::size_t>(logger_.expected_bytes))
         logger_exchange_->onDirectoryComplete();
@@ -149,20 +149,20 @@ bool MeterEngine::HandleDirectoryEntry() {
     return true;
 }
 
-bool MeterEngine::HandleWaveformBlock() {
+bool MeterEngine::handleWaveformBlock() {
     const std::size_t start = frame_text_.find(kWaveformMarker);
     if (start == npos || logger_.logger_active)
         return false;
-    DropFront(start);
+    dropFront(start);
     if (frame_text_.size() >= kWaveformBlockChars) {
         observer_.onWaveformBlock(frame_text_.substr(0, kWaveformBlockChars));
-        DropFront(kWaveformBlockChars);
+        dropFront(kWaveformBlockChars);
     }
     read_chunk_ = 512;
     return true;
 }
 
-bool MeterEngine::HandleScopeAnnouncement() {
+bool MeterEngine::handleScopeAnnouncement() {
     if (frame_text_.find(kScopeAnnouncement) == npos)
         return false;
     if (logger_.logger_active)
@@ -172,37 +172,37 @@ bool MeterEngine::HandleScopeAnnouncement() {
     observer_.onScopeMode(dial_position_, dial_changed);
     for (std::size_t run = frame_text_.find(kScopeAnnouncementRun); run != npos;
          run = frame_text_.find(kScopeAnnouncementRun)) {
-        DropFront(run + kScopeAnnouncementRun.size());
+        dropFront(run + kScopeAnnouncementRun.size());
     }
     return true;
 }
 
 // Nothing recognised: keep the text from the first "a0" on (a frame may start
 // there) and give up on a text that grew too long to be a partial frame.
-void MeterEngine::TrimJunk() {
+void MeterEngine::trimJunk() {
     if (logger_.logger_active)
         return;
     if (const std::size_t start = frame_text_.find("a0"); start != npos)
-        DropFront(start);
+        dropFront(start);
     if (frame_text_.size() > kJunkLimit)
         frame_text_.clear();
 }
 
 // A data block head "a0a9 n k x" is taken only in sequence (k = block_index + 1);
 // any other head is dropped and the loop waits for the right one.
-void MeterEngine::HandleBlockHead() {
+void MeterEngine::handleBlockHead() {
     if (!logger_.awaiting_block_header || !logger_.logger_active ||
         logger_.block_index >= logger_.block_count)
         return;
     if (const std::size_t start = frame_text_.find(kBlockMarker); start != npos)
-        DropFront(start);
+        dropFront(start);
     if (frame_text_.size() < kBlockHeadChars)
         return;
     const std::string_view head = std::string_view(frame_text_).substr(0, kBlockHeadChars);
-    const int marker = HexByteAt(head, 0) << 8 | HexByteAt(head, 1);
-    const int record_count = HexByteAt(head, 2);
-    const int block_number = HexByteAt(head, 3);
-    DropFront(kBlockHeadChars);
+    const int marker = base::HexByteAt(head, 0) << 8 | base::HexByteAt(head, 1);
+    const int record_count = base::HexByteAt(head, 2);
+    const int block_number = base::HexByteAt(head, 3);
+    dropFront(kBlockHeadChars);
     if (marker == 0xA0A9 && block_number == logger_.block_index + 1) {
         logger_.block_record_count = record_count;
         logger_.awaiting_block_header = false;
@@ -215,7 +215,7 @@ void MeterEngine::HandleBlockHead() {
 // acknowledged, the last one ends the group. Only the body of an accepted head
 // is taken: after a discarded head the loop keeps waiting, so the rest of a
 // stray block is never recorded.
-void MeterEngine::HandleBlockBody() {
+void MeterEngine::handleBlockBody() {
     if (!logger_.logger_active)
         return;
     const std::size_t body_chars =
@@ -226,7 +226,7 @@ void MeterEngine::HandleBlockBody() {
             return;
         if (logger_exchange_)
             logger_exchange_->onGroupBlock(frame_text_, logger_.block_record_count);
-        DropFront(body_chars);
+        dropFront(body_chars);
         logger_.awaiting_block_header = true;
         observer_.onCommand(kBlockAcknowledge);
         observer_.onLoggerProgress(
@@ -234,7 +234,7 @@ void MeterEngine::HandleBlockBody() {
     } else if (logger_.block_index == logger_.block_count && frame_text_.size() >= body_chars) {
         if (logger_exchange_)
             logger_exchange_->onGroupBlock(frame_text_, logger_.block_record_count);
-        DropFront(body_chars);
+        dropFront(body_chars);
         logger_.awaiting_block_header = false;
         logger_.logger_active = false;
         if (logger_exchange_)
@@ -242,4 +242,4 @@ void MeterEngine::HandleBlockBody() {
     }
 }
 
-}  // namespace md
+}  // namespace md::protocol

@@ -1,12 +1,12 @@
-#include "protocol/frame_fields.h"
+#include "core/protocol/frame_fields.h"
 
-#include "protocol/function_table.h"
-#include "protocol/hex_text.h"
+#include "core/base/hex_text.h"
+#include "core/protocol/function_table.h"
 
 #include <bit>
 #include <cstdio>
 
-namespace md {
+namespace md::protocol {
 
 namespace {
 bool IsWhiteSpace(unsigned char c) {
@@ -49,7 +49,7 @@ std::string UnitText(const FrameFields& frame, std::size_t k, bool trim) {
 }  // namespace
 
 std::uint8_t FrameFields::byte(std::size_t k) const {
-    return HexByteAt(text_, k);
+    return base::HexByteAt(text_, k);
 }
 
 float FrameFields::floatAt(std::size_t k) const {
@@ -129,4 +129,4 @@ void DecodeSubTimes(const FrameFields& frame, std::size_t k, Reading& reading) {
     reading.sub3_second = frame.bcdAt(k + 8);
 }
 
-}  // namespace md
+}  // namespace md::protocol

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "protocol/reading.h"
+#include "core/protocol/reading.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace md {
+namespace md::protocol {
 
 // Read access to the fields of one frame held as hex text (byte k is characters
 // 2k and 2k+1). Reads past the end of the text yield zero bytes, so a decoder
@@ -65,4 +65,4 @@ void DecodePackedDecimals(std::uint8_t packed, Reading& reading);
 // and the third as numbers in `sub3_hour`, `sub3_minute`, `sub3_second`.
 void DecodeSubTimes(const FrameFields& frame, std::size_t k, Reading& reading);
 
-}  // namespace md
+}  // namespace md::protocol

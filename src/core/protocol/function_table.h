@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace md {
+namespace md::protocol {
 
 // Function texts indexed by the function byte of a measurement frame.
 inline constexpr std::array<std::string_view, 32> kFunctionTable = {
@@ -18,4 +18,4 @@ constexpr std::string_view FunctionText(unsigned index) {
     return index < kFunctionTable.size() ? kFunctionTable[index] : std::string_view{};
 }
 
-}  // namespace md
+}  // namespace md::protocol

@@ -5,12 +5,12 @@
 // the content of the frames and the sequencing of the groups belong to the
 // exchange that is attached to the engine (md::LoggerDownload in src/core/logger).
 
-#include "protocol/meter_events.h"
+#include "core/protocol/meter_events.h"
 
 #include <cstdint>
 #include <string_view>
 
-namespace md {
+namespace md::protocol {
 
 // Asks the meter for the next data block of the current group; also sent
 // after a group header.
@@ -40,4 +40,4 @@ class LoggerExchange {
     virtual void onGroupComplete() = 0;
 };
 
-}  // namespace md
+}  // namespace md::protocol

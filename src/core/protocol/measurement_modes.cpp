@@ -1,8 +1,8 @@
-#include "protocol/measurement_modes.h"
+#include "core/protocol/measurement_modes.h"
 
-#include "protocol/mode_decoders.h"
+#include "core/protocol/mode_decoders.h"
 
-namespace md {
+namespace md::protocol {
 
 const std::array<MeasurementMode, kDisplayModeCount>& MeasurementModes() {
     static constexpr std::array<MeasurementMode, kDisplayModeCount> kModes = {{
@@ -54,4 +54,4 @@ std::optional<int> SavedReadingKind(DisplayMode mode, const Reading& reading) {
     return std::nullopt;
 }
 
-}  // namespace md
+}  // namespace md::protocol

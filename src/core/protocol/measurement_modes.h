@@ -1,14 +1,14 @@
 #pragma once
 
-#include "protocol/meter_events.h"
-#include "protocol/reading.h"
+#include "core/protocol/meter_events.h"
+#include "core/protocol/reading.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
-namespace md {
+namespace md::protocol {
 
 // What the dispatcher and the hand-over need to know about one display mode.
 struct MeasurementMode {
@@ -33,4 +33,4 @@ inline const MeasurementMode& MeasurementModeOf(DisplayMode mode) {
 // none when it is not stored (a DcAc frame of a kind other than 2 or 3).
 std::optional<int> SavedReadingKind(DisplayMode mode, const Reading& reading);
 
-}  // namespace md
+}  // namespace md::protocol

@@ -1,13 +1,13 @@
-#include "protocol/meter_engine.h"
+#include "core/protocol/meter_engine.h"
 
-#include "protocol/classify_unit.h"
-#include "protocol/hex_text.h"
-#include "protocol/measurement_modes.h"
-#include "protocol/time_text.h"
+#include "core/base/hex_text.h"
+#include "core/protocol/classify_unit.h"
+#include "core/protocol/measurement_modes.h"
+#include "core/protocol/time_text.h"
 
 #include <algorithm>
 
-namespace md {
+namespace md::protocol {
 
 namespace {
 constexpr const char* kDateTimeWrong = "DateTime is wrong, please correct datetime!";
@@ -21,7 +21,7 @@ void MeterEngine::appendNotification(const std::uint8_t* data, std::size_t size)
     // the text (and the cost of every search in it) grow without limit.
     if (frame_text_.size() + 2 * size > kMaxFrameText)
         frame_text_.clear();
-    AppendHex(frame_text_, data, size);
+    base::AppendHex(frame_text_, data, size);
     DispatchFrames();
 }
 
@@ -41,7 +41,7 @@ bool MeterEngine::ClassifyUnit(std::string_view unit) {
 // Decodes the frame into the current Reading, then runs the hand-over in its
 // fixed order: panel copy, dial classification, screen, display mode, time
 // text, then live recording or the saved-readings store.
-void MeterEngine::DecodeMeasurementFrame(DisplayMode mode, bool live, std::string_view frame) {
+void MeterEngine::decodeMeasurementFrame(DisplayMode mode, bool live, std::string_view frame) {
     const MeasurementMode& info = MeasurementModeOf(mode);
     info.decode(frame, reading_);
 
@@ -96,8 +96,8 @@ void MeterEngine::DecodeMeasurementFrame(DisplayMode mode, bool live, std::strin
     observer_.onReading(event);
 }
 
-void MeterEngine::DropFront(std::size_t count) {
+void MeterEngine::dropFront(std::size_t count) {
     frame_text_.erase(0, std::min(count, frame_text_.size()));
 }
 
-}  // namespace md
+}  // namespace md::protocol

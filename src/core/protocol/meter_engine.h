@@ -1,8 +1,8 @@
 #pragma once
 
-#include "protocol/logger_exchange.h"
-#include "protocol/meter_events.h"
-#include "protocol/reading.h"
+#include "core/protocol/logger_exchange.h"
+#include "core/protocol/meter_events.h"
+#include "core/protocol/reading.h"
 
 #include <atomic>
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace md {
+namespace md::protocol {
 
 // State of the logger download that runs inside the same frame stream. The
 // download exchange drives these fields; the dispatcher reads and steers them.
@@ -90,20 +90,20 @@ class MeterEngine {
 
   private:
     // Dispatcher steps, in the order DispatchFrames runs them.
-    void HandleSavedReadingsMarker();
-    void HandleMeasurementFrame();
-    void HandleOtherFrame();
-    bool HandleWaveformBlock();
-    bool HandleScopeAnnouncement();
-    bool HandleGroupHeader();
-    bool HandleDirectoryEntry();
-    void TrimJunk();
-    void HandleBlockHead();
-    void HandleBlockBody();
+    void handleSavedReadingsMarker();
+    void handleMeasurementFrame();
+    void handleOtherFrame();
+    bool handleWaveformBlock();
+    bool handleScopeAnnouncement();
+    bool handleGroupHeader();
+    bool handleDirectoryEntry();
+    void trimJunk();
+    void handleBlockHead();
+    void handleBlockBody();
 
     // Decodes one measurement frame of `mode` and runs the hand-over steps.
-    void DecodeMeasurementFrame(DisplayMode mode, bool live, std::string_view frame);
-    void DropFront(std::size_t count);
+    void decodeMeasurementFrame(DisplayMode mode, bool live, std::string_view frame);
+    void dropFront(std::size_t count);
 
     EngineObserver& observer_;
     std::string frame_text_;
@@ -119,4 +119,4 @@ class MeterEngine {
     ReadingEvent event_;  // reused so that its texts keep their storage between frames
 };
 
-}  // namespace md
+}  // namespace md::protocol

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/reading.h"
+#include "core/protocol/reading.h"
 
 #include <array>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace md {
+namespace md::protocol {
 
 // Display modes, numbered as the N of the frame headers A0 8N (live) and A0 9N (saved).
 enum class DisplayMode : int {
@@ -84,4 +84,4 @@ class EngineObserver {
     virtual void onLoggerProgress(const LoggerProgress& /*progress*/) {}
 };
 
-}  // namespace md
+}  // namespace md::protocol

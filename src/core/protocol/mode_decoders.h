@@ -1,10 +1,10 @@
 #pragma once
 
-#include "protocol/reading.h"
+#include "core/protocol/reading.h"
 
 #include <string_view>
 
-namespace md {
+namespace md::protocol {
 
 // The measurement frame decoders, one per display mode. Each takes exactly one
 // frame as hex text (header first, trailer "a1" last), overwrites the fields of
@@ -18,4 +18,4 @@ void DecodeDcAcFrame(std::string_view frame_text, Reading& reading);
 void DecodeAcDualFrame(std::string_view frame_text, Reading& reading);
 void DecodeFrequencyFrame(std::string_view frame_text, Reading& reading);
 
-}  // namespace md
+}  // namespace md::protocol

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace md {
+namespace md::protocol {
 
 // One decoded measurement frame: what the meter's screen shows at one moment.
 // Each mode decoder overwrites the fields its display mode carries and leaves
@@ -68,4 +68,4 @@ inline void CopyReading(Reading& destination, const Reading& source) {
     destination = source;
 }
 
-}  // namespace md
+}  // namespace md::protocol

@@ -1,9 +1,9 @@
-#include "protocol/time_text.h"
+#include "core/protocol/time_text.h"
 
 #include <cstdio>
 #include <ctime>
 
-namespace md {
+namespace md::protocol {
 
 std::string FormatTimeText(bool date_order, int year, int month, int day, int hour, int minute,
                            int second) {
@@ -45,4 +45,4 @@ std::string RawCalendarTimeText(const Reading& r) {
     return FormatTimeText(r.date_order, r.year + 2000, r.month, r.day, r.hour, r.minute, r.second);
 }
 
-}  // namespace md
+}  // namespace md::protocol

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "protocol/reading.h"
+#include "core/protocol/reading.h"
 
 #include <optional>
 #include <string>
 
-namespace md {
+namespace md::protocol {
 
 // "%d/%d/%d %d:%d:%d": month, day, year when `date_order` is set, otherwise
 // day, month, year; then hour, minute, second. No leading zeros.
@@ -26,4 +26,4 @@ std::optional<std::string> CalendarTimeText(const Reading& reading);
 // calendar time.
 std::string RawCalendarTimeText(const Reading& reading);
 
-}  // namespace md
+}  // namespace md::protocol

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace md {
+namespace md::protocol {
 
 // Unit texts the decoders store in place of the meter's one-letter codes (UTF-8).
 inline constexpr std::string_view kDegreesCelsius = "\u2103";     // ℃
@@ -11,4 +11,4 @@ inline constexpr std::string_view kOhm = "\u03A9";                // Ω
 inline constexpr std::string_view kKiloOhm = "K\u03A9";           // KΩ
 inline constexpr std::string_view kMegaOhm = "M\u03A9";           // MΩ
 
-}  // namespace md
+}  // namespace md::protocol

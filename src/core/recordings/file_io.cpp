@@ -1,4 +1,4 @@
-#include "recordings/file_io.h"
+#include "core/recordings/file_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace md {
+namespace md::recordings {
 namespace {
 
 std::runtime_error FileError(const char* action, const std::string& path, int error) {
@@ -59,4 +59,4 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     }
 }
 
-}  // namespace md
+}  // namespace md::recordings

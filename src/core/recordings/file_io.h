@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace md {
+namespace md::recordings {
 
 // The whole content of a file; throws std::runtime_error naming the file and
 // the system's reason when it cannot be read.
@@ -13,4 +13,4 @@ std::string ReadWholeFile(const std::string& path);
 // `path`: a failed write leaves the previous file as it was.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
-}  // namespace md
+}  // namespace md::recordings

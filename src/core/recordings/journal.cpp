@@ -1,11 +1,11 @@
-#include "recordings/journal.h"
+#include "core/recordings/journal.h"
 
 #include <charconv>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace md {
+namespace md::recordings {
 namespace {
 
 constexpr std::string_view kMagic = "meterdesk-journal\t1";
@@ -158,15 +158,15 @@ bool ParseStatistics(const std::vector<std::string_view>& f, CMyZeripDoc& doc) {
 JournalWriter::JournalWriter(std::ostream& out, const std::string& title, bool statistics)
     : out_(out), statistics_(statistics) {
     out_ << kMagic << '\n';
-    Retitle(title);
+    retitle(title);
 }
 
-void JournalWriter::Retitle(const std::string& title) {
+void JournalWriter::retitle(const std::string& title) {
     out_ << "T\t" << Escape(title) << '\t' << (statistics_ ? "statistics" : "live") << '\n';
     out_.flush();
 }
 
-void JournalWriter::Append(int list, const CObData& point, const CMyZeripDoc& doc) {
+void JournalWriter::append(int list, const CObData& point, const CMyZeripDoc& doc) {
     std::string record = "P\t";
     record += NumberText(list) + '\t' + NumberText(point.index) + '\t' + NumberText(point.value) +
               '\t' + NumberText(point.aux) + '\t' + NumberText(point.ol_value) + '\t' +
@@ -225,4 +225,4 @@ RecoveredJournal ReadJournal(std::istream& in) {
     return recovered;
 }
 
-}  // namespace md
+}  // namespace md::recordings

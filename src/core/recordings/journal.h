@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recordings/ob_data.h"
-#include "recordings/zerip_doc.h"
+#include "core/recordings/ob_data.h"
+#include "core/recordings/zerip_doc.h"
 
 #include <cstddef>
 #include <istream>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace md {
+namespace md::recordings {
 
 // A recording journal keeps the points of a recording that has not been saved
 // yet, so that a crash or a power cut loses at most the last point. It is a
@@ -37,9 +37,9 @@ class JournalWriter {
     JournalWriter(std::ostream& out, const std::string& title, bool statistics);
 
     // Appends a point and the statistics after it, then flushes the stream.
-    void Append(int list, const CObData& point, const CMyZeripDoc& doc);
+    void append(int list, const CObData& point, const CMyZeripDoc& doc);
     // Records a new title (the recording was renamed).
-    void Retitle(const std::string& title);
+    void retitle(const std::string& title);
 
   private:
     std::ostream& out_;
@@ -58,4 +58,4 @@ struct RecoveredJournal {
 // anything after the first damaged line is ignored and reported as `torn`.
 RecoveredJournal ReadJournal(std::istream& in);
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,13 +1,13 @@
-#include "recordings/journal_files.h"
+#include "core/recordings/journal_files.h"
 
-#include "recordings/journal_keeper.h"
+#include "core/recordings/journal_keeper.h"
 
 #include <signal.h>
 
 #include <cerrno>
 #include <charconv>
 
-namespace md {
+namespace md::recordings {
 
 std::string JournalPrefix(const std::string& program, long long process_id) {
     return program + "-" + std::to_string(process_id);
@@ -58,4 +58,4 @@ std::vector<std::filesystem::path> UnfinishedJournals(const std::filesystem::pat
     return unfinished;
 }
 
-}  // namespace md
+}  // namespace md::recordings

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::recordings {
 
 // Journal files are named "<program>-<process id>-<recording id>.journal", so
 // that each tells which running program writes it. Both programs find the
@@ -33,4 +33,4 @@ bool JournalWriterRunning(const std::filesystem::path& journal,
 std::vector<std::filesystem::path> UnfinishedJournals(
     const std::filesystem::path& directory, const ProcessRunning& running = SystemProcessRunning);
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,32 +1,32 @@
-#include "recordings/journal_keeper.h"
+#include "core/recordings/journal_keeper.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
 
-namespace md {
+namespace md::recordings {
 
 DirectoryJournalStore::DirectoryJournalStore(std::filesystem::path directory, std::string prefix)
     : directory_(std::move(directory)), prefix_(std::move(prefix)) {}
 
-std::filesystem::path DirectoryJournalStore::PathOf(RecordingId id) const {
+std::filesystem::path DirectoryJournalStore::pathOf(RecordingId id) const {
     return directory_ / (prefix_ + "-" + std::to_string(id) + kExtension);
 }
 
-std::unique_ptr<std::ostream> DirectoryJournalStore::Create(RecordingId id) {
+std::unique_ptr<std::ostream> DirectoryJournalStore::create(RecordingId id) {
     std::error_code ignored;
     std::filesystem::create_directories(directory_, ignored);
-    auto file = std::make_unique<std::ofstream>(PathOf(id), std::ios::binary | std::ios::trunc);
+    auto file = std::make_unique<std::ofstream>(pathOf(id), std::ios::binary | std::ios::trunc);
     if (!*file) {
-        throw std::runtime_error("cannot create the journal \"" + PathOf(id).string() + "\"");
+        throw std::runtime_error("cannot create the journal \"" + pathOf(id).string() + "\"");
     }
     return file;
 }
 
-void DirectoryJournalStore::Remove(RecordingId id) {
+void DirectoryJournalStore::remove(RecordingId id) {
     std::error_code ignored;
-    std::filesystem::remove(PathOf(id), ignored);
+    std::filesystem::remove(pathOf(id), ignored);
 }
 
 std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& directory) {
@@ -53,22 +53,22 @@ void JournalKeeper::onPointRecorded(const Recording& recording, int list, const 
     if (found == writers_.end()) {
         Journal journal;
         try {
-            journal.stream = store_.Create(recording.id);
+            journal.stream = store_.create(recording.id);
         } catch (const std::exception& error) {
-            GiveUp(recording.id, error.what());
+            giveUp(recording.id, error.what());
             return;
         }
         journal.writer = std::make_unique<JournalWriter>(*journal.stream, recording.title,
                                                          recording.view.statistics_view);
         found = writers_.emplace(recording.id, std::move(journal)).first;
     }
-    found->second.writer->Append(list, point, recording.doc);
+    found->second.writer->append(list, point, recording.doc);
     if (!*found->second.stream) {
-        GiveUp(recording.id, "cannot write the journal of \"" + recording.title + "\"");
+        giveUp(recording.id, "cannot write the journal of \"" + recording.title + "\"");
     }
 }
 
-void JournalKeeper::GiveUp(RecordingId id, const std::string& message) {
+void JournalKeeper::giveUp(RecordingId id, const std::string& message) {
     writers_.erase(id);
     failed_.insert(id);
     if (on_error_) {
@@ -78,32 +78,32 @@ void JournalKeeper::GiveUp(RecordingId id, const std::string& message) {
 
 void JournalKeeper::onTitleChanged(const Recording& recording) {
     if (auto found = writers_.find(recording.id); found != writers_.end()) {
-        found->second.writer->Retitle(recording.title);
+        found->second.writer->retitle(recording.title);
     }
 }
 
 void JournalKeeper::onRecordingClosed(RecordingId id) {
-    Drop(id);
+    drop(id);
 }
 
-void JournalKeeper::Saved(const Recording& recording) {
+void JournalKeeper::recordingSaved(const Recording& recording) {
     if (!recording.view.live && !recording.view.statistics_view) {
-        Drop(recording.id);
+        drop(recording.id);
     }
 }
 
-void JournalKeeper::KeepAll() {
+void JournalKeeper::keepAll() {
     kept_ = true;
     writers_.clear();  // closes the files; each ends with a complete record
     failed_.clear();
 }
 
-void JournalKeeper::Drop(RecordingId id) {
+void JournalKeeper::drop(RecordingId id) {
     // A journal given up may still have left a part behind: remove that too.
     const bool had_journal = writers_.erase(id) != 0;
     if (failed_.erase(id) != 0 || had_journal) {
-        store_.Remove(id);
+        store_.remove(id);
     }
 }
 
-}  // namespace md
+}  // namespace md::recordings

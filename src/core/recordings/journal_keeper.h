@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recordings/journal.h"
-#include "recordings/recording_set.h"
+#include "core/recordings/journal.h"
+#include "core/recordings/recording_set.h"
 
 #include <filesystem>
 #include <functional>
@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::recordings {
 
 // Where journals live: one stream per recording, created on its first point.
 class JournalStore {
   public:
     virtual ~JournalStore() = default;
-    virtual std::unique_ptr<std::ostream> Create(RecordingId id) = 0;
-    virtual void Remove(RecordingId id) = 0;
+    virtual std::unique_ptr<std::ostream> create(RecordingId id) = 0;
+    virtual void remove(RecordingId id) = 0;
 };
 
 // Journals as files "<prefix>-<id>.journal" in one folder. The prefix should
@@ -31,9 +31,9 @@ class DirectoryJournalStore : public JournalStore {
 
     DirectoryJournalStore(std::filesystem::path directory, std::string prefix);
 
-    std::unique_ptr<std::ostream> Create(RecordingId id) override;
-    void Remove(RecordingId id) override;
-    std::filesystem::path PathOf(RecordingId id) const;
+    std::unique_ptr<std::ostream> create(RecordingId id) override;
+    void remove(RecordingId id) override;
+    std::filesystem::path pathOf(RecordingId id) const;
 
   private:
     std::filesystem::path directory_;
@@ -56,13 +56,13 @@ class JournalKeeper : public RecordingsObserver {
 
     // The recording was written to a file: its journal goes once no more
     // readings can reach it; a recording still receiving keeps its journal.
-    void Saved(const Recording& recording);
+    void recordingSaved(const Recording& recording);
 
     // The program ends without asking (an unattended run): every journal
     // stays for the next start to offer, and none is written or removed any more.
-    void KeepAll();
+    void keepAll();
 
-    bool HasJournal(RecordingId id) const { return writers_.count(id) != 0; }
+    bool hasJournal(RecordingId id) const { return writers_.count(id) != 0; }
 
     void onPointRecorded(const Recording& recording, int list, const CObData& point) override;
     void onTitleChanged(const Recording& recording) override;
@@ -74,8 +74,8 @@ class JournalKeeper : public RecordingsObserver {
         std::unique_ptr<JournalWriter> writer;
     };
 
-    void Drop(RecordingId id);
-    void GiveUp(RecordingId id, const std::string& message);
+    void drop(RecordingId id);
+    void giveUp(RecordingId id, const std::string& message);
 
     JournalStore& store_;
     ErrorHandler on_error_;
@@ -84,4 +84,4 @@ class JournalKeeper : public RecordingsObserver {
     bool kept_ = false;
 };
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "recordings/zerip_doc.h"
+#include "core/recordings/zerip_doc.h"
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace md {
+namespace md::recordings {
 
 // A ".mLog" file that cannot be read: the message says what is wrong and where.
 struct MlogError : std::runtime_error {
@@ -40,4 +40,4 @@ CMyZeripDoc ReadMlog(std::string_view bytes);
 void SaveMlogFile(const CMyZeripDoc& doc, const std::string& path);
 CMyZeripDoc LoadMlogFile(const std::string& path);
 
-}  // namespace md
+}  // namespace md::recordings

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace md {
+namespace md::recordings {
 
 // One recorded point. The field order is also the order of the point body in
 // a ".mLog" file.
@@ -22,4 +22,4 @@ struct CObData {
 // The recorded value that stands for a positive or negative overload.
 inline constexpr double kOverloadMark = 500000.0;
 
-}  // namespace md
+}  // namespace md::recordings

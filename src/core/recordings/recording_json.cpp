@@ -1,10 +1,10 @@
-#include "recordings/recording_json.h"
+#include "core/recordings/recording_json.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-namespace md {
+namespace md::recordings {
 namespace {
 
 nlohmann::json Number(double value) {
@@ -63,4 +63,4 @@ nlohmann::json RecordingToJson(const CMyZeripDoc& doc) {
             {"doc_function", doc.doc_function}};
 }
 
-}  // namespace md
+}  // namespace md::recordings

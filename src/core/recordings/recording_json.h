@@ -1,14 +1,14 @@
 #pragma once
 
-#include "recordings/zerip_doc.h"
+#include "core/recordings/zerip_doc.h"
 
 #include <nlohmann/json.hpp>
 
-namespace md {
+namespace md::recordings {
 
 // Every point of the three lists and the stored statistics, under the field
 // names of the recording ("value", "unit", ..., "average", "maximum", ...).
 // Numbers that JSON cannot hold (NaN, infinities) are written as text.
 nlohmann::json RecordingToJson(const CMyZeripDoc& doc);
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,16 +1,17 @@
-#include "recordings/recording_set.h"
+#include "core/recordings/recording_set.h"
 
-#include "recordings/saved_reading.h"
+#include "core/base/format_text.h"
+#include "core/recordings/saved_reading.h"
 
 #include <algorithm>
 
-namespace md {
+namespace md::recordings {
 
 RecordingSet::RecordingSet(LinkFlags& flags) : flags_(flags) {}
 
-void RecordingSet::Apply(const ReadingEvent& event) {
+void RecordingSet::apply(const protocol::ReadingEvent& event) {
     // Recording clamps overloads in the Reading it is given.
-    Reading current = event.reading;
+    protocol::Reading current = event.reading;
     if (event.append) {
         AppendReading(current, event.time_text);
     } else if (event.saved_kind) {
@@ -26,40 +27,40 @@ void RecordingSet::removeObserver(RecordingsObserver& observer) {
     std::erase(observers_, &observer);
 }
 
-Recording* RecordingSet::Find(RecordingId id) {
+Recording* RecordingSet::find(RecordingId id) {
     auto found = std::find_if(recordings_.begin(), recordings_.end(),
                               [id](const auto& recording) { return recording->id == id; });
     return found == recordings_.end() ? nullptr : found->get();
 }
 
-const Recording* RecordingSet::Find(RecordingId id) const {
-    return const_cast<RecordingSet*>(this)->Find(id);
+const Recording* RecordingSet::find(RecordingId id) const {
+    return const_cast<RecordingSet*>(this)->find(id);
 }
 
-Recording& RecordingSet::Create(bool live) {
+Recording& RecordingSet::create(bool live) {
     // Untitled recordings are numbered like new documents: "New File1", "New File2", ...
     ++untitled_count_;
     auto recording = std::make_unique<Recording>();
     recording->id = next_id_++;
-    recording->title = FormatText("New File%d", untitled_count_);
+    recording->title = base::FormatText("New File%d", untitled_count_);
     recording->view.live = live;
     recordings_.push_back(std::move(recording));
     return *recordings_.back();
 }
 
-void RecordingSet::Announce(const Recording& recording) {
-    Notify([&](RecordingsObserver& o) { o.onRecordingOpened(recording); });
+void RecordingSet::announce(const Recording& recording) {
+    notify([&](RecordingsObserver& o) { o.onRecordingOpened(recording); });
 }
 
-void RecordingSet::Start() {
+void RecordingSet::start() {
     if (!flags_.receiving()) {
         return;
     }
-    Announce(Create(true));
+    announce(create(true));
     flags_.setRecording(true);
 }
 
-void RecordingSet::Stop() {
+void RecordingSet::stop() {
     bool any_live = false;
     for (auto& recording : recordings_) {
         if (recording->view.live) {
@@ -73,13 +74,13 @@ void RecordingSet::Stop() {
     }
 }
 
-Recording& RecordingSet::NewRecording() {
-    Recording& recording = Create(true);
-    Announce(recording);
+Recording& RecordingSet::newRecording() {
+    Recording& recording = create(true);
+    announce(recording);
     return recording;
 }
 
-Recording& RecordingSet::OpenDocument(CMyZeripDoc doc, std::string title) {
+Recording& RecordingSet::openDocument(CMyZeripDoc doc, std::string title) {
     auto owned = std::make_unique<Recording>();
     owned->id = next_id_++;
     owned->title = std::move(title);
@@ -93,42 +94,42 @@ Recording& RecordingSet::OpenDocument(CMyZeripDoc doc, std::string title) {
     }
     recordings_.push_back(std::move(owned));
     Recording& recording = *recordings_.back();
-    Announce(recording);
+    announce(recording);
     if (has_points) {
         SetYRange(recording, PaddedYRange(recording.doc.maximum, recording.doc.minimum));
     }
     return recording;
 }
 
-void RecordingSet::Close(RecordingId id) {
-    Recording* recording = Find(id);
+void RecordingSet::close(RecordingId id) {
+    Recording* recording = find(id);
     if (recording == nullptr) {
         return;
     }
     if (recording->view.live) {
-        Stop();  // closing the window that receives readings ends live recording
+        stop();  // closing the window that receives readings ends live recording
     }
     if (logger_view_ == id) {
         logger_view_.reset();
     }
     std::erase_if(recordings_, [id](const auto& r) { return r->id == id; });
-    Notify([&](RecordingsObserver& o) { o.onRecordingClosed(id); });
+    notify([&](RecordingsObserver& o) { o.onRecordingClosed(id); });
 }
 
-void RecordingSet::SetTitle(RecordingId id, std::string title) {
-    if (Recording* recording = Find(id)) {
+void RecordingSet::setTitle(RecordingId id, std::string title) {
+    if (Recording* recording = find(id)) {
         recording->title = std::move(title);
-        Notify([&](RecordingsObserver& o) { o.onTitleChanged(*recording); });
+        notify([&](RecordingsObserver& o) { o.onTitleChanged(*recording); });
     }
 }
 
-void RecordingSet::MarkSaved(RecordingId id) {
-    if (Recording* recording = Find(id)) {
+void RecordingSet::markSaved(RecordingId id) {
+    if (Recording* recording = find(id)) {
         recording->unsaved = false;
     }
 }
 
-std::vector<const Recording*> RecordingSet::UnsavedRecordings() const {
+std::vector<const Recording*> RecordingSet::unsavedRecordings() const {
     std::vector<const Recording*> unsaved;
     for (const auto& recording : recordings_) {
         if (recording->unsaved) {
@@ -138,21 +139,21 @@ std::vector<const Recording*> RecordingSet::UnsavedRecordings() const {
     return unsaved;
 }
 
-void RecordingSet::AddRow(Recording& recording, const CObData& point, OverloadRule rule) {
+void RecordingSet::addRow(Recording& recording, const CObData& point, OverloadRule rule) {
     recording.rows.push_back(MakeDataRow(static_cast<int>(recording.rows.size()) + 1, point, rule));
-    Notify([&](RecordingsObserver& o) { o.onRowAdded(recording, recording.rows.back()); });
+    notify([&](RecordingsObserver& o) { o.onRowAdded(recording, recording.rows.back()); });
 }
 
-void RecordingSet::RewriteSummary(Recording& recording) {
+void RecordingSet::rewriteSummary(Recording& recording) {
     recording.summary = SummaryText(recording.doc);
-    Notify([&](RecordingsObserver& o) { o.onSummaryChanged(recording); });
+    notify([&](RecordingsObserver& o) { o.onSummaryChanged(recording); });
 }
 
 void RecordingSet::SetYRange(Recording& recording, YRange range) {
-    Notify([&](RecordingsObserver& o) { o.onYRangeSet(recording, range); });
+    notify([&](RecordingsObserver& o) { o.onYRangeSet(recording, range); });
 }
 
-void RecordingSet::AppendReading(Reading& current, const std::string& time_text) {
+void RecordingSet::AppendReading(protocol::Reading& current, const std::string& time_text) {
     for (std::size_t i = 0; i < recordings_.size(); ++i) {
         Recording& recording = *recordings_[i];
         if (!recording.view.live) {
@@ -162,12 +163,12 @@ void RecordingSet::AppendReading(Reading& current, const std::string& time_text)
         const std::size_t n = doc.list0().size();
         // A change of function starts a new recording; this reading goes nowhere.
         if (n >= 1 && doc.list0().back().function != current.function) {
-            Stop();
-            Start();
+            stop();
+            start();
             return;
         }
         if (n >= kMaxLivePoints) {
-            Stop();
+            stop();
             return;
         }
         const float mark = static_cast<float>(kOverloadMark);
@@ -179,9 +180,9 @@ void RecordingSet::AppendReading(Reading& current, const std::string& time_text)
         doc.AddPoint(0, current.unit, static_cast<std::int32_t>(n), time_text, current.function,
                      current.value, 0.0, current);
         recording.unsaved = true;
-        RewriteSummary(recording);
-        Notify([&](RecordingsObserver& o) { o.onPointAppended(recording); });
-        AddRow(recording, doc.list0().back(), OverloadRule::Exact);
+        rewriteSummary(recording);
+        notify([&](RecordingsObserver& o) { o.onPointAppended(recording); });
+        addRow(recording, doc.list0().back(), OverloadRule::Exact);
 
         if (recording.view.auto_y && !recording.view.zoomed) {
             // A flat recording gets a little height, written into its statistics.
@@ -193,36 +194,37 @@ void RecordingSet::AppendReading(Reading& current, const std::string& time_text)
                 SetYRange(recording, *preset);
             }
         }
-        Notify([&](RecordingsObserver& o) { o.onPointRecorded(recording, 0, doc.list0().back()); });
+        notify([&](RecordingsObserver& o) { o.onPointRecorded(recording, 0, doc.list0().back()); });
     }
 }
 
-Recording& RecordingSet::OpenStatisticsRecording() {
-    Recording& recording = Create(false);
+Recording& RecordingSet::openStatisticsRecording() {
+    Recording& recording = create(false);
     recording.view.statistics_view = true;
-    Announce(recording);
+    announce(recording);
     return recording;
 }
 
-void RecordingSet::StoreSavedReading(int kind, const std::string& time_text, Reading& current) {
+void RecordingSet::StoreSavedReading(int kind, const std::string& time_text,
+                                     protocol::Reading& current) {
     bool found = false;
     for (std::size_t i = 0; i < recordings_.size(); ++i) {
         Recording& recording = *recordings_[i];
         if (recording.view.statistics_view) {
             found = true;
-            Notify([&](RecordingsObserver& o) { o.onGraphRepaint(recording); });
-            StoreSavedPoints(recording, kind, time_text, current);
+            notify([&](RecordingsObserver& o) { o.onGraphRepaint(recording); });
+            storeSavedPoints(recording, kind, time_text, current);
         }
     }
     if (!found) {
-        OpenStatisticsRecording();
+        openStatisticsRecording();
         StoreSavedReading(kind, time_text, current);
-        Stop();
+        stop();
     }
 }
 
-void RecordingSet::StoreSavedPoints(Recording& recording, int kind, const std::string& time_text,
-                                    Reading& current) {
+void RecordingSet::storeSavedPoints(Recording& recording, int kind, const std::string& time_text,
+                                    protocol::Reading& current) {
     CMyZeripDoc& doc = recording.doc;
     // Every point of one frame carries the number of its main point, so that
     // the secondary values stay matched to it.
@@ -231,11 +233,11 @@ void RecordingSet::StoreSavedPoints(Recording& recording, int kind, const std::s
         doc.AddPoint(p.list, p.unit, index, p.time, p.function, p.value, 1.0, current);
         recording.unsaved = true;
         if (recording.view.live) {
-            RewriteSummary(recording);
+            rewriteSummary(recording);
         }
         const CObData& point = doc.point_lists[static_cast<std::size_t>(p.list)].back();
-        AddRow(recording, point, OverloadRule::Exact);
-        Notify([&](RecordingsObserver& o) { o.onPointRecorded(recording, p.list, point); });
+        addRow(recording, point, OverloadRule::Exact);
+        notify([&](RecordingsObserver& o) { o.onPointRecorded(recording, p.list, point); });
     }
 }
 
@@ -250,27 +252,27 @@ void RecordingSet::LoadPoints(const std::vector<CObData>& source, std::int32_t s
     if (!logger_view_) {
         // A new window loads the points when it appears; with nothing pending
         // it stays an ordinary live recording.
-        Recording& recording = Create(true);
-        Announce(recording);
+        Recording& recording = create(true);
+        announce(recording);
         if (!pending_points_.empty()) {
-            LoadPendingPoints(recording, true);
+            loadPendingPoints(recording, true);
         }
         return;
     }
-    Recording& recording = *Find(*logger_view_);
-    recording.doc.ResetForReload();
+    Recording& recording = *find(*logger_view_);
+    recording.doc.resetForReload();
     recording.rows.clear();
-    Notify([&](RecordingsObserver& o) { o.onGraphReset(recording); });
+    notify([&](RecordingsObserver& o) { o.onGraphReset(recording); });
     recording.view.live = false;
     recording.doc.doc_live = false;
-    LoadPendingPoints(recording, false);
+    loadPendingPoints(recording, false);
 }
 
-void RecordingSet::LoadPendingPoints(Recording& recording, bool new_view) {
+void RecordingSet::loadPendingPoints(Recording& recording, bool new_view) {
     CMyZeripDoc& doc = recording.doc;
     if (new_view) {
         recording.title = "DataLogger";
-        Notify([&](RecordingsObserver& o) { o.onTitleChanged(recording); });
+        notify([&](RecordingsObserver& o) { o.onTitleChanged(recording); });
         logger_view_ = recording.id;
         recording.view.live = false;
         doc.doc_live = false;
@@ -298,7 +300,7 @@ void RecordingSet::LoadPendingPoints(Recording& recording, bool new_view) {
         }
     }
     pending_points_.clear();  // the document owns the points now
-    Notify([&](RecordingsObserver& o) { o.onRowsReset(recording); });
+    notify([&](RecordingsObserver& o) { o.onRowsReset(recording); });
     if (!list0.empty()) {
         recording.unsaved = true;
         doc.doc_aux = list0.front().aux;
@@ -306,7 +308,7 @@ void RecordingSet::LoadPendingPoints(Recording& recording, bool new_view) {
         doc.first_time = list0.front().time;
         doc.last_time = list0.back().time;
         doc.count = static_cast<std::int32_t>(list0.size());
-        RewriteSummary(recording);
+        rewriteSummary(recording);
 
         const double first_limit = list0.front().ol_value;
         if (first_limit < doc.maximum) {
@@ -320,7 +322,7 @@ void RecordingSet::LoadPendingPoints(Recording& recording, bool new_view) {
             SetYRange(recording, PaddedYRange(doc.maximum, doc.minimum));
         }
     }
-    Notify([&](RecordingsObserver& o) { o.onActivate(recording); });
+    notify([&](RecordingsObserver& o) { o.onActivate(recording); });
 }
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "protocol/meter_events.h"
-#include "protocol/reading.h"
-#include "recordings/ob_data.h"
-#include "recordings/view_texts.h"
-#include "recordings/y_preset.h"
-#include "recordings/zerip_doc.h"
+#include "core/protocol/meter_events.h"
+#include "core/protocol/reading.h"
+#include "core/recordings/ob_data.h"
+#include "core/recordings/view_texts.h"
+#include "core/recordings/y_preset.h"
+#include "core/recordings/zerip_doc.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::recordings {
 
 // The link's flags this model reads and writes but does not own: the link
 // owns `receiving`, the protocol engine owns `recording`. The programs pass
@@ -91,55 +91,55 @@ class RecordingSet {
     void removeObserver(RecordingsObserver& observer);
 
     // Real Time Start: a new live recording, when data is arriving.
-    void Start();
+    void start();
     // Real Time Stop: every live recording stops receiving readings.
-    void Stop();
+    void stop();
     // A new empty live recording (Ctrl+N); `recording` stays as it is.
-    Recording& NewRecording();
+    Recording& newRecording();
     // A document read from a file: never live, rows and summary from its points.
-    Recording& OpenDocument(CMyZeripDoc doc, std::string title);
+    Recording& openDocument(CMyZeripDoc doc, std::string title);
     // A recording window closes normally (a live one stops first).
-    void Close(RecordingId id);
-    void SetTitle(RecordingId id, std::string title);
+    void close(RecordingId id);
+    void setTitle(RecordingId id, std::string title);
     // The recording was written to a file: nothing of it is unsaved any more.
-    void MarkSaved(RecordingId id);
+    void markSaved(RecordingId id);
     // The recordings holding points that were never saved, in opening order.
-    std::vector<const Recording*> UnsavedRecordings() const;
+    std::vector<const Recording*> unsavedRecordings() const;
 
     // The one path from a decoded frame to the recordings, for every program:
     // a live frame the engine marked for appending goes to AppendReading, a
     // saved-reading frame to StoreSavedReading, each with its own copy of the
     // frame's Reading; any other frame changes nothing.
-    void Apply(const ReadingEvent& event);
+    void apply(const protocol::ReadingEvent& event);
     // One decoded live reading for every live recording. `current` is the
     // main frame's Reading: an over-range value is clamped in it too.
-    void AppendReading(Reading& current, const std::string& time_text);
+    void AppendReading(protocol::Reading& current, const std::string& time_text);
     // One decoded saved reading of record `kind` (1..9) into the statistics
     // recording, opened on first use. Marks overloads in `current`.
-    void StoreSavedReading(int kind, const std::string& time_text, Reading& current);
+    void StoreSavedReading(int kind, const std::string& time_text, protocol::Reading& current);
     // Loads the records of `source` whose `index` equals `selector` into the
     // logger recording (a new one when there is none).
     void LoadPoints(const std::vector<CObData>& source, std::int32_t selector);
 
-    Recording* Find(RecordingId id);
-    const Recording* Find(RecordingId id) const;
+    Recording* find(RecordingId id);
+    const Recording* find(RecordingId id) const;
     const std::vector<std::unique_ptr<Recording>>& recordings() const { return recordings_; }
-    std::optional<RecordingId> logger_view() const { return logger_view_; }
-    const std::vector<CObData>& pending_points() const { return pending_points_; }
+    std::optional<RecordingId> loggerView() const { return logger_view_; }
+    const std::vector<CObData>& pendingPoints() const { return pending_points_; }
 
   private:
-    Recording& Create(bool live);
-    Recording& OpenStatisticsRecording();
-    void Announce(const Recording& recording);
-    void StoreSavedPoints(Recording& recording, int kind, const std::string& time_text,
-                          Reading& current);
-    void LoadPendingPoints(Recording& recording, bool new_view);
-    void AddRow(Recording& recording, const CObData& point, OverloadRule rule);
-    void RewriteSummary(Recording& recording);
+    Recording& create(bool live);
+    Recording& openStatisticsRecording();
+    void announce(const Recording& recording);
+    void storeSavedPoints(Recording& recording, int kind, const std::string& time_text,
+                          protocol::Reading& current);
+    void loadPendingPoints(Recording& recording, bool new_view);
+    void addRow(Recording& recording, const CObData& point, OverloadRule rule);
+    void rewriteSummary(Recording& recording);
     void SetYRange(Recording& recording, YRange range);
 
     template <typename Call>
-    void Notify(Call&& call) {
+    void notify(Call&& call) {
         for (RecordingsObserver* observer : observers_) {
             call(*observer);
         }
@@ -154,4 +154,4 @@ class RecordingSet {
     int untitled_count_ = 0;
 };
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,16 +1,17 @@
-#include "recordings/saved_reading.h"
+#include "core/recordings/saved_reading.h"
 
-#include "recordings/ob_data.h"
-#include "recordings/view_texts.h"
+#include "core/base/format_text.h"
+#include "core/recordings/ob_data.h"
+#include "core/recordings/view_texts.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 
-namespace md {
+namespace md::recordings {
 namespace {
 
-void MarkOverloads(Reading& r) {
+void MarkOverloads(protocol::Reading& r) {
     const float mark = static_cast<float>(kOverloadMark);
     for (float* field : {&r.value, &r.second_value, &r.dcac_first, &r.sub1_value, &r.sub2_value,
                          &r.rel_reference, &r.rel_value, &r.sub3_value}) {
@@ -22,7 +23,7 @@ void MarkOverloads(Reading& r) {
 
 }  // namespace
 
-double CrestFactor(const Reading& reading) {
+double CrestFactor(const protocol::Reading& reading) {
     constexpr double kDefault = 1.3;
     if (reading.value == 0) {
         return kDefault;
@@ -32,7 +33,7 @@ double CrestFactor(const Reading& reading) {
     return (c > 1 && c < 5) ? c : kDefault;
 }
 
-std::string SavedStatisticsTime(const Reading& reading, const std::string& fallback) {
+std::string SavedStatisticsTime(const protocol::Reading& reading, const std::string& fallback) {
     int hours = 0, minutes = 0, seconds = 0;
     std::sscanf(reading.sub3_time.c_str(), "%d:%d:%d", &hours, &minutes, &seconds);
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
@@ -60,7 +61,7 @@ std::string SavedStatisticsTime(const Reading& reading, const std::string& fallb
     const sys_days date = floor<days>(moment);
     const year_month_day ymd{date};
     const hh_mm_ss clock{moment - date};
-    return FormatText(
+    return base::FormatText(
         "%.2d/%.2d/%.2d %.2d:%.2d:%.2d", static_cast<int>(ymd.year()),
         static_cast<int>(static_cast<unsigned>(ymd.month())),
         static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(clock.hours().count()),
@@ -68,9 +69,9 @@ std::string SavedStatisticsTime(const Reading& reading, const std::string& fallb
 }
 
 std::vector<SavedPoint> SavedReadingPoints(int kind, const std::string& time_text,
-                                           Reading& current) {
+                                           protocol::Reading& current) {
     MarkOverloads(current);
-    const Reading& r = current;
+    const protocol::Reading& r = current;
     const std::string& t = time_text;
     auto main = [&](const std::string& unit, const std::string& time, float value) {
         return SavedPoint{0, unit, time, r.function, value};
@@ -115,4 +116,4 @@ std::vector<SavedPoint> SavedReadingPoints(int kind, const std::string& time_tex
     }
 }
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "protocol/reading.h"
+#include "core/protocol/reading.h"
 
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::recordings {
 
 // One point that a saved-reading frame produces: list 0 for the main reading,
 // list 1 for its secondary values.
@@ -21,18 +21,18 @@ struct SavedPoint {
 
 // Crest factor of a saved Peak reading: (peak max - peak min) / (2 x value),
 // replaced by 1.3 when the value is 0 or the factor is not strictly inside 1..5.
-double CrestFactor(const Reading& reading);
+double CrestFactor(const protocol::Reading& reading);
 
 // The time text of a MaxMinAvg or Peak saved reading: the date and time of
 // `peak_date_text` plus the duration in `sub3_time`, written as
 // "YYYY/MM/DD hh:mm:ss". Calendar arithmetic without time zones. When the
 // date text cannot be read, `fallback` (the decoder's own time text).
-std::string SavedStatisticsTime(const Reading& reading, const std::string& fallback);
+std::string SavedStatisticsTime(const protocol::Reading& reading, const std::string& fallback);
 
 // Marks the overloaded values of `current` (each above `ol_value` becomes
 // 500000) and returns the points of one saved reading of record `kind` (1..9),
 // list 0 first. An unknown kind produces no points.
 std::vector<SavedPoint> SavedReadingPoints(int kind, const std::string& time_text,
-                                           Reading& current);
+                                           protocol::Reading& current);
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,13 +1,14 @@
-#include "recordings/text_export.h"
+#include "core/recordings/text_export.h"
 
-#include "recordings/text_encoding.h"
-#include "recordings/view_texts.h"
+#include "core/base/format_text.h"
+#include "core/base/text_encoding.h"
+#include "core/recordings/view_texts.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-namespace md {
+namespace md::recordings {
 namespace {
 
 std::string ValueCell(double value) {
@@ -53,7 +54,7 @@ std::string ExportXls(const CMyZeripDoc& doc) {
     text += "ID\tUnit\tValue\tType\tDateTime\t\n";
     int id = 0;
     for (const CObData& p : points) {
-        text += FormatText("%d\t", ++id);
+        text += base::FormatText("%d\t", ++id);
         text += NeutraliseFormula(p.unit) + "\t";
         text += ValueCell(p.value) + "\t";
         text += NeutraliseFormula(p.function) + "\t";
@@ -61,7 +62,7 @@ std::string ExportXls(const CMyZeripDoc& doc) {
     }
     std::string bytes = "\xFF\xFE";
     bytes.reserve(2 + text.size() * 2);
-    AppendUtf16Le(bytes, Utf8ToUtf16(text));
+    base::AppendUtf16Le(bytes, base::Utf8ToUtf16(text));
     return bytes;
 }
 
@@ -69,7 +70,7 @@ std::string ExportCsv(const CMyZeripDoc& doc) {
     std::string csv = "ID,Unit,Value,Type,DateTime\r\n";
     int id = 0;
     for (const CObData& p : doc.list0()) {
-        csv += FormatText("%d", ++id);
+        csv += base::FormatText("%d", ++id);
         csv += "," + CsvField(NeutraliseFormula(p.unit));
         csv += "," + ValueCell(p.value);
         csv += "," + CsvField(NeutraliseFormula(p.function));
@@ -95,4 +96,4 @@ std::string ExportText(const CMyZeripDoc& doc, ExportFormat format) {
     return format == ExportFormat::Csv ? ExportCsv(doc) : ExportXls(doc);
 }
 
-}  // namespace md
+}  // namespace md::recordings

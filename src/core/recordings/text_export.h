@@ -1,11 +1,11 @@
 #pragma once
 
-#include "recordings/zerip_doc.h"
+#include "core/recordings/zerip_doc.h"
 
 #include <optional>
 #include <string>
 
-namespace md {
+namespace md::recordings {
 
 // The "Export To Excel" file: tab-separated UTF-16 little-endian text with a
 // byte-order mark, lines ending in a single line feed:
@@ -32,4 +32,4 @@ std::string ExportText(const CMyZeripDoc& doc, ExportFormat format);
 // run as a formula when the export is opened. Other texts pass unchanged.
 std::string NeutraliseFormula(const std::string& cell);
 
-}  // namespace md
+}  // namespace md::recordings

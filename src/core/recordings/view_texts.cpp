@@ -1,30 +1,12 @@
-#include "recordings/view_texts.h"
+#include "core/recordings/view_texts.h"
+#include "core/base/format_text.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <unordered_map>
 
-namespace md {
-
-std::string FormatText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int size = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text;
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size) + 1);
-        std::vsnprintf(text.data(), text.size(), format, again);
-        text.resize(static_cast<std::size_t>(size));
-    }
-    va_end(again);
-    return text;
-}
+namespace md::recordings {
 
 std::string Fixed4(double value) {
-    return FormatText("%.4f", value);
+    return base::FormatText("%.4f", value);
 }
 
 bool IsOverload(double value, OverloadRule rule) {
@@ -35,7 +17,7 @@ bool IsOverload(double value, OverloadRule rule) {
 }
 
 DataRow MakeDataRow(int row_number, const CObData& point, OverloadRule rule) {
-    return DataRow{FormatText("%d", row_number), point.time, point.unit,
+    return DataRow{base::FormatText("%d", row_number), point.time, point.unit,
                    IsOverload(point.value, rule) ? std::string("OL") : Fixed4(point.value),
                    point.function};
 }
@@ -65,7 +47,7 @@ std::string SummaryText(const CMyZeripDoc& doc) {
         IsOverload(doc.maximum, OverloadRule::AtOrBeyond) ? "OL" : Fixed4(doc.maximum);
     const std::string minimum_text =
         doc.minimum == CMyZeripDoc::kInitialMinimum ? "OL" : Fixed4(doc.minimum);
-    return FormatText(
+    return base::FormatText(
         "---------------------------Summary---------------------------\r\n\r\n"
         "StartTime: %s \r\n\r\nEndTime: %s\r\n\r\nMaximum: %s\r\n\r\nMaxinum Time: %s \r\n\r\n"
         "Minimum: %s\r\n\r\nMinimum Time: %s\r\n\r\nAverage:%.4f\r\n\r\nDataNumber: %d\r\n\r\n"
@@ -75,4 +57,4 @@ std::string SummaryText(const CMyZeripDoc& doc) {
         doc.count, doc.doc_function.c_str());
 }
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "recordings/ob_data.h"
-#include "recordings/zerip_doc.h"
+#include "core/recordings/ob_data.h"
+#include "core/recordings/zerip_doc.h"
 
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::recordings {
 
 // One row of a recording's data list; the sixth column "Remark" stays empty.
 struct DataRow {
@@ -18,9 +18,6 @@ struct DataRow {
 
     bool operator==(const DataRow&) const = default;
 };
-
-// printf-style formatting into a std::string.
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // `value` as "%.4f".
 std::string Fixed4(double value);
@@ -41,4 +38,4 @@ std::vector<DataRow> DataListRows(const CMyZeripDoc& doc);
 // The text of the "Summary" page.
 std::string SummaryText(const CMyZeripDoc& doc);
 
-}  // namespace md
+}  // namespace md::recordings

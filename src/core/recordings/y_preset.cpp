@@ -1,10 +1,10 @@
-#include "recordings/y_preset.h"
+#include "core/recordings/y_preset.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-namespace md {
+namespace md::recordings {
 namespace {
 
 constexpr std::array<std::string_view, 7> kUnipolar = {"VAC", "RES",  "Diode", "mVAC",
@@ -56,4 +56,4 @@ YRange PaddedYRange(double maximum, double minimum) {
     return YRange{maximum + h, minimum - h};
 }
 
-}  // namespace md
+}  // namespace md::recordings

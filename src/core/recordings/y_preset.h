@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace md {
+namespace md::recordings {
 
 struct YRange {
     double max = 0;
@@ -20,4 +20,4 @@ std::optional<YRange> YPreset(const std::string& function, int decimals);
 // 0.01) as margin on each side.
 YRange PaddedYRange(double maximum, double minimum);
 
-}  // namespace md
+}  // namespace md::recordings

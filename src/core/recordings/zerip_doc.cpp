@@ -1,10 +1,10 @@
-#include "recordings/zerip_doc.h"
+#include "core/recordings/zerip_doc.h"
 
-namespace md {
+namespace md::recordings {
 
 void CMyZeripDoc::AddPoint(int list, const std::string& unit, std::int32_t index,
                            const std::string& time, const std::string& function, double value,
-                           double aux, const Reading& current) {
+                           double aux, const protocol::Reading& current) {
     auto& points = point_lists.at(static_cast<std::size_t>(list));
     points.push_back(CObData{value, unit, aux, index, time, function, current.ol_value});
     if (list != 0) {
@@ -36,7 +36,7 @@ void CMyZeripDoc::AddPoint(int list, const std::string& unit, std::int32_t index
     count = static_cast<std::int32_t>(points.size());
 }
 
-void CMyZeripDoc::ResetForReload() {
+void CMyZeripDoc::resetForReload() {
     point_lists[0].clear();
     sum = 0;
     average = 0;
@@ -47,4 +47,4 @@ void CMyZeripDoc::ResetForReload() {
     doc_aux = 1.0;
 }
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "protocol/reading.h"
-#include "recordings/ob_data.h"
+#include "core/protocol/reading.h"
+#include "core/recordings/ob_data.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace md {
+namespace md::recordings {
 
 // One recording: three point lists and the running statistics over list 0.
 // List 0 holds the recorded readings, list 1 the sub-values of saved-reading
@@ -40,11 +40,12 @@ class CMyZeripDoc {
     // the current Reading lies strictly inside its overload limits. The point's
     // `ol_value` is taken from `current`. Constant time.
     void AddPoint(int list, const std::string& unit, std::int32_t index, const std::string& time,
-                  const std::string& function, double value, double aux, const Reading& current);
+                  const std::string& function, double value, double aux,
+                  const protocol::Reading& current);
 
     // Empties list 0 and resets the numbers of the statistics (the texts stay),
     // as a logger view does before it loads a new group.
-    void ResetForReload();
+    void resetForReload();
 
     std::vector<CObData>& list0() { return point_lists[0]; }
     const std::vector<CObData>& list0() const { return point_lists[0]; }
@@ -52,4 +53,4 @@ class CMyZeripDoc {
     bool operator==(const CMyZeripDoc&) const = default;
 };
 
-}  // namespace md
+}  // namespace md::recordings

@@ -1,206 +1,168 @@
-#include "scope/osc_file.h"
+#include "core/scope/osc_file.h"
 
-#include "recordings/archive_writer.h"
-#include "recordings/text_encoding.h"
-#include "scope/format_text.h"
+#include "core/base/archive_reader.h"
+#include "core/base/archive_writer.h"
+#include "core/base/format_text.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace md::scope {
 
 namespace {
 
-constexpr std::uint8_t kTextMarker = 0xFF;
-constexpr std::uint16_t kUnicodeMarker = 0xFFFE;
-constexpr std::uint16_t kLongLength = 0xFFFF;
 constexpr int kCaptureTypeBits = 3;
 
 // The capture's fields in the archive's primitives.
 class OscWriter {
   public:
-    void U8(std::uint8_t value) { out_.Number(value); }
-    void U32(std::uint32_t value) { out_.Number(value); }
-    void I32(std::int32_t value) { out_.Number(value); }
-    void F32(float value) { out_.Number(value); }
-    void F64(double value) { out_.Number(value); }
-    void Text(const std::string& text) { out_.Text(text); }
+    void u8(std::uint8_t value) { out_.number(value); }
+    void u32(std::uint32_t value) { out_.number(value); }
+    void i32(std::int32_t value) { out_.number(value); }
+    void f32(float value) { out_.number(value); }
+    void f64(double value) { out_.number(value); }
+    void text(const std::string& text) { out_.text(text); }
 
-    std::string Take() { return out_.Take(); }
+    std::string take() { return out_.take(); }
 
   private:
-    ArchiveWriter out_;
+    base::ArchiveWriter out_;
 };
 
+// The capture's fields, each read under its name so that an error says which.
 class OscReader {
   public:
-    explicit OscReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit OscReader(std::string_view bytes) : in_(bytes) {}
 
-    std::uint8_t U8() { return static_cast<std::uint8_t>(Little(1)); }
-    std::uint16_t U16() { return static_cast<std::uint16_t>(Little(2)); }
-    std::uint32_t U32() { return static_cast<std::uint32_t>(Little(4)); }
-    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-    float F32() { return std::bit_cast<float>(U32()); }
-    double F64() { return std::bit_cast<double>(Little(8)); }
+    std::uint8_t u8(const char* field) { return in_.number<std::uint8_t>(field); }
+    std::int32_t i32(const char* field) { return in_.number<std::int32_t>(field); }
+    float f32(const char* field) { return in_.number<float>(field); }
+    double f64(const char* field) { return in_.number<double>(field); }
+    std::string text(const char* field) { return in_.wideText(field); }
 
-    std::string Text(const char* field) {
-        const std::size_t start = offset_;
-        if (U8() != kTextMarker || U16() != kUnicodeMarker) {
-            Fail(std::string("text ") + field + " is not a UTF-16 text", start);
-        }
-        std::uint64_t length = U8();
-        if (length == kTextMarker) {
-            length = U16();
-            if (length == kLongLength) {
-                length = U32();
-            }
-        }
-        if (length > (bytes_.size() - offset_) / 2) {
-            Fail(std::string("text ") + field + " runs past the end", start);
-        }
-        std::u16string units(static_cast<std::size_t>(length), u'\0');
-        for (char16_t& unit : units) {
-            unit = U16();
-        }
-        return Utf16ToUtf8(units);
-    }
-
-    std::size_t offset() const { return offset_; }
-
-    void ExpectEnd() const {
-        if (offset_ != bytes_.size()) {
-            Fail("unexpected data after the capture", offset_);
-        }
-    }
-
-    [[noreturn]] void Fail(const std::string& what, std::size_t at) const {
-        throw OscFormatError("damaged .osc file: " + what + " (byte " + std::to_string(at) + ")");
-    }
+    std::size_t offset() const { return in_.offset(); }
+    void expectEnd() const { in_.expectEnd("the capture"); }
+    [[noreturn]] void fail(const std::string& what, std::size_t at) const { in_.fail(what, at); }
 
   private:
-    std::uint64_t Little(int size) {
-        if (bytes_.size() - offset_ < static_cast<std::size_t>(size)) {
-            Fail("the file ends early", offset_);
-        }
-        std::uint64_t value = 0;
-        for (int i = 0; i < size; ++i) {
-            value |= std::uint64_t{static_cast<std::uint8_t>(bytes_[offset_ + i])} << (8 * i);
-        }
-        offset_ += static_cast<std::size_t>(size);
-        return value;
-    }
-
-    std::string_view bytes_;
-    std::size_t offset_ = 0;
+    base::ArchiveReader in_;
 };
+
+WaveformRecord ReadCapture(std::string_view bytes) {
+    OscReader in(bytes);
+    WaveformRecord record;
+    WaveformInfo& info = record.info;
+    if (in.i32("capture count") != 0) {
+        in.fail("the file does not start with a single capture", 0);
+    }
+    info.coupling = in.i32("coupling");
+    info.date_order = in.i32("date_order");
+    info.date_b = in.i32("date_b");
+    const std::int32_t packed = in.i32("trigger level and capture type");
+    info.trigger_level = packed >> kCaptureTypeBits;
+    info.capture_type = packed & ((1 << kCaptureTypeBits) - 1);
+    info.frequency = in.f64("frequency");
+    info.period = in.f64("period");
+    info.reserved_int = in.i32("reserved_int");
+    info.reserved_real = in.f64("reserved_real");
+    info.minimum = in.f64("minimum");
+    info.maximum = in.f64("maximum");
+    info.hour = in.i32("hour");
+    info.minute = in.i32("minute");
+    info.date_a = in.i32("date_a");
+    info.page = in.i32("page");
+    info.second = in.i32("second");
+    info.speed = in.i32("speed");
+    info.time_base = in.i32("time_base");
+    info.reserved_text = in.text("reserved_text");
+    info.frequency_text = in.text("frequency_text");
+    info.period_text = in.text("period_text");
+    info.rate_label = in.text("rate_label");
+    info.volts_per_div_label = in.text("volts_per_div_label");
+    info.vpp_text = in.text("vpp_text");
+    info.trigger_edge = in.i32("trigger_edge");
+    info.volts_per_div = in.f64("volts_per_div");
+    info.period_start = in.f64("period_start");
+    info.period_end = in.f64("period_end");
+    info.vpp = in.f64("vpp");
+    info.year = in.i32("year");
+    info.unit = in.text("unit");
+    const std::uint8_t has_data = in.u8("data flag");
+    if (has_data > 1) {
+        in.fail("the data flag is neither 0 nor 1", in.offset() - 1);
+    }
+    record.has_data = has_data == 1;
+    record.slot = in.i32("slot");
+    for (float& sample : record.samples) {
+        sample = in.f32("sample");
+    }
+    for (float& value : record.spectrum) {
+        value = in.f32("spectrum value");
+    }
+    in.expectEnd();
+    return record;
+}
 
 }  // namespace
 
 std::string WriteOsc(const WaveformRecord& record) {
     const WaveformInfo& info = record.info;
     OscWriter out;
-    out.I32(0);  // one capture
-    out.I32(info.coupling);
-    out.I32(info.date_order);
-    out.I32(info.date_b);
+    out.i32(0);  // one capture
+    out.i32(info.coupling);
+    out.i32(info.date_order);
+    out.i32(info.date_b);
     // Two's complement wrap, as the 32-bit field holds it.
-    out.U32(static_cast<std::uint32_t>(static_cast<std::int64_t>(info.trigger_level) *
+    out.u32(static_cast<std::uint32_t>(static_cast<std::int64_t>(info.trigger_level) *
                                            (1 << kCaptureTypeBits) +
                                        info.capture_type));
-    out.F64(info.frequency);
-    out.F64(info.period);
-    out.I32(info.reserved_int);
-    out.F64(info.reserved_real);
-    out.F64(info.minimum);
-    out.F64(info.maximum);
-    out.I32(info.hour);
-    out.I32(info.minute);
-    out.I32(info.date_a);
-    out.I32(info.page);
-    out.I32(info.second);
-    out.I32(info.speed);
-    out.I32(info.time_base);
-    out.Text(info.reserved_text);
-    out.Text(info.frequency_text);
-    out.Text(info.period_text);
-    out.Text(info.rate_label);
-    out.Text(info.volts_per_div_label);
-    out.Text(info.vpp_text);
-    out.I32(info.trigger_edge);
-    out.F64(info.volts_per_div);
-    out.F64(info.period_start);
-    out.F64(info.period_end);
-    out.F64(info.vpp);
-    out.I32(info.year);
-    out.Text(info.unit);
-    out.U8(record.has_data ? 1 : 0);
-    out.I32(record.slot);
+    out.f64(info.frequency);
+    out.f64(info.period);
+    out.i32(info.reserved_int);
+    out.f64(info.reserved_real);
+    out.f64(info.minimum);
+    out.f64(info.maximum);
+    out.i32(info.hour);
+    out.i32(info.minute);
+    out.i32(info.date_a);
+    out.i32(info.page);
+    out.i32(info.second);
+    out.i32(info.speed);
+    out.i32(info.time_base);
+    out.text(info.reserved_text);
+    out.text(info.frequency_text);
+    out.text(info.period_text);
+    out.text(info.rate_label);
+    out.text(info.volts_per_div_label);
+    out.text(info.vpp_text);
+    out.i32(info.trigger_edge);
+    out.f64(info.volts_per_div);
+    out.f64(info.period_start);
+    out.f64(info.period_end);
+    out.f64(info.vpp);
+    out.i32(info.year);
+    out.text(info.unit);
+    out.u8(record.has_data ? 1 : 0);
+    out.i32(record.slot);
     for (float sample : record.samples) {
-        out.F32(sample);
+        out.f32(sample);
     }
     for (float value : record.spectrum) {
-        out.F32(value);
+        out.f32(value);
     }
-    return out.Take();
+    return out.take();
 }
 
 WaveformRecord ReadOsc(std::string_view bytes) {
-    OscReader in(bytes);
-    WaveformRecord record;
-    WaveformInfo& info = record.info;
-    if (in.I32() != 0) {
-        in.Fail("the file does not start with a single capture", 0);
+    try {
+        return ReadCapture(bytes);
+    } catch (const base::ArchiveReadError& error) {
+        throw OscFormatError("damaged .osc file: " + std::string(error.what()) + " (byte " +
+                             std::to_string(error.at()) + ")");
     }
-    info.coupling = in.I32();
-    info.date_order = in.I32();
-    info.date_b = in.I32();
-    const std::int32_t packed = in.I32();
-    info.trigger_level = packed >> kCaptureTypeBits;
-    info.capture_type = packed & ((1 << kCaptureTypeBits) - 1);
-    info.frequency = in.F64();
-    info.period = in.F64();
-    info.reserved_int = in.I32();
-    info.reserved_real = in.F64();
-    info.minimum = in.F64();
-    info.maximum = in.F64();
-    info.hour = in.I32();
-    info.minute = in.I32();
-    info.date_a = in.I32();
-    info.page = in.I32();
-    info.second = in.I32();
-    info.speed = in.I32();
-    info.time_base = in.I32();
-    info.reserved_text = in.Text("reserved_text");
-    info.frequency_text = in.Text("frequency_text");
-    info.period_text = in.Text("period_text");
-    info.rate_label = in.Text("rate_label");
-    info.volts_per_div_label = in.Text("volts_per_div_label");
-    info.vpp_text = in.Text("vpp_text");
-    info.trigger_edge = in.I32();
-    info.volts_per_div = in.F64();
-    info.period_start = in.F64();
-    info.period_end = in.F64();
-    info.vpp = in.F64();
-    info.year = in.I32();
-    info.unit = in.Text("unit");
-    const std::uint8_t has_data = in.U8();
-    if (has_data > 1) {
-        in.Fail("the data flag is neither 0 nor 1", in.offset() - 1);
-    }
-    record.has_data = has_data == 1;
-    record.slot = in.I32();
-    for (float& sample : record.samples) {
-        sample = in.F32();
-    }
-    for (float& value : record.spectrum) {
-        value = in.F32();
-    }
-    in.ExpectEnd();
-    return record;
 }
 
 std::string DefaultOscFileName(int year, int month, int day, int hour, int minute, int second) {
-    return FormatText("%d-%d-%d %d-%d-%d.osc", year, month, day, hour, minute, second);
+    return base::FormatText("%d-%d-%d %d-%d-%d.osc", year, month, day, hour, minute, second);
 }
 
 }  // namespace md::scope

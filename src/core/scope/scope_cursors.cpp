@@ -1,7 +1,7 @@
-#include "scope/scope_cursors.h"
+#include "core/scope/scope_cursors.h"
 
-#include "scope/format_text.h"
-#include "scope/waveform_tables.h"
+#include "core/base/format_text.h"
+#include "core/scope/waveform_tables.h"
 
 namespace md::scope {
 
@@ -12,7 +12,7 @@ constexpr double kSamplesPerDivision = 25.0;
 }  // namespace
 
 std::string VppTextAfterCursorMove(const WaveformInfo& info) {
-    return FormatText("%.2f %s", info.maximum - info.minimum, info.unit.c_str());
+    return base::FormatText("%.2f %s", info.maximum - info.minimum, info.unit.c_str());
 }
 
 std::optional<PeriodTexts> PeriodCursorTexts(int time_base, double period_start,
@@ -37,29 +37,29 @@ std::optional<PeriodTexts> PeriodCursorTexts(int time_base, double period_start,
         period_unit = "uS";
         frequency_unit = "KHz";
     }
-    return PeriodTexts{FormatText("%.3f %s", static_cast<double>(period), period_unit),
-                       FormatText("%.3f %s", static_cast<double>(frequency), frequency_unit)};
+    return PeriodTexts{base::FormatText("%.3f %s", static_cast<double>(period), period_unit),
+                       base::FormatText("%.3f %s", static_cast<double>(frequency), frequency_unit)};
 }
 
 std::string ReadoutText(const WaveformInfo& info, bool spectrum_view, int index, double value) {
     if (info.capture_type != static_cast<int>(CaptureType::Fft) || !spectrum_view) {
-        return FormatText("NO.:%d  Amplitude:%.2f  ", index, value);
+        return base::FormatText("NO.:%d  Amplitude:%.2f  ", index, value);
     }
     std::string frequency;
     const int t = info.time_base;
     if (const std::optional<int> factor = ReadoutBinFactor(t)) {
         const double f = static_cast<double>(index) * *factor;
         if (t <= 2) {
-            frequency = FormatText("Freq:%.0fHz", f);
+            frequency = base::FormatText("Freq:%.0fHz", f);
         } else if (t <= 7) {
-            frequency = FormatText("Freq:%.2fKHz", f / 100);
+            frequency = base::FormatText("Freq:%.2fKHz", f / 100);
         } else if (t <= 12) {
-            frequency = FormatText("Freq:%.1fKHz", f / 10);
+            frequency = base::FormatText("Freq:%.1fKHz", f / 10);
         } else {
-            frequency = FormatText("Freq:%.3fMHz", f / 1000);
+            frequency = base::FormatText("Freq:%.3fMHz", f / 1000);
         }
     }
-    return FormatText("NO.:%d  Factor:%.2f %s", index, value * 10, frequency.c_str());
+    return base::FormatText("NO.:%d  Factor:%.2f %s", index, value * 10, frequency.c_str());
 }
 
 std::optional<BinFrequency> ExportBinFrequency(int time_base, int bin) {
@@ -69,15 +69,15 @@ std::optional<BinFrequency> ExportBinFrequency(int time_base, int bin) {
     }
     const double f = static_cast<double>(bin) * *factor;
     if (time_base <= 2) {
-        return BinFrequency{FormatText("%.0f", f), "Hz"};
+        return BinFrequency{base::FormatText("%.0f", f), "Hz"};
     }
     if (time_base <= 7) {
-        return BinFrequency{FormatText("%.2f", f / 100), "KHz"};
+        return BinFrequency{base::FormatText("%.2f", f / 100), "KHz"};
     }
     if (time_base <= 12) {
-        return BinFrequency{FormatText("%.1f", f / 10), "KHz"};
+        return BinFrequency{base::FormatText("%.1f", f / 10), "KHz"};
     }
-    return BinFrequency{FormatText("%.3f", f / 1000), "MHz"};
+    return BinFrequency{base::FormatText("%.3f", f / 1000), "MHz"};
 }
 
 }  // namespace md::scope

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scope/waveform_record.h"
+#include "core/scope/waveform_record.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "scope/scope_export.h"
+#include "core/scope/scope_export.h"
 
-#include "scope/format_text.h"
-#include "scope/scope_cursors.h"
-#include "scope/scope_texts.h"
+#include "core/base/format_text.h"
+#include "core/scope/scope_cursors.h"
+#include "core/scope/scope_texts.h"
 
 namespace md::scope {
 
@@ -35,7 +35,7 @@ std::vector<ExportCell> BuildExportCells(const WaveformInfo& info, std::span<con
     for (std::size_t i = 0; i < data.size(); ++i) {
         const int row = kFirstDataRow + static_cast<int>(i);
         cells.push_back(NumberCell(row, 1, static_cast<std::int64_t>(i) + 1));
-        cells.push_back({row, 3, FormatText("%.4f", data[i])});
+        cells.push_back({row, 3, base::FormatText("%.4f", data[i])});
         if (!spectrum_view) {
             continue;
         }

@@ -1,6 +1,6 @@
-#include "scope/scope_texts.h"
+#include "core/scope/scope_texts.h"
 
-#include "scope/format_text.h"
+#include "core/base/format_text.h"
 
 namespace md::scope {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr int kSlotButtonBase = 1052;
 
 std::string DateTime(const char* format, int first, int second, const WaveformInfo& info) {
-    return FormatText(format, first, second, info.year, info.hour, info.minute, info.second);
+    return base::FormatText(format, first, second, info.year, info.hour, info.minute, info.second);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ std::string LiveCaption(const WaveformInfo& info) {
 }
 
 std::string SlotCaption(int slot, const WaveformInfo& info) {
-    return FormatText("%d | ", slot) + DateTimeText(info);
+    return base::FormatText("%d | ", slot) + DateTimeText(info);
 }
 
 std::string CaptureDateText(const WaveformInfo& info) {
@@ -86,7 +86,7 @@ std::string ExportTriggerText(const WaveformInfo& info) {
         case 2:
             return "DOWN";
         case 3:
-            return FormatText("Single:%.2f", info.trigger_level / 1000.0);
+            return base::FormatText("Single:%.2f", info.trigger_level / 1000.0);
         default:
             return "";
     }

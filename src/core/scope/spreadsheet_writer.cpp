@@ -1,4 +1,4 @@
-#include "scope/spreadsheet_writer.h"
+#include "core/scope/spreadsheet_writer.h"
 
 #include <xlsxwriter.h>
 

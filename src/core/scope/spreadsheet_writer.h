@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scope/scope_export.h"
+#include "core/scope/scope_export.h"
 
 #include <span>
 #include <string>

@@ -1,8 +1,8 @@
-#include "scope/waveform_decoder.h"
+#include "core/scope/waveform_decoder.h"
 
-#include "protocol/hex_text.h"
-#include "scope/format_text.h"
-#include "scope/waveform_tables.h"
+#include "core/base/format_text.h"
+#include "core/base/hex_text.h"
+#include "core/scope/waveform_tables.h"
 
 #include <cmath>
 
@@ -34,8 +34,8 @@ std::uint8_t ConvertPair(std::string_view pair) {
         ++i;
     }
     int value = 0;
-    for (; i < pair.size() && HexDigitValue(pair[i]) >= 0; ++i) {
-        value = value * 16 + HexDigitValue(pair[i]);
+    for (; i < pair.size() && base::HexDigitValue(pair[i]) >= 0; ++i) {
+        value = value * 16 + base::HexDigitValue(pair[i]);
     }
     return static_cast<std::uint8_t>(negative ? -value : value);
 }
@@ -80,11 +80,11 @@ void DecodeLevels(const WaveformPayload& p, WaveformRecord& record) {
         info.vpp = Word(p, 12) * (scale != nullptr ? scale->meter_vpp_resolution : 0.0);
     }
     if (v <= 4) {
-        info.vpp_text = FormatText("%.1f V", info.vpp);
+        info.vpp_text = base::FormatText("%.1f V", info.vpp);
     } else if (v <= 8) {
-        info.vpp_text = FormatText("%.2f V", info.vpp);
+        info.vpp_text = base::FormatText("%.2f V", info.vpp);
     } else if (v <= 11) {
-        info.vpp_text = FormatText("%.0f mV", info.vpp);
+        info.vpp_text = base::FormatText("%.0f mV", info.vpp);
     }
     info.unit = v <= 8 ? "V" : v <= 11 ? "mV" : "";
 
@@ -113,23 +113,23 @@ void DecodePeriod(const WaveformPayload& p, WaveformInfo& info) {
             info.frequency = Word(p, 14) * row->meter_frequency_factor;
             info.period = Word(p, 16);
         }
-        info.frequency_text = FormatText(row->frequency_format, info.frequency);
-        info.period_text = FormatText(row->period_format, info.period / row->period_divisor);
+        info.frequency_text = base::FormatText(row->frequency_format, info.frequency);
+        info.period_text = base::FormatText(row->period_format, info.period / row->period_divisor);
     }
 
     if (fft && (range == 0 || range == 2 || range == 3)) {
         if (range == 2) {
             info.frequency = Word(p, 14) * 0.1;
-            info.frequency_text = FormatText("%.1f KHz", info.frequency);
+            info.frequency_text = base::FormatText("%.1f KHz", info.frequency);
         } else if (range == 3) {
             info.frequency = Word(p, 14) * 0.001;
-            info.frequency_text = FormatText("%.3f MHz", info.frequency);
+            info.frequency_text = base::FormatText("%.3f MHz", info.frequency);
         } else {
             info.frequency = -1.0;
-            info.frequency_text = FormatText("%.1f MHz", info.frequency);
+            info.frequency_text = base::FormatText("%.1f MHz", info.frequency);
         }
         info.period = Word(p, 16);
-        info.period_text = FormatText("%.1f nS", info.period / 10.0);
+        info.period_text = base::FormatText("%.1f nS", info.period / 10.0);
     }
 
     info.period_start = start - kPeriodPositionOffset;
@@ -159,7 +159,7 @@ std::optional<WaveformPayload> DecodeWaveformPayload(std::string_view frame_text
     return payload;
 }
 
-WaveformDecodeResult decodeWaveformFrame(WaveformStore& store, std::string_view frame_text) {
+WaveformDecodeResult DecodeWaveformFrame(WaveformStore& store, std::string_view frame_text) {
     WaveformDecodeResult result;
     const std::optional<WaveformPayload> payload = DecodeWaveformPayload(frame_text);
     if (!payload) {

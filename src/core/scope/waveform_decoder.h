@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scope/waveform_record.h"
+#include "core/scope/waveform_record.h"
 
 #include <array>
 #include <cstddef>
@@ -38,6 +38,6 @@ struct WaveformDecodeResult {
 
 // Decodes one waveform frame into store[slot]. Fields whose table index lies
 // outside the tables keep their previous texts.
-WaveformDecodeResult decodeWaveformFrame(WaveformStore& store, std::string_view frame_text);
+WaveformDecodeResult DecodeWaveformFrame(WaveformStore& store, std::string_view frame_text);
 
 }  // namespace md::scope

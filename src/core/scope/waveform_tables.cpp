@@ -1,4 +1,4 @@
-#include "scope/waveform_tables.h"
+#include "core/scope/waveform_tables.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace md {
+namespace md::base {
 
 // Texts inside the program are UTF-8; files hold UTF-16 or, in old files,
 // single-byte Windows-1252 text. Malformed input becomes U+FFFD.
@@ -15,4 +15,4 @@ std::string Windows1252ToUtf8(std::string_view text);
 // Appends `text` as UTF-16 little-endian code units to `out`.
 void AppendUtf16Le(std::string& out, std::u16string_view text);
 
-}  // namespace md
+}  // namespace md::base

@@ -1,8 +1,8 @@
-#include "recordings/text_encoding.h"
+#include "core/base/text_encoding.h"
 
 #include <array>
 
-namespace md {
+namespace md::base {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -127,4 +127,4 @@ void AppendUtf16Le(std::string& out, std::u16string_view text) {
     }
 }
 
-}  // namespace md
+}  // namespace md::base

@@ -2,10 +2,10 @@
 
 #include <string>
 
-namespace md::scope {
+namespace md::base {
 
 // printf-style formatting into a string, with the C library's spelling of
 // infinities and NaN ("inf", "-nan").
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace md::scope
+}  // namespace md::base

@@ -1,9 +1,9 @@
-#include "scope/format_text.h"
+#include "core/base/format_text.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-namespace md::scope {
+namespace md::base {
 
 std::string FormatText(const char* format, ...) {
     std::va_list args;
@@ -21,4 +21,4 @@ std::string FormatText(const char* format, ...) {
     return text;
 }
 
-}  // namespace md::scope
+}  // namespace md::base

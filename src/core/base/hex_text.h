@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace md {
+namespace md::base {
 
 // Value of one hexadecimal digit of either case, or -1 for any other character.
 constexpr int HexDigitValue(char c) {
@@ -34,4 +34,4 @@ std::vector<std::uint8_t> HexToBytes(std::string_view text);
 // Throws std::invalid_argument for any other character or an odd digit count.
 std::vector<std::uint8_t> ParseHexDump(std::string_view text);
 
-}  // namespace md
+}  // namespace md::base

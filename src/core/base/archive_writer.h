@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "recordings/text_encoding.h"
+#include "core/base/text_encoding.h"
 
-namespace md {
+namespace md::base {
 
 static_assert(std::endian::native == std::endian::little, "the archive code assumes little-endian");
 
@@ -19,40 +19,40 @@ class ArchiveWriter {
     explicit ArchiveWriter(std::size_t expected = 0) { out_.reserve(expected); }
 
     template <typename T>
-    void Number(T value) {
+    void number(T value) {
         char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T));
         out_.append(bytes, sizeof(T));
     }
 
     // A count: uint16, or FFFF followed by a uint32 from 0xFFFF on.
-    void Count(std::size_t n) {
+    void count(std::size_t n) {
         if (n < 0xFFFF) {
-            Number<std::uint16_t>(static_cast<std::uint16_t>(n));
+            number<std::uint16_t>(static_cast<std::uint16_t>(n));
         } else {
-            Number<std::uint16_t>(0xFFFF);
-            Number<std::uint32_t>(static_cast<std::uint32_t>(n));
+            number<std::uint16_t>(0xFFFF);
+            number<std::uint32_t>(static_cast<std::uint32_t>(n));
         }
     }
 
-    void Text(const std::string& utf8) {
+    void text(const std::string& utf8) {
         const std::u16string text = Utf8ToUtf16(utf8);
         const std::uint64_t length = text.size();
-        Number<std::uint8_t>(0xFF);
-        Number<std::uint16_t>(0xFFFE);
+        number<std::uint8_t>(0xFF);
+        number<std::uint16_t>(0xFFFE);
         if (length < 0xFF) {
-            Number<std::uint8_t>(static_cast<std::uint8_t>(length));
+            number<std::uint8_t>(static_cast<std::uint8_t>(length));
         } else {
-            Number<std::uint8_t>(0xFF);
+            number<std::uint8_t>(0xFF);
             if (length < 0xFFFE) {
-                Number<std::uint16_t>(static_cast<std::uint16_t>(length));
+                number<std::uint16_t>(static_cast<std::uint16_t>(length));
             } else {
-                Number<std::uint16_t>(0xFFFF);
+                number<std::uint16_t>(0xFFFF);
                 if (length < 0xFFFFFFFF) {
-                    Number<std::uint32_t>(static_cast<std::uint32_t>(length));
+                    number<std::uint32_t>(static_cast<std::uint32_t>(length));
                 } else {
-                    Number<std::uint32_t>(0xFFFFFFFF);
-                    Number<std::uint64_t>(length);
+                    number<std::uint32_t>(0xFFFFFFFF);
+                    number<std::uint64_t>(length);
                 }
             }
         }
@@ -60,12 +60,12 @@ class ArchiveWriter {
     }
 
     // Raw bytes, such as a class name.
-    void Bytes(std::string_view bytes) { out_.append(bytes); }
+    void bytes(std::string_view bytes) { out_.append(bytes); }
 
-    std::string Take() { return std::move(out_); }
+    std::string take() { return std::move(out_); }
 
   private:
     std::string out_;
 };
 
-}  // namespace md
+}  // namespace md::base

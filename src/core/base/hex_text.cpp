@@ -1,8 +1,8 @@
-#include "protocol/hex_text.h"
+#include "core/base/hex_text.h"
 
 #include <stdexcept>
 
-namespace md {
+namespace md::base {
 
 namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -73,4 +73,4 @@ std::vector<std::uint8_t> ParseHexDump(std::string_view text) {
     return bytes;
 }
 
-}  // namespace md
+}  // namespace md::base
