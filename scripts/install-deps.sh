@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins
-  xvfb xauth fonts-liberation xdotool x11-utils
+  xvfb xauth fonts-liberation xdotool x11-utils poppler-utils
 )
 
 missing=()

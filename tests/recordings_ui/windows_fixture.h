@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMdiArea>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,20 @@ struct ScriptedDialogs : recordings_ui::RecordingDialogs {
     CloseAnswer askBeforeClosing(const QStringList& titles) override {
         asked_before_closing << titles;
         return close_answer;
+    }
+    // Prints to this PDF file, as the preview's Print button would; empty
+    // is the user cancelling.
+    QString print_pdf;
+    int print_asked = 0;
+    bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        ++print_asked;
+        if (print_pdf.isEmpty()) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(print_pdf);
+        paint(printer);
+        return true;
     }
 };
 

@@ -26,6 +26,7 @@ class AnsweringDialogs : public recordings_ui::RecordingDialogs {
         ++close_asked;
         return close_answer;
     }
+    bool printPages(QPrinter&, const std::function<void(QPrinter&)>&) override { return false; }
 
     CloseAnswer close_answer = CloseAnswer::Cancel;
     int close_asked = 0;

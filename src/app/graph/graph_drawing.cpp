@@ -2,6 +2,7 @@
 // screen, the printer and the clipboard.
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
 
@@ -24,8 +25,17 @@ struct Geometry {
     int height;  // H
 };
 
-void DrawGrid(QPainter& p, const Geometry& g, const QColor& colour) {
-    p.setPen(QPen(colour, 1, Qt::DotLine));
+// One screen pixel on `surface`: a printer's device pixels are far smaller,
+// and lines one device pixel wide would all but vanish on paper.
+int ScreenPixel(const QPainter& surface, bool printing) {
+    if (!printing || surface.device() == nullptr) {
+        return 1;
+    }
+    return std::max(1, qRound(surface.device()->logicalDpiX() / 96.0));
+}
+
+void DrawGrid(QPainter& p, const Geometry& g, const QColor& colour, int pixel) {
+    p.setPen(QPen(colour, pixel, Qt::DotLine));
     for (int k = 0; k <= 10; ++k) {
         const int y = g.top + g.height - (k * g.height) / 10;
         p.drawLine(g.side, y, g.side + g.width, y);
@@ -90,7 +100,8 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
     surface.setRenderHint(QPainter::Antialiasing, false);
     surface.setBackgroundMode(Qt::TransparentMode);
 
-    DrawGrid(surface, g, colours_.grid_colour);
+    const int pixel = ScreenPixel(surface, printing);
+    DrawGrid(surface, g, colours_.grid_colour, pixel);
 
     static const std::vector<recordings::CObData> kNoPoints;
     const std::vector<recordings::CObData>& points = doc_ != nullptr ? doc_->list0() : kNoPoints;
@@ -103,7 +114,7 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
         const PlotMapping map(axes_, g.side, g.top, g.height, x_scale, y_scale);
         const QPolygon pixels =
             VisiblePixels(points, VisiblePoints(axes_, g.width, x_scale, n), map);
-        surface.setPen(QPen(colours_.line_colour, 1));
+        surface.setPen(QPen(colours_.line_colour, pixel));
         surface.drawPolyline(ColumnOutline(pixels));
         if (mark_points) {
             DrawMarks(surface, pixels, colours_.point_colour, QRect(QPoint(0, 0), rect.size()));
@@ -111,7 +122,7 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
     }
 
     DrawMargins(surface, g, printing ? QColor(Qt::white) : colours_.border_colour);
-    surface.setPen(QPen(Qt::black, 0));
+    surface.setPen(QPen(Qt::black, printing ? pixel : 0));
     surface.drawLine(g.side, g.top, g.side, g.height + g.top);
     surface.drawLine(g.side, g.height + g.top, g.width + g.side, g.height + g.top);
     DrawLabels(surface, g, axes_, font_height, x_scale, y_scale);

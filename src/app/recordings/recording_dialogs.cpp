@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace md::recordings_ui {
@@ -75,6 +77,20 @@ RecordingDialogs::CloseAnswer FileDialogs::askBeforeClosing(const QStringList& t
         return CloseAnswer::Save;
     }
     return box.clickedButton() == discard ? CloseAnswer::Discard : CloseAnswer::Cancel;
+}
+
+bool FileDialogs::printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    // The preview first, so that no paper is spent on a surprise; its Print
+    // button brings up the platform's print dialog (or asks for a PDF file).
+    QPrintPreviewDialog preview(&printer, parent_);
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    // Large enough to read a page; the window manager may still maximise it.
+    if (parent_ != nullptr) {
+        preview.resize(parent_->window()->size() * 4 / 5);
+    }
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paint](QPrinter* target) { paint(*target); });
+    return preview.exec() == QDialog::Accepted;
 }
 
 bool FileDialogs::offerRecovery(const QStringList& titles) {

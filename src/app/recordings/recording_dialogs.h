@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "core/recordings/text_export.h"
 
+class QPrinter;
 class QWidget;
 
 namespace md::recordings_ui {
@@ -34,6 +37,11 @@ class RecordingDialogs {
     // Discard (All) or Cancel. One title asks about that recording alone.
     enum class CloseAnswer { Save, Discard, Cancel };
     virtual CloseAnswer askBeforeClosing(const QStringList& titles) = 0;
+
+    // Shows the pages that `paint` draws on `printer` and prints them where
+    // the user chooses (a printer or a PDF file). False when cancelled:
+    // nothing is printed then.
+    virtual bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 // Where an export goes and in which format: the extension the user typed,
@@ -55,6 +63,7 @@ class FileDialogs : public RecordingDialogs {
     void showError(const QString& text) override;
     bool offerRecovery(const QStringList& titles) override;
     CloseAnswer askBeforeClosing(const QStringList& titles) override;
+    bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
 
   private:
     QWidget* parent_;

@@ -75,6 +75,11 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void closeActive();
     // Export To Excel of the active recording; nothing without points.
     bool exportActive();
+    // Print > Graph (one page) and Print > Data (the point table) of the
+    // active recording, previewed first; nothing without points. True when
+    // the pages were printed.
+    bool printGraph();
+    bool printData();
     // A logger group: the records of `source` whose `index` is `selector`
     // go to the logger recording (a new "DataLogger" window when there is none).
     void loadPoints(const std::vector<md::recordings::CObData>& source, int selector);

@@ -21,12 +21,15 @@ void CMainFrame::connectRecordings() {
     connect(c.action(cmd::kFileSave), &QAction::triggered, w, &RecordingWindows::save);
     connect(c.action(cmd::kFileSaveAs), &QAction::triggered, w, &RecordingWindows::saveAs);
     connect(c.action(cmd::kExportToExcel), &QAction::triggered, w, &RecordingWindows::exportActive);
+    connect(c.action(cmd::kPrintGraph), &QAction::triggered, w, &RecordingWindows::printGraph);
+    connect(c.action(cmd::kPrintData), &QAction::triggered, w, &RecordingWindows::printData);
     c.action(cmd::kFileNew)->setEnabled(true);
     c.action(cmd::kFileOpen)->setEnabled(true);
 
-    // Save, Save As and Export act on the active recording.
+    // Save, Save As, Export and Print act on the active recording.
     connect(w, &RecordingWindows::activeRecordingChanged, this, [&c](bool active) {
-        for (int id : {cmd::kFileSave, cmd::kFileSaveAs, cmd::kExportToExcel}) {
+        for (int id : {cmd::kFileSave, cmd::kFileSaveAs, cmd::kExportToExcel, cmd::kPrintGraph,
+                       cmd::kPrintData}) {
             c.action(id)->setEnabled(active);
         }
     });
