@@ -9,6 +9,7 @@ void RegisterDecodeCommand(CLI::App& app);
 void RegisterInfoCommand(CLI::App& app);
 void RegisterConvertCommand(CLI::App& app);
 void RegisterRecoverCommand(CLI::App& app);
+void RegisterPrintCommand(CLI::App& app);
 void RegisterRecordCommand(CLI::App& app);
 void RegisterScanCommand(CLI::App& app);
 void RegisterMonitorCommand(CLI::App& app);
@@ -23,6 +24,7 @@ void RegisterCommands(CLI::App& app) {
     RegisterInfoCommand(app);
     RegisterConvertCommand(app);
     RegisterRecoverCommand(app);
+    RegisterPrintCommand(app);
     RegisterRecordCommand(app);
     RegisterDecodeCommand(app);
     RegisterScanCommand(app);
