@@ -1,10 +1,17 @@
 // Print > Graph and Print > Data of the active recording, printed to PDF as
 // the preview's Print button does, and read back as text.
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 
+#include "app/graph/graph_dlg.h"
+#include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_windows.h"
 #include "windows_fixture.h"
 
@@ -79,6 +86,27 @@ TEST_F(PrintTest, CancellingPrintsNothingAndAnEmptyRecordingIsNotOffered) {
     EXPECT_FALSE(windows_->printGraph());
     EXPECT_EQ(dialogs_->print_asked, 1);
     EXPECT_FALSE(QFile::exists(dialogs_->print_pdf));
+}
+
+TEST_F(PrintTest, CopyGraphPutsThePictureOnTheClipboardAndSaysSo) {
+    recordThreePoints();
+    QGuiApplication::clipboard()->clear();
+    recordings_ui::CMyZeripView& view = activeView();
+    ASSERT_TRUE(view.copyGraphButton().isEnabled());
+    QTest::mouseClick(&view.copyGraphButton(), Qt::LeftButton);
+    const QImage picture = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), view.graph().size());
+    // The plot area starts 50 pixels in, not 70 as on the screen (y = 50 lies
+    // between the first two Y labels).
+    const graph::GraphColours& colours = view.graph().colours();
+    EXPECT_EQ(picture.pixelColor(45, 50), colours.border_colour);
+    EXPECT_EQ(picture.pixelColor(55, 50), colours.background_colour);
+    EXPECT_EQ(dialogs_->tips, QStringList{QStringLiteral("Graph is already copied to clipboard!")});
+
+    windows_->newRecording();  // an empty graph is copied as well
+    QTest::mouseClick(&activeView().copyGraphButton(), Qt::LeftButton);
+    EXPECT_EQ(dialogs_->tips.size(), 2);
 }
 
 }  // namespace

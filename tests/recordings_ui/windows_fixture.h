@@ -49,6 +49,8 @@ struct ScriptedDialogs : recordings_ui::RecordingDialogs {
         return export_target;
     }
     void showError(const QString& text) override { errors << text; }
+    QStringList tips;
+    void showTip(const QString& text) override { tips << text; }
     bool offerRecovery(const QStringList& titles) override {
         offered = titles;
         return recover;

@@ -21,6 +21,7 @@ class AnsweringDialogs : public recordings_ui::RecordingDialogs {
     QString saveRecordingPath(const QString&) override { return {}; }
     ExportTarget exportPath(const QString&) override { return {}; }
     void showError(const QString& text) override { errors << text; }
+    void showTip(const QString& text) override { tips << text; }
     bool offerRecovery(const QStringList&) override { return false; }
     CloseAnswer askBeforeClosing(const QStringList&) override {
         ++close_asked;
@@ -31,6 +32,7 @@ class AnsweringDialogs : public recordings_ui::RecordingDialogs {
     CloseAnswer close_answer = CloseAnswer::Cancel;
     int close_asked = 0;
     QStringList errors;
+    QStringList tips;
 };
 
 // A main frame with its settings in a temporary folder. With `demo` the link

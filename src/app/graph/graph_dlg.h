@@ -60,6 +60,10 @@ class CGraphDlg : public QWidget {
                    const QRect& rect, double x_scale, double y_scale, QPainter& surface);
     // The screen picture: background, then DrawGraph with the screen geometry.
     void paintScreen(QPainter& surface, const QRect& rect);
+    // Copy Graph's picture: the window's size, the screen's scales, side
+    // margins of 50 pixels instead of 70 (so it shows a little more of X),
+    // no tool overlay.
+    QImage clipboardPicture();
 
     // New full Y range, all of it visible; repaints when it changed.
     void SetYRange(double max, double min);

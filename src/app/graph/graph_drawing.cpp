@@ -129,6 +129,16 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
     surface.restore();
 }
 
+QImage CGraphDlg::clipboardPicture() {
+    constexpr int kClipboardSideMargin = 50;
+    QImage picture(size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), colours_.background_colour);
+    DrawGraph(kFontHeight, kClipboardSideMargin, kTopMargin, false, picture.rect(), axes_.x_scale,
+              axes_.y_scale, painter);
+    return picture;
+}
+
 void CGraphDlg::paintScreen(QPainter& surface, const QRect& rect) {
     surface.fillRect(rect, colours_.background_colour);
     DrawGraph(kFontHeight, kSideMargin, kTopMargin, false, rect, axes_.x_scale, axes_.y_scale,

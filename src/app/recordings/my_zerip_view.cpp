@@ -78,8 +78,7 @@ CMyZeripView::CMyZeripView(const recordings::Recording* recording, QWidget* pare
     summary_->setObjectName(QStringLiteral("Summary"));
     summaryChanged();
 
-    // Its action comes with the clipboard picture of the graph.
-    copy_graph_->setEnabled(false);
+    // The recording windows give it its action (the graph to the clipboard).
     copy_graph_->setGeometry(kCopyGraphButton);
 
     connect(v_scroll_, &QScrollBar::valueChanged, this, &CMyZeripView::onVerticalScroll);

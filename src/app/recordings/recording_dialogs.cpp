@@ -52,6 +52,10 @@ void FileDialogs::showError(const QString& text) {
     QMessageBox::warning(parent_, QStringLiteral("Tip"), text);
 }
 
+void FileDialogs::showTip(const QString& text) {
+    QMessageBox::information(parent_, QStringLiteral("Tip"), text);
+}
+
 RecordingDialogs::CloseAnswer FileDialogs::askBeforeClosing(const QStringList& titles) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Tip"), QString(), QMessageBox::NoButton,
                     parent_);

@@ -30,6 +30,8 @@ class RecordingDialogs {
     virtual ExportTarget exportPath(const QString& suggested) = 0;
 
     virtual void showError(const QString& text) = 0;
+    // A notice with an OK button ("Tip").
+    virtual void showTip(const QString& text) = 0;
     // Offers the recordings of unfinished journals; true to reopen them.
     virtual bool offerRecovery(const QStringList& titles) = 0;
 
@@ -61,6 +63,7 @@ class FileDialogs : public RecordingDialogs {
     QString saveRecordingPath(const QString& suggested) override;
     ExportTarget exportPath(const QString& suggested) override;
     void showError(const QString& text) override;
+    void showTip(const QString& text) override;
     bool offerRecovery(const QStringList& titles) override;
     CloseAnswer askBeforeClosing(const QStringList& titles) override;
     bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;

@@ -1,8 +1,11 @@
 #include "app/recordings/recording_windows.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QPushButton>
 
 #include <utility>
 
@@ -150,6 +153,12 @@ void RecordingWindows::onRecordingOpened(const recordings::Recording& recording)
         if (recordings::Recording* r = set_.find(id)) {
             r->view.zoomed = zoomed;  // a zoomed graph keeps its Y range
         }
+    });
+    view->copyGraphButton().setEnabled(true);
+    connect(&view->copyGraphButton(), &QPushButton::clicked, this, [this, view] {
+        // The empty graph of a recording without points is copied too.
+        QGuiApplication::clipboard()->setImage(view->graph().clipboardPicture());
+        dialogs_->showTip(QStringLiteral("Graph is already copied to clipboard!"));
     });
     area_->addSubWindow(frame);
     frame->showMaximized();
