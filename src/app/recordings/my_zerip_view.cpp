@@ -78,7 +78,9 @@ CMyZeripView::CMyZeripView(const recordings::Recording* recording, QWidget* pare
     summary_->setObjectName(QStringLiteral("Summary"));
     summaryChanged();
 
-    // The recording windows give it its action (the graph to the clipboard).
+    // Enabled by the recording windows when they give it its action (the
+    // graph to the clipboard).
+    copy_graph_->setEnabled(false);
     copy_graph_->setGeometry(kCopyGraphButton);
 
     connect(v_scroll_, &QScrollBar::valueChanged, this, &CMyZeripView::onVerticalScroll);
