@@ -1,4 +1,5 @@
 #include "core/recordings/recording_set.h"
+#include "core/recordings/y_preset.h"
 #include "recording_events.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,18 @@ struct PresetCase {
 
 void PrintTo(const PresetCase& c, std::ostream* out) {
     *out << c.function << " with " << c.decimals << " decimals";
+}
+
+TEST(AutomaticYRange, WidensTheSpanByATenthOrByAHundredthWhenItIsZero) {
+    const recordings::YRange equal = recordings::AutomaticYRange(3, 3);
+    EXPECT_DOUBLE_EQ(equal.max, 3.01);
+    EXPECT_DOUBLE_EQ(equal.min, 2.99);
+    EXPECT_EQ(recordings::AutomaticYRange(10, 0), (recordings::YRange{11, -1}));
+    // A span under 0.1 keeps its own tenth (the padding of an opened file
+    // would take 0.01).
+    const recordings::YRange narrow = recordings::AutomaticYRange(1.05, 1.0);
+    EXPECT_NEAR(narrow.max, 1.055, 1e-12);
+    EXPECT_NEAR(narrow.min, 0.995, 1e-12);
 }
 
 class YPresetTable : public testing::TestWithParam<PresetCase> {};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/graph/graph_settings.h"
 #include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_dialogs.h"
 #include "app/recordings/recording_windows.h"
@@ -63,6 +64,18 @@ struct ScriptedDialogs : recordings_ui::RecordingDialogs {
     // is the user cancelling.
     QString print_pdf;
     int print_asked = 0;
+    // The settings OK gives; nothing is the user cancelling.
+    std::optional<graph::GraphSettings> graph_settings;
+    int graph_settings_asked = 0;
+    bool editGraphSettings(graph::GraphSettings& settings, const recordings::CMyZeripDoc&,
+                           const graph::AxisSet&) override {
+        ++graph_settings_asked;
+        if (!graph_settings) {
+            return false;
+        }
+        settings = *graph_settings;
+        return true;
+    }
     bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
         ++print_asked;
         if (print_pdf.isEmpty()) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/graph/graph_settings.h"
 #include "app/recordings/recording_dialogs.h"
 #include "app/shell/main_frame.h"
 #include "sim/simulator_options.h"
@@ -28,6 +29,10 @@ class AnsweringDialogs : public recordings_ui::RecordingDialogs {
         return close_answer;
     }
     bool printPages(QPrinter&, const std::function<void(QPrinter&)>&) override { return false; }
+    bool editGraphSettings(graph::GraphSettings&, const recordings::CMyZeripDoc&,
+                           const graph::AxisSet&) override {
+        return false;
+    }
 
     CloseAnswer close_answer = CloseAnswer::Cancel;
     int close_asked = 0;

@@ -1,5 +1,7 @@
 #include "app/recordings/recording_dialogs.h"
 
+#include "app/graph/color_setting.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -81,6 +83,17 @@ RecordingDialogs::CloseAnswer FileDialogs::askBeforeClosing(const QStringList& t
         return CloseAnswer::Save;
     }
     return box.clickedButton() == discard ? CloseAnswer::Discard : CloseAnswer::Cancel;
+}
+
+bool FileDialogs::editGraphSettings(graph::GraphSettings& settings,
+                                    const recordings::CMyZeripDoc& doc,
+                                    const graph::AxisSet& axes) {
+    graph::CColorSetting dialog(&doc, settings, axes, parent_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    settings = dialog.settings();
+    return true;
 }
 
 bool FileDialogs::printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {

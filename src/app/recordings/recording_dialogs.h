@@ -8,6 +8,15 @@
 #include "core/recordings/text_export.h"
 
 class QPrinter;
+
+namespace md::graph {
+struct AxisSet;
+struct GraphSettings;
+}  // namespace md::graph
+
+namespace md::recordings {
+class CMyZeripDoc;
+}  // namespace md::recordings
 class QWidget;
 
 namespace md::recordings_ui {
@@ -44,6 +53,13 @@ class RecordingDialogs {
     // the user chooses (a printer or a PDF file). False when cancelled:
     // nothing is printed then.
     virtual bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
+
+    // "Settings" of a recording window's graph, starting from `settings`,
+    // its preview drawing `doc` with the Y range of `axes`. True on OK, with
+    // `settings` changed; false when cancelled.
+    virtual bool editGraphSettings(graph::GraphSettings& settings,
+                                   const recordings::CMyZeripDoc& doc,
+                                   const graph::AxisSet& axes) = 0;
 };
 
 // Where an export goes and in which format: the extension the user typed,
@@ -67,6 +83,8 @@ class FileDialogs : public RecordingDialogs {
     bool offerRecovery(const QStringList& titles) override;
     CloseAnswer askBeforeClosing(const QStringList& titles) override;
     bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+    bool editGraphSettings(graph::GraphSettings& settings, const recordings::CMyZeripDoc& doc,
+                           const graph::AxisSet& axes) override;
 
   private:
     QWidget* parent_;

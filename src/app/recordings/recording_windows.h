@@ -80,6 +80,9 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     // the pages were printed.
     bool printGraph();
     bool printData();
+    // Graph Setting > Setting of the active recording window: colours, point
+    // marks and Y scale of that window alone. True when OK applied them.
+    bool graphSettings();
     // A logger group: the records of `source` whose `index` is `selector`
     // go to the logger recording (a new "DataLogger" window when there is none).
     void loadPoints(const std::vector<md::recordings::CObData>& source, int selector);

@@ -23,13 +23,14 @@ void CMainFrame::connectRecordings() {
     connect(c.action(cmd::kExportToExcel), &QAction::triggered, w, &RecordingWindows::exportActive);
     connect(c.action(cmd::kPrintGraph), &QAction::triggered, w, &RecordingWindows::printGraph);
     connect(c.action(cmd::kPrintData), &QAction::triggered, w, &RecordingWindows::printData);
+    connect(c.action(cmd::kGraphSetting), &QAction::triggered, w, &RecordingWindows::graphSettings);
     c.action(cmd::kFileNew)->setEnabled(true);
     c.action(cmd::kFileOpen)->setEnabled(true);
 
-    // Save, Save As, Export and Print act on the active recording.
+    // Save, Save As, Export, Print and the graph settings act on the active recording.
     connect(w, &RecordingWindows::activeRecordingChanged, this, [&c](bool active) {
         for (int id : {cmd::kFileSave, cmd::kFileSaveAs, cmd::kExportToExcel, cmd::kPrintGraph,
-                       cmd::kPrintData}) {
+                       cmd::kPrintData, cmd::kGraphSetting}) {
             c.action(id)->setEnabled(active);
         }
     });

@@ -51,6 +51,14 @@ std::optional<YRange> YPreset(const std::string& function, int decimals) {
     return std::nullopt;
 }
 
+YRange AutomaticYRange(double maximum, double minimum) {
+    double h = (maximum - minimum) / 10;
+    if (h == 0) {
+        h = 0.01;
+    }
+    return YRange{maximum + h, minimum - h};
+}
+
 YRange PaddedYRange(double maximum, double minimum) {
     const double h = std::max((maximum - minimum) / 10, 0.01);
     return YRange{maximum + h, minimum - h};

@@ -20,4 +20,8 @@ std::optional<YRange> YPreset(const std::string& function, int decimals);
 // 0.01) as margin on each side.
 YRange PaddedYRange(double maximum, double minimum);
 
+// The graph settings' automatic Y range: the statistics' span widened by a
+// tenth on each side, or by 0.01 when maximum and minimum are equal.
+YRange AutomaticYRange(double maximum, double minimum);
+
 }  // namespace md::recordings

@@ -1,0 +1,40 @@
+// Graph Setting > Setting of the active recording window: the dialog, then
+// what OK applies to that window's graph and Y scale.
+#include "app/graph/graph_dlg.h"
+#include "app/graph/graph_settings.h"
+#include "app/recordings/my_zerip_view.h"
+#include "app/recordings/recording_dialogs.h"
+#include "app/recordings/recording_windows.h"
+#include "core/recordings/y_preset.h"
+
+namespace md::recordings_ui {
+
+bool RecordingWindows::graphSettings() {
+    CMyZeripView* view = activeView();
+    recordings::Recording* recording = activeRecording();
+    if (view == nullptr || recording == nullptr) {
+        return false;
+    }
+    graph::CGraphDlg& graph = view->graph();
+    graph::GraphSettings settings{graph.colours(), graph.mark_points, recording->view.auto_y,
+                                  recording->view.manual_y_max, recording->view.manual_y_min};
+    if (!dialogs_->editGraphSettings(settings, recording->doc, graph.axes())) {
+        return false;
+    }
+    graph.colours() = settings.colours;
+    graph.mark_points = settings.mark_points;
+    recording->view.auto_y = settings.automatic;
+    if (settings.automatic) {
+        const recordings::YRange range =
+            recordings::AutomaticYRange(recording->doc.maximum, recording->doc.minimum);
+        graph.SetYRange(range.max, range.min);
+    } else {
+        recording->view.manual_y_max = settings.maximum;
+        recording->view.manual_y_min = settings.minimum;
+        graph.SetYRange(settings.maximum, settings.minimum);
+    }
+    graph.repaint();
+    return true;
+}
+
+}  // namespace md::recordings_ui
