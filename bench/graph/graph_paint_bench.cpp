@@ -1,33 +1,17 @@
 // Full repaint of the trend graph at 1600x900 with a full 20000-point
 // recording: background, grid, polyline, point marks, margins and labels.
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
+#include "../full_recording.h"
 #include "app/graph/graph_dlg.h"
-#include "core/recordings/zerip_doc.h"
 
 namespace {
 
-md::recordings::CMyZeripDoc FullRecording(int points) {
-    md::recordings::CMyZeripDoc doc;
-    md::protocol::Reading reading;
-    reading.ol_value = 1000;
-    for (int i = 0; i < points; ++i) {
-        // A slow wave with fast ripple, so that consecutive points rarely share a pixel.
-        const double value = 300 * std::sin(i / 400.0) + 40 * std::sin(i * 1.7);
-        reading.value = static_cast<float>(value);
-        doc.AddPoint(0, "V", i, "15/12/26 10:00:00", "VDC", value, 0, reading);
-    }
-    return doc;
-}
-
 void BM_FullRepaint(benchmark::State& state) {
-    const md::recordings::CMyZeripDoc doc = FullRecording(20000);
+    const md::recordings::CMyZeripDoc doc = md::bench::FullRecording(20000);
     md::graph::CGraphDlg graph(&doc);
     graph.resize(1600, 900);
     graph.show();  // delivers the resize: the plot is 1460x850
@@ -47,14 +31,3 @@ void BM_FullRepaint(benchmark::State& state) {
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

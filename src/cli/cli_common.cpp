@@ -14,6 +14,10 @@ void EmitJsonLine(const nlohmann::json& object) {
     base::WriteJsonLine(std::cout, object);
 }
 
+void EmitOrderedJsonLine(const nlohmann::ordered_json& object) {
+    base::WriteJsonLine(std::cout, object);
+}
+
 nlohmann::json JsonFloat(float value) {
     if (!std::isfinite(value)) {
         // JSON has no infinities or NaN; keep the C library's spelling as text.

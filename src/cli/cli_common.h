@@ -20,6 +20,8 @@ struct Failure : std::runtime_error {
 // Writes one JSON object per line on standard output and flushes it, so that a
 // reader of a pipe sees every event as soon as it happens.
 void EmitJsonLine(const nlohmann::json& object);
+// The same for an object whose keys keep the order they were given in.
+void EmitOrderedJsonLine(const nlohmann::ordered_json& object);
 
 // A float as the JSON number with the fewest digits that reads back to the
 // same single-precision value (1.234f prints as 1.234, not 1.2339999675750732).

@@ -77,11 +77,6 @@ void FeedMeterBytes(const std::vector<std::uint8_t>& bytes, std::size_t chunk,
 
 using OrderedJson = nlohmann::ordered_json;
 
-void EmitOrderedJsonLine(const OrderedJson& object) {
-    std::cout << object.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) << '\n';
-    std::cout.flush();
-}
-
 OrderedJson Float(float value) {
     return OrderedJson(JsonFloat(value));
 }

@@ -7,7 +7,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <iostream>
 #include <map>
 #include <memory>
 #include <new>
@@ -96,7 +95,7 @@ void RunFftCommand(const FftOptions& options) {
     }
     out["bins"] = std::move(bins);
     out["values"] = std::move(values);
-    std::cout << out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    EmitOrderedJsonLine(out);
 }
 
 }  // namespace

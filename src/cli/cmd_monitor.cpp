@@ -33,7 +33,7 @@ void RunMonitor(MonitorOptions options) {
             if (!detail.empty()) {
                 line["reason"] = detail;
             }
-            EmitOrderedLine(line);
+            EmitOrderedJsonLine(line);
         } else {
             std::cout << "-- link " << state << (detail.empty() ? "" : ": " + detail) << std::endl;
         }

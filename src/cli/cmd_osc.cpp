@@ -42,10 +42,7 @@ scope::WaveformRecord LoadCapture(const std::string& path) {
 void RunOsc(const OscOptions& options) {
     const scope::WaveformRecord record = LoadCapture(options.file);
     if (options.xlsx.empty() && options.csv.empty()) {
-        std::cout << nlohmann::ordered_json{{"file", options.file},
-                                            {"record", WaveformRecordJson(record)}}
-                         .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                  << '\n';
+        EmitOrderedJsonLine({{"file", options.file}, {"record", WaveformRecordJson(record)}});
         return;
     }
     // The oscilloscope window offers the spectrum view for FFT captures only.

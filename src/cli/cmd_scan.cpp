@@ -14,11 +14,11 @@ void RunScan(const LinkOptions& options) {
     LinkSession session(options);
     QObject::connect(&session.link(), &md::io::MeterLink::deviceFound,
                      [](int id, const QString& name, const QString& mac, int rssi) {
-                         EmitOrderedLine({{"event", "device"},
-                                          {"id", id},
-                                          {"name", name.toStdString()},
-                                          {"mac", mac.toStdString()},
-                                          {"rssi", rssi}});
+                         EmitOrderedJsonLine({{"event", "device"},
+                                              {"id", id},
+                                              {"name", name.toStdString()},
+                                              {"mac", mac.toStdString()},
+                                              {"rssi", rssi}});
                      });
     session.start();
     session.link().startDiscovery();

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <csignal>
-#include <iostream>
 
 namespace md::cli {
 namespace {
@@ -34,12 +33,6 @@ void AddLinkOptions(CLI::App& command, LinkOptions& options, double default_seco
     command.add_option("--seconds", options.seconds, "How long to run (0: until interrupted)")
         ->check(CLI::Range(0.0, 1e6))
         ->capture_default_str();
-}
-
-void EmitOrderedLine(const nlohmann::ordered_json& object) {
-    std::cout << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-              << '\n';
-    std::cout.flush();
 }
 
 LinkSession::LinkSession(const LinkOptions& options)

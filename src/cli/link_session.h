@@ -25,9 +25,6 @@ struct LinkOptions {
 
 void AddLinkOptions(CLI::App& command, LinkOptions& options, double default_seconds);
 
-// Writes one JSON object per line, keys in the order they were added.
-void EmitOrderedLine(const nlohmann::ordered_json& object);
-
 // Runs `body` with a started link inside a Qt event loop until the time is up
 // or the process is asked to stop, then closes the link. Throws InputError
 // when there is no port, Failure with the port error text when it cannot be

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 
 namespace md::cli {
 
@@ -97,8 +96,7 @@ void WaveformEventWriter::onFrame(const std::string& frame_text) {
     } else {
         return;  // the dispatcher hands over whole frames only
     }
-    std::cout << event.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) << '\n';
-    std::cout.flush();
+    EmitOrderedJsonLine(event);
 }
 
 }  // namespace md::cli

@@ -94,8 +94,8 @@ TEST_F(MainFrameStateTest, StartDoesNothingWithoutData) {
 }
 
 TEST_F(MainFrameStateTest, ExitWaitsForTheAnswerAboutUnsavedRecordings) {
-    auto owned = std::make_unique<AnsweringDialogs>();
-    AnsweringDialogs& dialogs = *owned;
+    auto owned = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& dialogs = *owned;
     frame_->recordings().setDialogs(std::move(owned));
     // A logger group: points that were never saved.
     recordings::CObData point;
@@ -108,18 +108,18 @@ TEST_F(MainFrameStateTest, ExitWaitsForTheAnswerAboutUnsavedRecordings) {
     dialogs.close_answer = recordings_ui::RecordingDialogs::CloseAnswer::Cancel;
     EXPECT_FALSE(frame_->close());
     EXPECT_TRUE(frame_->isVisible());
-    EXPECT_EQ(dialogs.close_asked, 1);
+    EXPECT_EQ(dialogs.asked_before_closing.size(), 1);
     EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
 
     dialogs.close_answer = recordings_ui::RecordingDialogs::CloseAnswer::Discard;
     EXPECT_TRUE(frame_->close());
     EXPECT_FALSE(frame_->isVisible());
-    EXPECT_EQ(dialogs.close_asked, 2);
+    EXPECT_EQ(dialogs.asked_before_closing.size(), 2);
 }
 
 TEST_F(MainFrameStateTest, FilesToOpenAreOpenedAtOnceAndABadOneIsReported) {
-    auto owned = std::make_unique<AnsweringDialogs>();
-    AnsweringDialogs& dialogs = *owned;
+    auto owned = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& dialogs = *owned;
     frame_->recordings().setDialogs(std::move(owned));
     recordings::CMyZeripDoc doc;
     doc.AddPoint(0, "V", 1, "2026-12-15 10:00:00", "VDC", 1.5, 0, protocol::Reading{});

@@ -11,9 +11,15 @@
 namespace md::recordings_ui {
 namespace {
 
-// A printer for a job named "Multimeter" at the printer's full resolution.
-void PrepareJob(QPrinter& printer) {
+// A job named "Multimeter" at the printer's full resolution, whose pages
+// `paint` draws at the moment they are printed or previewed.
+bool PrintJob(RecordingDialogs& dialogs,
+              const std::function<void(QPrinter&, const recordings::PrintMoment&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Multimeter"));
+    return dialogs.printPages(printer, [&paint](QPrinter& target) {
+        paint(target, PrintMomentOf(QDateTime::currentDateTime()));
+    });
 }
 
 }  // namespace
@@ -24,11 +30,8 @@ bool RecordingWindows::printGraph() {
     if (view == nullptr || recording == nullptr || recording->doc.list0().empty()) {
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    PrepareJob(printer);
-    return dialogs_->printPages(printer, [&](QPrinter& target) {
-        PrintGraph(target, view->graph(), recording->doc,
-                   PrintMomentOf(QDateTime::currentDateTime()));
+    return PrintJob(*dialogs_, [&](QPrinter& target, const recordings::PrintMoment& now) {
+        PrintGraph(target, view->graph(), recording->doc, now);
     });
 }
 
@@ -37,10 +40,8 @@ bool RecordingWindows::printData() {
     if (recording == nullptr || recording->doc.list0().empty()) {
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    PrepareJob(printer);
-    return dialogs_->printPages(printer, [&](QPrinter& target) {
-        PrintData(target, recording->doc, PrintMomentOf(QDateTime::currentDateTime()));
+    return PrintJob(*dialogs_, [&](QPrinter& target, const recordings::PrintMoment& now) {
+        PrintData(target, recording->doc, now);
     });
 }
 
