@@ -9,38 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 
 #include "core/recordings/zerip_doc.h"
+#include "graph_fixture.h"
 
 namespace md {
 namespace {
 
-recordings::CMyZeripDoc Recording(std::initializer_list<double> values) {
-    recordings::CMyZeripDoc doc;
-    protocol::Reading reading;
-    reading.ol_value = 1000;
-    int index = 0;
-    for (double v : values) {
-        doc.AddPoint(0, "V", index++, "15/12/26 10:00:00", "VDC", v, 0, reading);
-    }
-    return doc;
-}
-
-// A shown graph of 600x400: plot area (70, 25) .. (530, 375).
-struct ShownGraph {
-    explicit ShownGraph(const recordings::CMyZeripDoc* doc) : graph(doc) {
-        graph.resize(600, 400);
-        graph.show();
-    }
-    QImage paint() {
-        QImage image(graph.size(), QImage::Format_RGB32);
-        QPainter painter(&image);
-        graph.paintScreen(painter, image.rect());
-        return image;
-    }
-    graph::CGraphDlg graph;
-};
+using graph_test::Recording;
+using graph_test::ShownGraph;
 
 TEST(GraphDrawing, AnOverloadIsASpikeToTheTopOfTheFullRange) {
     const recordings::CMyZeripDoc doc = Recording({1, 500000, 2});

@@ -13,6 +13,8 @@
 #include <QToolBar>
 
 #include "app/display/left_dlg.h"
+#include "app/graph/graph_dlg.h"
+#include "app/recordings/recording_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/control_dlg_bar.h"
@@ -198,6 +200,38 @@ TEST_F(MainFrameMenuTest, GraphToolBarButtonsAreDisabledAndBigSmallHidden) {
         EXPECT_EQ(action->isVisible(), tools[index].visible);
         EXPECT_FALSE(action->isEnabled());
     }
+}
+
+TEST_F(MainFrameMenuTest, GraphToolsActOnTheActiveRecordingWindow) {
+    frame_->show();
+    shell::CControlDlgBar* bar = frame_->graphToolBar();
+    QAction* new_recording = frame_->commands().action(shell::cmd::kFileNew);
+    new_recording->trigger();
+    new_recording->trigger();
+    QMdiArea* area = frame_->mdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    EXPECT_TRUE(bar->tool(shell::cmd::kToolMove)->isEnabled());
+    EXPECT_TRUE(bar->tool(shell::cmd::kToolAll)->isEnabled());
+    EXPECT_FALSE(bar->tool(shell::cmd::kToolFft)->isEnabled()) << "comes with the FFT dialog";
+    EXPECT_TRUE(bar->tool(shell::cmd::kToolRect)->isChecked()) << "a new graph starts with Rect";
+
+    bar->tool(shell::cmd::kToolMove)->trigger();
+    EXPECT_TRUE(bar->tool(shell::cmd::kToolMove)->isChecked());
+    EXPECT_FALSE(bar->tool(shell::cmd::kToolRect)->isChecked());
+    EXPECT_EQ(frame_->recordings().activeToolMode(), graph::CGraphDlg::Move);
+
+    // The other window keeps its own tool, and the bar shows it.
+    QMdiSubWindow* second = area->currentSubWindow();
+    area->activatePreviousSubWindow();
+    ASSERT_NE(area->currentSubWindow(), second);
+    EXPECT_EQ(frame_->recordings().activeToolMode(), graph::CGraphDlg::Rect);
+    EXPECT_TRUE(bar->tool(shell::cmd::kToolRect)->isChecked());
+    area->setActiveSubWindow(second);
+    EXPECT_TRUE(bar->tool(shell::cmd::kToolMove)->isChecked());
+
+    area->closeAllSubWindows();
+    EXPECT_FALSE(bar->tool(shell::cmd::kToolMove)->isEnabled());
+    EXPECT_FALSE(bar->tool(shell::cmd::kToolAll)->isEnabled());
 }
 
 TEST_F(MainFrameMenuTest, DockingPaneOnTheLeftWithItsTwoPages) {

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "app/graph/show_data.h"
 #include "core/recordings/zerip_doc.h"
 
 namespace md::graph {
@@ -14,11 +15,15 @@ constexpr int kMarkReach = 3;
 }  // namespace
 
 CGraphDlg::CGraphDlg(const recordings::CMyZeripDoc* doc, QWidget* parent)
-    : QWidget(parent), doc_(doc), axes_(InitialAxes(width(), height())) {
+    : QWidget(parent),
+      doc_(doc),
+      axes_(InitialAxes(width(), height())),
+      popup_(new CShowData(this)) {
     // Every pixel comes from the off-screen image: no background erase.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setObjectName(QStringLiteral("Graph"));
+    setToolMode(Rect);
 }
 
 QRect CGraphDlg::plotArea() const {
@@ -49,6 +54,7 @@ void CGraphDlg::paintEvent(QPaintEvent* event) {
     const double ratio = buffer_.devicePixelRatio();
     window.drawImage(area.topLeft(), buffer_,
                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    paintToolOverlay(window);
 }
 
 void CGraphDlg::resizeEvent(QResizeEvent* /*event*/) {
@@ -125,6 +131,7 @@ void CGraphDlg::showAll() {
 }
 
 void CGraphDlg::resetAfterLoad() {
+    popup_->hide();  // the points it showed are gone
     md::graph::ResetAfterLoad(axes_);
     emit visibleWindowChanged();
     repaint();

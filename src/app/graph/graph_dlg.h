@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/graph/graph_axes.h"
+#include "app/graph/graph_tools.h"
 
 class QPainter;
 
@@ -13,6 +14,8 @@ class CMyZeripDoc;
 }  // namespace md::recordings
 
 namespace md::graph {
+
+class CShowData;
 
 // Colours of one trend graph (changed per recording by the graph settings).
 // The two extra line colours are kept for the settings dialog; nothing draws them.
@@ -30,6 +33,9 @@ struct GraphColours {
 // number, with a dotted grid, labels, point marks and coloured margins.
 // Painting goes through an off-screen image that is copied in one transfer;
 // a live point only adds its segment to that image and updates a small rect.
+// The mouse tools of the graph tool bar zoom, pan and read points; what they
+// draw while a drag lasts goes over the copied image, so a drag never
+// redraws the points.
 class CGraphDlg : public QWidget {
     Q_OBJECT
   public:
@@ -49,8 +55,15 @@ class CGraphDlg : public QWidget {
     bool zoomed() const { return zoomed_; }
     GraphColours& colours() { return colours_; }
     bool mark_points = true;
-    int tool_mode = Rect;
+    // The point the Show tool reads (a list position in point list 0).
     int selected_point = 0;
+
+    // `tool_mode`: the mouse tool in use (Rect at first). Another tool ends a
+    // drag under way and, unless it is Show, hides the point popup.
+    int toolMode() const { return tool_mode_; }
+    void setToolMode(int tool_mode);
+    bool dragging() const { return drag_.active; }
+    CShowData& pointPopup() const { return *popup_; }
 
     // Draws grid, polyline, marks, margins, axes and labels into `rect` of
     // `surface` with the given font height, margins and scales. The printer
@@ -87,13 +100,34 @@ class CGraphDlg : public QWidget {
     // The visible window changed: the view's scroll bars follow.
     void visibleWindowChanged();
     void zoomChanged(bool zoomed);
+    // The FFT tool selected the points `first` .. `last` (first < last) of list 0.
+    void fftRangeSelected(qint64 first, qint64 last);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // A drag of the current tool: from the button press to its release.
+    struct ToolDrag {
+        bool active = false;
+        Pixel start;
+        Pixel current;
+        Pixel previous;  // Move: where the last pan step ended
+    };
+
     void setZoomed(bool zoomed);
+    // The tool overlay over the copied image: the drag's rectangle or ticks,
+    // the Show tool's cross.
+    void paintToolOverlay(QPainter& window);
+    void releaseZoomDrag(Pixel release);
+    void releaseFftDrag(Pixel release);
+    // The Show tool reads point `number` when there is such a point.
+    bool showPointAt(std::int64_t number);
+    void afterToolChange(bool changed);
     bool bufferReady() const;
     QRect plotArea() const;
 
@@ -101,7 +135,9 @@ class CGraphDlg : public QWidget {
     AxisSet axes_;
     GraphColours colours_;
     bool zoomed_ = false;
-    bool sized_ = false;
+    int tool_mode_ = Rect;
+    ToolDrag drag_;
+    CShowData* popup_;
     bool buffer_valid_ = false;
     QImage buffer_;
 };

@@ -108,7 +108,9 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
     const auto n = static_cast<std::int64_t>(points.size());
     // The growth is kept in the screen's own scale, so that a printout or a
     // picture for the clipboard never leaves its scale behind in the graph.
-    x_scale *= MaintainXRange(axes_, n, zoomed_, doc_ != nullptr && doc_->doc_live);
+    // A zoomed live graph does not slide under a drag.
+    x_scale *=
+        MaintainXRange(axes_, n, zoomed_, doc_ != nullptr && doc_->doc_live && !drag_.active);
 
     if (n > 1) {
         const PlotMapping map(axes_, g.side, g.top, g.height, x_scale, y_scale);

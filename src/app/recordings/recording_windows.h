@@ -52,6 +52,8 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     // `active_view`: the view of the recording window activated last, or null.
     CMyZeripView* activeView() const;
     CChildFrame* frameOf(recordings::RecordingId id) const;
+    // The graph tool of the active recording window; 0 when there is none.
+    int activeToolMode() const;
     // The file a recording was opened from or saved to; empty when none.
     QString pathOf(recordings::RecordingId id) const { return paths_.value(id); }
 
@@ -80,6 +82,10 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     // the pages were printed.
     bool printGraph();
     bool printData();
+    // The graph tool bar: the active window's graph takes a tool or shows
+    // its full range ("All"). No active window, nothing happens.
+    void selectTool(int tool_mode);
+    void showAll();
     // Graph Setting > Setting of the active recording window: colours, point
     // marks and Y scale of that window alone. True when OK applied them.
     bool graphSettings();

@@ -2,12 +2,14 @@
 
 #include <QToolBar>
 
+class QActionGroup;
+
 namespace md::shell {
 
 // The graph tool bar (dialog bar 103): the tools of the active recording's
 // trend graph. Each button carries its command id as data; "Big" and "Small"
-// exist but are hidden. The buttons stay disabled until recording windows can
-// receive their commands.
+// exist but are hidden. The tool buttons are checkable, one at a time, and
+// show the tool of the active recording window; "All" is a plain command.
 class CControlDlgBar : public QToolBar {
     Q_OBJECT
   public:
@@ -15,10 +17,20 @@ class CControlDlgBar : public QToolBar {
 
     QAction* tool(int command_id) const;
     // Enables or disables every tool at once (they act on the active view).
+    // The FFT tool stays disabled: its analysis dialog is not part of the
+    // program yet.
     void setToolsEnabled(bool enabled);
+    // Checks the button of `tool_mode` (a graph ToolMode); none for 0.
+    void showCurrentTool(int tool_mode);
 
   signals:
-    void toolCommand(int command_id);
+    // A tool button: the active graph takes `tool_mode`.
+    void toolChosen(int tool_mode);
+    // "All": the active graph shows its full range.
+    void showAllChosen();
+
+  private:
+    QActionGroup* tools_;
 };
 
 }  // namespace md::shell

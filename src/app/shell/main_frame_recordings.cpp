@@ -7,6 +7,7 @@
 #include "app/recordings/recording_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/control_dlg_bar.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/recent_file_list.h"
 
@@ -27,12 +28,19 @@ void CMainFrame::connectRecordings() {
     c.action(cmd::kFileNew)->setEnabled(true);
     c.action(cmd::kFileOpen)->setEnabled(true);
 
-    // Save, Save As, Export, Print and the graph settings act on the active recording.
-    connect(w, &RecordingWindows::activeRecordingChanged, this, [&c](bool active) {
+    // The graph tools act on the active recording window's graph.
+    connect(graph_bar_, &CControlDlgBar::toolChosen, w, &RecordingWindows::selectTool);
+    connect(graph_bar_, &CControlDlgBar::showAllChosen, w, &RecordingWindows::showAll);
+
+    // Save, Save As, Export, Print, the graph settings and the graph tools act
+    // on the active recording; the tool bar shows the tool of its graph.
+    connect(w, &RecordingWindows::activeRecordingChanged, this, [this, &c, w](bool active) {
         for (int id : {cmd::kFileSave, cmd::kFileSaveAs, cmd::kExportToExcel, cmd::kPrintGraph,
                        cmd::kPrintData, cmd::kGraphSetting}) {
             c.action(id)->setEnabled(active);
         }
+        graph_bar_->setToolsEnabled(active);
+        graph_bar_->showCurrentTool(w->activeToolMode());
     });
     // `recording` also changes inside a reading (a function change restarts,
     // the point limit stops, a saved reading stops) and when a live window closes.

@@ -1,5 +1,6 @@
-// Graph Setting > Setting of the active recording window: the dialog, then
-// what OK applies to that window's graph and Y scale.
+// The graph commands of the active recording window: the tools of the graph
+// tool bar, and Graph Setting > Setting (the dialog, then what OK applies to
+// that window's graph and Y scale).
 #include "app/graph/graph_dlg.h"
 #include "app/graph/graph_settings.h"
 #include "app/recordings/my_zerip_view.h"
@@ -8,6 +9,23 @@
 #include "core/recordings/y_preset.h"
 
 namespace md::recordings_ui {
+
+int RecordingWindows::activeToolMode() const {
+    const CMyZeripView* view = activeView();
+    return view != nullptr ? view->graph().toolMode() : 0;
+}
+
+void RecordingWindows::selectTool(int tool_mode) {
+    if (CMyZeripView* view = activeView()) {
+        view->graph().setToolMode(tool_mode);
+    }
+}
+
+void RecordingWindows::showAll() {
+    if (CMyZeripView* view = activeView()) {
+        view->graph().showAll();
+    }
+}
 
 bool RecordingWindows::graphSettings() {
     CMyZeripView* view = activeView();
