@@ -2,10 +2,10 @@
 // into the export table of the oscilloscope window, as a workbook or as CSV.
 #include "cli/cli_common.h"
 #include "cli/waveform_json.h"
+#include "core/base/spreadsheet_writer.h"
 #include "core/recordings/file_io.h"
 #include "core/scope/osc_file.h"
 #include "core/scope/scope_export.h"
-#include "core/scope/spreadsheet_writer.h"
 
 #include <CLI/CLI.hpp>
 
@@ -53,11 +53,11 @@ void RunOsc(const OscOptions& options) {
     const std::vector<scope::ExportCell> cells =
         scope::BuildExportCells(record.info, points, options.spectrum);
     if (!options.xlsx.empty()) {
-        scope::WriteXlsxWorkbook(options.xlsx, cells);
+        base::WriteXlsxWorkbook(options.xlsx, cells);
     } else if (options.csv == "-") {
-        std::cout << scope::WriteCsv(cells);
+        std::cout << base::WriteCsv(cells);
     } else {
-        recordings::ReplaceFile(options.csv, scope::WriteCsv(cells));
+        recordings::ReplaceFile(options.csv, base::WriteCsv(cells));
     }
 }
 

@@ -35,6 +35,16 @@ if(NOT xls STREQUAL "fffe5300")  # byte-order mark, then "S" of StartTime
   message(FATAL_ERROR "unexpected .xls start: ${xls}")
 endif()
 
+run(0 convert ${recording} ${WORK}/out.xlsx)
+file(READ ${WORK}/out.xlsx xlsx HEX LIMIT 4)
+if(NOT xlsx STREQUAL "504b0304")  # a zip package
+  message(FATAL_ERROR "unexpected .xlsx start: ${xlsx}")
+endif()
+run(1 convert ${recording} ${WORK}/no-such-folder/out.xlsx)
+if(EXISTS ${WORK}/no-such-folder)
+  message(FATAL_ERROR "a failed export left something behind")
+endif()
+
 run(0 convert ${recording} ${WORK}/out.json)
 file(READ ${WORK}/out.json json)
 string(JSON max_time GET "${json}" maximum_time)

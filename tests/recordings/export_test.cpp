@@ -1,7 +1,12 @@
 #include "core/base/text_encoding.h"
+#include "core/recordings/export_file.h"
 #include "core/recordings/text_export.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../base/xlsx_parts.h"
 
 namespace md {
 namespace {
@@ -65,6 +70,44 @@ TEST(NeutraliseFormula, OnlyFormulaStartsChange) {
     EXPECT_EQ(recordings::NeutraliseFormula("@SUM"), "'@SUM");
     EXPECT_EQ(recordings::NeutraliseFormula("DC+AC(V)"), "DC+AC(V)");
     EXPECT_EQ(recordings::NeutraliseFormula(""), "");
+}
+
+TEST(WorkbookExport, TheRowsOfTheTextWithNumbersAsNumbers) {
+    recordings::CMyZeripDoc doc = OnePoint(1.23456789);
+    doc.point_lists[0].push_back(recordings::CObData{500000, "V", 0, 1, "=1+1", "VDC", 1});
+    const std::vector<base::ExportCell> cells = recordings::ExportWorkbookCells(doc);
+    auto at = [&cells](int row, int column) {
+        for (const base::ExportCell& cell : cells) {
+            if (cell.row == row && cell.column == column) {
+                return cell.value;
+            }
+        }
+        return std::variant<std::int64_t, double, std::string>(std::string("(none)"));
+    };
+    using Value = std::variant<std::int64_t, double, std::string>;
+    EXPECT_EQ(at(1, 1), Value(std::string("StartTime")));
+    EXPECT_EQ(at(2, 2), Value(std::string("1.5000 @ 1/2/25 3:4:5")));
+    EXPECT_EQ(at(4, 2), Value(1.5)) << "the average is a number";
+    EXPECT_EQ(at(6, 5), Value(std::string("DateTime")));
+    EXPECT_EQ(at(7, 1), Value(std::int64_t{1}));
+    EXPECT_EQ(at(7, 3), Value(1.2346)) << "rounded as the text shows it";
+    EXPECT_EQ(at(7, 5), Value(std::string("1/2/25 3:4:5"))) << "times stay texts";
+    EXPECT_EQ(at(8, 3), Value(std::string("OL")));
+    EXPECT_EQ(at(8, 5), Value(std::string("=1+1"))) << "a text cell is never a formula";
+    EXPECT_EQ(at(9, 1), Value(std::string("(none)")));
+    EXPECT_TRUE(recordings::ExportWorkbookCells(recordings::CMyZeripDoc{}).empty());
+}
+
+TEST(WorkbookExport, WritesAnXlsxFileThatASpreadsheetReads) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("export-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".xlsx");
+    ASSERT_EQ(recordings::ExportFormatOfPath(path.string()), recordings::ExportFormat::Xlsx);
+    recordings::WriteExportFile(OnePoint(2.5), recordings::ExportFormat::Xlsx, path.string());
+    const std::string sheet = xlsx_test::ReadZipParts(path.string()).at("xl/worksheets/sheet1.xml");
+    std::filesystem::remove(path);
+    EXPECT_NE(sheet.find("<c r=\"C7\"><v>2.5</v></c>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<c r=\"A7\"><v>1</v></c>"), std::string::npos) << sheet;
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(FilesTest, AnOpenedFileListsItsSubRowsUnderTheirMainRow) {
     EXPECT_EQ(windows_->recordings().recordings().size(), 1u);
 }
 
-TEST_F(FilesTest, ExportWritesTheXlsTextOrCommaSeparatedValues) {
+TEST_F(FilesTest, ExportWritesTheXlsTextAWorkbookOrCommaSeparatedValues) {
     windows_->newRecording();
     EXPECT_FALSE(windows_->exportActive()) << "nothing to export";
     EXPECT_TRUE(dialogs_->suggested_export.isEmpty()) << "no dialog without points";
@@ -170,26 +170,32 @@ TEST_F(FilesTest, ExportWritesTheXlsTextOrCommaSeparatedValues) {
     ASSERT_TRUE(windows_->exportActive());
     EXPECT_EQ(FileBytes(dialogs_->export_target.path),
               QByteArray("ID,Unit,Value,Type,DateTime\r\n1,V,1.2500,VDC,15/12/26 10:00:00\r\n"));
+
+    dialogs_->export_target = {tempPath(QStringLiteral("out.xlsx")),
+                               recordings::ExportFormat::Xlsx};
+    ASSERT_TRUE(windows_->exportActive());
+    EXPECT_TRUE(FileBytes(dialogs_->export_target.path).startsWith("PK")) << "a zip package";
 }
 
 TEST(ExportTargetTest, TheTypedExtensionDecidesTheFormatAndTheFilterOnlyWithoutOne) {
+    using recordings::ExportFormat;
     const struct {
         const char* path;
-        bool csv_filter;
-        recordings::ExportFormat format;
+        ExportFormat filter;
+        ExportFormat format;
     } cases[] = {
-        {"/d/name.csv", false,
-         recordings::ExportFormat::Csv},  // typed over the "Data File(*.xls)" filter
-        {"/d/name.CSV", false, recordings::ExportFormat::Csv},
-        {"/d/name.xls", true, recordings::ExportFormat::Xls},
-        {"/d/name.txt", true, recordings::ExportFormat::Csv},
-        {"/d/name.txt", false, recordings::ExportFormat::Xls},
-        {"/d/name", true, recordings::ExportFormat::Csv},
+        {"/d/name.csv", ExportFormat::Xls, ExportFormat::Csv},  // typed over the ".xls" filter
+        {"/d/name.CSV", ExportFormat::Xls, ExportFormat::Csv},
+        {"/d/name.xls", ExportFormat::Csv, ExportFormat::Xls},
+        {"/d/name.XLSX", ExportFormat::Xls, ExportFormat::Xlsx},
+        {"/d/name.txt", ExportFormat::Csv, ExportFormat::Csv},
+        {"/d/name.txt", ExportFormat::Xlsx, ExportFormat::Xlsx},
+        {"/d/name", ExportFormat::Xls, ExportFormat::Xls},
     };
     for (const auto& c : cases) {
         const recordings_ui::RecordingDialogs::ExportTarget target =
-            recordings_ui::ExportTargetFor(QString::fromLatin1(c.path), c.csv_filter);
-        EXPECT_EQ(target.format, c.format) << c.path << " csv filter " << c.csv_filter;
+            recordings_ui::ExportTargetFor(QString::fromLatin1(c.path), c.filter);
+        EXPECT_EQ(target.format, c.format) << c.path;
         EXPECT_EQ(target.path, QString::fromLatin1(c.path));
     }
 }

@@ -1,11 +1,7 @@
 #include "core/scope/scope_export.h"
-#include "core/scope/spreadsheet_writer.h"
-
-#include "xlsx_parts.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,48 +83,6 @@ TEST(ScopeExport, SpectrumCellsCarryBinFrequencies) {
     const std::vector<ExportCell> unknown = BuildExportCells(record.info, data, true);
     EXPECT_FALSE(Find(unknown, 18, 4));
     EXPECT_TRUE(Find(unknown, 18, 3));
-}
-
-TEST(ScopeExport, CsvQuotesOnlyWhatNeedsIt) {
-    const std::vector<ExportCell> cells{
-        {1, 1, "DateTime"}, {1, 3, "a,b"}, {2, 2, "say \"hi\""}, {3, 1, std::int64_t{7}}};
-    EXPECT_EQ(WriteCsv(cells), "DateTime,,\"a,b\"\r\n,\"say \"\"hi\"\"\",\r\n7,,\r\n");
-}
-
-class XlsxWorkbook : public ::testing::Test {
-  protected:
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_ =
-        std::filesystem::temp_directory_path() /
-        ("scope-export-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-};
-
-TEST_F(XlsxWorkbook, OneSheetWithNumbersAndTexts) {
-    std::filesystem::create_directories(dir_);
-    const std::string path = (dir_ / "capture.xlsx").string();
-    std::vector<double> data{0.5, -1.25};
-    WriteXlsxWorkbook(path, BuildExportCells(RecCapture(), data, false));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
-
-    const auto parts = testing::ReadZipParts(path);
-    const std::string& workbook = parts.at("xl/workbook.xml");
-    EXPECT_NE(workbook.find("name=\"DataSheet\""), std::string::npos);
-    EXPECT_EQ(workbook.find("<sheet ", workbook.find("<sheet ") + 1), std::string::npos);
-    const std::string& sheet = parts.at("xl/worksheets/sheet1.xml");
-    // The ID is a number cell; the value text is a shared string.
-    EXPECT_NE(sheet.find("<c r=\"A9\"><v>2</v></c>"), std::string::npos) << sheet;
-    EXPECT_NE(sheet.find("<c r=\"C9\" t=\"s\">"), std::string::npos) << sheet;
-    const std::string& strings = parts.at("xl/sharedStrings.xml");
-    EXPECT_NE(strings.find("<t>-1.2500</t>"), std::string::npos);
-    EXPECT_NE(strings.find("<t>07/14/2020  09:30:05</t>"), std::string::npos);
-}
-
-TEST_F(XlsxWorkbook, UnwritablePathThrowsAndLeavesNothing) {
-    const std::string path = (dir_ / "missing-folder" / "capture.xlsx").string();
-    EXPECT_THROW(WriteXlsxWorkbook(path, BuildExportCells(RecCapture(), {}, false)),
-                 std::runtime_error);
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
 }  // namespace

@@ -13,7 +13,34 @@ namespace md::recordings_ui {
 
 const QString FileDialogs::kRecordingFilter = QStringLiteral("Data Files(*.mLog)");
 const QString FileDialogs::kExportFilter = QStringLiteral("Data File(*.xls)");
+const QString FileDialogs::kWorkbookFilter = QStringLiteral("Excel Workbook(*.xlsx)");
 const QString FileDialogs::kCsvFilter = QStringLiteral("CSV File(*.csv)");
+
+namespace {
+
+// The export filters in the order the dialog offers them, with their formats
+// and the suffix each adds to a name typed without one.
+struct ExportFilter {
+    const QString& filter;
+    recordings::ExportFormat format;
+    const char* suffix;
+};
+
+const ExportFilter& ExportFilterOf(const QString& filter) {
+    static const ExportFilter kFilters[] = {
+        {FileDialogs::kExportFilter, recordings::ExportFormat::Xls, "xls"},
+        {FileDialogs::kWorkbookFilter, recordings::ExportFormat::Xlsx, "xlsx"},
+        {FileDialogs::kCsvFilter, recordings::ExportFormat::Csv, "csv"},
+    };
+    for (const ExportFilter& entry : kFilters) {
+        if (entry.filter == filter) {
+            return entry;
+        }
+    }
+    return kFilters[0];
+}
+
+}  // namespace
 
 QString FileDialogs::openRecordingPath() {
     return QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), QString(),
@@ -27,27 +54,27 @@ QString FileDialogs::saveRecordingPath(const QString& suggested) {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-RecordingDialogs::ExportTarget ExportTargetFor(const QString& path, bool csv_filter_chosen) {
+RecordingDialogs::ExportTarget ExportTargetFor(const QString& path,
+                                               recordings::ExportFormat filter_format) {
     const std::optional<recordings::ExportFormat> typed =
         recordings::ExportFormatOfPath(QFile::encodeName(path).toStdString());
-    return {path, typed.value_or(csv_filter_chosen ? recordings::ExportFormat::Csv
-                                                   : recordings::ExportFormat::Xls)};
+    return {path, typed.value_or(filter_format)};
 }
 
 RecordingDialogs::ExportTarget FileDialogs::exportPath(const QString& suggested) {
     QFileDialog dialog(parent_, QStringLiteral("Export To Excel"), suggested,
-                       kExportFilter + QStringLiteral(";;") + kCsvFilter);
+                       QStringList{kExportFilter, kWorkbookFilter, kCsvFilter}.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("xls"));
     // The suffix follows the chosen kind of file.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
-        dialog.setDefaultSuffix(f == kCsvFilter ? QStringLiteral("csv") : QStringLiteral("xls"));
+        dialog.setDefaultSuffix(QString::fromLatin1(ExportFilterOf(f).suffix));
     });
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
     return ExportTargetFor(dialog.selectedFiles().value(0),
-                           dialog.selectedNameFilter() == kCsvFilter);
+                           ExportFilterOf(dialog.selectedNameFilter()).format);
 }
 
 void FileDialogs::showError(const QString& text) {

@@ -64,13 +64,15 @@ class RecordingDialogs {
 
 // Where an export goes and in which format: the extension the user typed,
 // when it is one of ours, decides; the chosen filter only when there is none.
-RecordingDialogs::ExportTarget ExportTargetFor(const QString& path, bool csv_filter_chosen);
+RecordingDialogs::ExportTarget ExportTargetFor(const QString& path,
+                                               recordings::ExportFormat filter_format);
 
 // File dialogs and message boxes over `parent`.
 class FileDialogs : public RecordingDialogs {
   public:
     static const QString kRecordingFilter;  // "Data Files(*.mLog)"
     static const QString kExportFilter;     // "Data File(*.xls)"
+    static const QString kWorkbookFilter;   // a real workbook, numbers as numbers
     static const QString kCsvFilter;
 
     explicit FileDialogs(QWidget* parent) : parent_(parent) {}

@@ -11,10 +11,10 @@
 #include "app/recordings/child_frame.h"
 #include "app/recordings/recording_dialogs.h"
 #include "app/recordings/recording_windows.h"
+#include "core/recordings/export_file.h"
 #include "core/recordings/file_io.h"
 #include "core/recordings/journal.h"
 #include "core/recordings/mlog_archive.h"
-#include "core/recordings/text_export.h"
 
 namespace md::recordings_ui {
 namespace {
@@ -143,8 +143,7 @@ bool RecordingWindows::exportActive() {
     }
     try {
         const WaitCursor wait;
-        recordings::ReplaceFile(NativePath(target.path),
-                                recordings::ExportText(recording->doc, target.format));
+        recordings::WriteExportFile(recording->doc, target.format, NativePath(target.path));
     } catch (const std::exception& error) {
         dialogs_->showError(QString::fromStdString(error.what()));
         return false;

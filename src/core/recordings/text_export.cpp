@@ -1,6 +1,7 @@
 #include "core/recordings/text_export.h"
 
 #include "core/base/format_text.h"
+#include "core/base/spreadsheet_writer.h"
 #include "core/base/text_encoding.h"
 #include "core/recordings/view_texts.h"
 
@@ -13,21 +14,6 @@ namespace {
 
 std::string ValueCell(double value) {
     return IsOverload(value, OverloadRule::Exact) ? std::string("OL") : Fixed4(value);
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') {
-            quoted.push_back('"');
-        }
-        quoted.push_back(c);
-    }
-    quoted.push_back('"');
-    return quoted;
 }
 
 }  // namespace
@@ -71,10 +57,10 @@ std::string ExportCsv(const CMyZeripDoc& doc) {
     int id = 0;
     for (const CObData& p : doc.list0()) {
         csv += base::FormatText("%d", ++id);
-        csv += "," + CsvField(NeutraliseFormula(p.unit));
+        csv += "," + base::CsvField(NeutraliseFormula(p.unit));
         csv += "," + ValueCell(p.value);
-        csv += "," + CsvField(NeutraliseFormula(p.function));
-        csv += "," + CsvField(NeutraliseFormula(p.time)) + "\r\n";
+        csv += "," + base::CsvField(NeutraliseFormula(p.function));
+        csv += "," + base::CsvField(NeutraliseFormula(p.time)) + "\r\n";
     }
     return csv;
 }
@@ -88,6 +74,9 @@ std::optional<ExportFormat> ExportFormatOfPath(const std::string& path) {
     }
     if (extension == ".csv") {
         return ExportFormat::Csv;
+    }
+    if (extension == ".xlsx") {
+        return ExportFormat::Xlsx;
     }
     return std::nullopt;
 }

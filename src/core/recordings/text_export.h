@@ -18,13 +18,14 @@ std::string ExportXls(const CMyZeripDoc& doc);
 // (RFC 4180 quoting), for tools that do not read UTF-16 text.
 std::string ExportCsv(const CMyZeripDoc& doc);
 
-enum class ExportFormat { Xls, Csv };
+// The ".xls" text, CSV, or a real ".xlsx" workbook (export_file.h).
+enum class ExportFormat { Xls, Csv, Xlsx };
 
-// The export format a file name asks for by its extension (".xls" or ".csv",
-// in any case); nothing for another extension or none.
+// The export format a file name asks for by its extension (".xls", ".csv" or
+// ".xlsx", in any case); nothing for another extension or none.
 std::optional<ExportFormat> ExportFormatOfPath(const std::string& path);
 
-// `doc` exported in `format`.
+// `doc` exported in one of the two text formats (Xls or Csv).
 std::string ExportText(const CMyZeripDoc& doc, ExportFormat format);
 
 // A text cell that a spreadsheet would take for a formula (it starts with

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/spreadsheet_writer.h"
 #include "core/scope/waveform_record.h"
 
 #include <cstdint>
@@ -10,14 +11,8 @@
 
 namespace md::scope {
 
-// One cell of the oscilloscope export, rows and columns counted from 1: a whole
-// number or a text.
-struct ExportCell {
-    int row = 1;
-    int column = 1;
-    std::variant<std::int64_t, std::string> value;
-    bool operator==(const ExportCell&) const = default;
-};
+// The oscilloscope export's cells are spreadsheet cells.
+using base::ExportCell;
 
 // The cells of the export of what the oscilloscope window shows: the header
 // block in rows 1..7, then one row per shown point from row 8 (ID as a number,

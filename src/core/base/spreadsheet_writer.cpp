@@ -1,15 +1,16 @@
-#include "core/scope/spreadsheet_writer.h"
+#include "core/base/spreadsheet_writer.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
-namespace md::scope {
+namespace md::base {
 
 namespace {
 
@@ -23,8 +24,10 @@ void WriteCell(lxw_worksheet* sheet, const ExportCell& cell, const std::string& 
     const auto row = static_cast<lxw_row_t>(cell.row - 1);
     const auto column = static_cast<lxw_col_t>(cell.column - 1);
     lxw_error error = LXW_NO_ERROR;
-    if (const auto* number = std::get_if<std::int64_t>(&cell.value)) {
-        error = worksheet_write_number(sheet, row, column, static_cast<double>(*number), nullptr);
+    if (const auto* whole = std::get_if<std::int64_t>(&cell.value)) {
+        error = worksheet_write_number(sheet, row, column, static_cast<double>(*whole), nullptr);
+    } else if (const auto* number = std::get_if<double>(&cell.value)) {
+        error = worksheet_write_number(sheet, row, column, *number, nullptr);
     } else {
         error = worksheet_write_string(sheet, row, column,
                                        std::get<std::string>(cell.value).c_str(), nullptr);
@@ -34,20 +37,38 @@ void WriteCell(lxw_worksheet* sheet, const ExportCell& cell, const std::string& 
     }
 }
 
+// The shortest text that reads back as the same number.
+std::string NumberText(double number) {
+    char text[32];
+    const std::to_chars_result end = std::to_chars(std::begin(text), std::end(text), number);
+    return std::string(text, end.ptr);
+}
+
+std::string CsvText(const ExportCell& cell) {
+    if (const auto* whole = std::get_if<std::int64_t>(&cell.value)) {
+        return std::to_string(*whole);
+    }
+    if (const auto* number = std::get_if<double>(&cell.value)) {
+        return NumberText(*number);
+    }
+    return CsvField(std::get<std::string>(cell.value));
+}
+
+}  // namespace
+
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         return text;
     }
     std::string quoted = "\"";
     for (char c : text) {
-        if (c == '"')
+        if (c == '"') {
             quoted += '"';
+        }
         quoted += c;
     }
     return quoted + '"';
 }
-
-}  // namespace
 
 void WriteXlsxWorkbook(const std::string& path, std::span<const ExportCell> cells) {
     for (const ExportCell& cell : cells) {
@@ -97,9 +118,7 @@ std::string WriteCsv(std::span<const ExportCell> cells) {
     int rows = 0;
     int columns = 0;
     for (const ExportCell& cell : cells) {
-        const auto* number = std::get_if<std::int64_t>(&cell.value);
-        grid[{cell.row, cell.column}] =
-            number ? std::to_string(*number) : CsvField(std::get<std::string>(cell.value));
+        grid[{cell.row, cell.column}] = CsvText(cell);
         rows = std::max(rows, cell.row);
         columns = std::max(columns, cell.column);
     }
@@ -117,4 +136,4 @@ std::string WriteCsv(std::span<const ExportCell> cells) {
     return text;
 }
 
-}  // namespace md::scope
+}  // namespace md::base

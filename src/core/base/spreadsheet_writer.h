@@ -1,11 +1,20 @@
 #pragma once
 
-#include "core/scope/scope_export.h"
-
+#include <cstdint>
 #include <span>
 #include <string>
+#include <variant>
 
-namespace md::scope {
+namespace md::base {
+
+// One cell of an exported sheet, rows and columns counted from 1: a whole
+// number, a number or a text.
+struct ExportCell {
+    int row = 1;
+    int column = 1;
+    std::variant<std::int64_t, double, std::string> value;
+    bool operator==(const ExportCell&) const = default;
+};
 
 // Writes the cells into a new ".xlsx" workbook with one sheet, "DataSheet":
 // numbers as numbers, texts as texts. The workbook is built beside `path` and
@@ -13,9 +22,13 @@ namespace md::scope {
 // std::runtime_error with a readable message.
 void WriteXlsxWorkbook(const std::string& path, std::span<const ExportCell> cells);
 
+// `text` as one comma-separated field: quoted (quotes doubled) when it holds a
+// comma, a quote or a line break.
+std::string CsvField(const std::string& text);
+
 // The same cells as comma-separated text (RFC 4180: CRLF line ends, fields
 // with commas, quotes or line breaks quoted), one line per row up to the last
 // used row, as many fields as the widest row.
 std::string WriteCsv(std::span<const ExportCell> cells);
 
-}  // namespace md::scope
+}  // namespace md::base

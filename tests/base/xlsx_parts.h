@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace md::scope::testing {
+namespace md::xlsx_test {
 
 inline std::map<std::string, std::string> ReadZipParts(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -57,4 +57,4 @@ inline std::map<std::string, std::string> ReadZipParts(const std::string& path) 
     return parts;
 }
 
-}  // namespace md::scope::testing
+}  // namespace md::xlsx_test
