@@ -216,5 +216,19 @@ TEST_F(GraphTools, AnFftDragSelectsThePointsBetweenItsEnds) {
     EXPECT_FALSE(graph().zoomed());
 }
 
+TEST_F(GraphTools, EachToolShowsItsOwnCursorAndShowKeepsThePreviousOne) {
+    QList<QImage> seen;
+    for (int tool : {CGraphDlg::Rect, CGraphDlg::YBig, CGraphDlg::XBig, CGraphDlg::Move,
+                     CGraphDlg::Big, CGraphDlg::Small, CGraphDlg::Fft}) {
+        graph().setToolMode(tool);
+        const QImage picture = graph().cursor().pixmap().toImage();
+        ASSERT_FALSE(picture.isNull()) << tool;
+        EXPECT_FALSE(seen.contains(picture)) << "tool " << tool << " looks like another";
+        seen.append(picture);
+    }
+    graph().setToolMode(CGraphDlg::Show);
+    EXPECT_EQ(graph().cursor().pixmap().toImage(), seen.back());
+}
+
 }  // namespace
 }  // namespace md
