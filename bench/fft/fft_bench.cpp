@@ -1,16 +1,26 @@
-// The worst case of the analysis dialog: the averaged power spectrum with
-// N = 2048 and S = 512 segments (L = 1,040,400 input values). The twiddle table
-// is built once by the first run and reused by every transform after it.
-#include "core/fft/fft_spectra.h"
-#include "core/fft/fft_transform.h"
+// The transform and the worst case of the analysis dialog (the averaged power
+// spectrum with N = 2048 and S = 512 segments, L = 1,040,400 input values),
+// each measured side by side with FFTW's single-precision transform doing the
+// same work; the run ends with the two ratios. The twiddle table (and FFTW's
+// plan) is made once, before the timing.
+#include <fftw3.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "core/fft/fft_spectra.h"
+#include "core/fft/fft_transform.h"
+
 namespace {
+
+constexpr int kSize = 2048;
+constexpr int kSegments = 512;
 
 std::vector<double> RecordedValues(std::size_t count) {
     std::mt19937 random(7);
@@ -22,20 +32,30 @@ std::vector<double> RecordedValues(std::size_t count) {
     return values;
 }
 
-void BM_PowerSpectrumWorstCase(benchmark::State& state) {
-    const md::fft::SpectrumSettings settings{2048, md::fft::FftWindow::BlackmanHarris, true, 512};
-    const auto values = RecordedValues(md::fft::PowerInputLength(2048, 512));
-    md::fft::FftAnalysis analysis;
-    for (auto _ : state) {
-        analysis.run(values, settings);
-        benchmark::DoNotOptimize(analysis.powerSpectrum().data());
+// FFTW's in-place forward transform of one size, planned with FFTW_PATIENT (its best plan).
+class FftwPlan {
+  public:
+    explicit FftwPlan(int n)
+        : data_(fftwf_alloc_complex(static_cast<std::size_t>(n))),
+          plan_(fftwf_plan_dft_1d(n, data_, data_, FFTW_FORWARD, FFTW_PATIENT)) {}
+    ~FftwPlan() {
+        fftwf_destroy_plan(plan_);
+        fftwf_free(data_);
     }
-}
-BENCHMARK(BM_PowerSpectrumWorstCase)->Unit(benchmark::kMillisecond);
+    FftwPlan(const FftwPlan&) = delete;
+    FftwPlan& operator=(const FftwPlan&) = delete;
+
+    fftwf_complex* data() { return data_; }
+    void execute() { fftwf_execute(plan_); }
+
+  private:
+    fftwf_complex* data_;
+    fftwf_plan plan_;
+};
 
 void BM_RunFft2048(benchmark::State& state) {
     md::fft::FftTransform fft;
-    std::vector<md::fft::Sample> block(2048);
+    std::vector<md::fft::Sample> block(kSize);
     const auto values = RecordedValues(block.size());
     for (auto _ : state) {
         for (std::size_t i = 0; i < block.size(); ++i) {
@@ -47,4 +67,99 @@ void BM_RunFft2048(benchmark::State& state) {
 }
 BENCHMARK(BM_RunFft2048)->Unit(benchmark::kMicrosecond);
 
+void BM_Fftw2048(benchmark::State& state) {
+    FftwPlan plan(kSize);
+    const auto values = RecordedValues(kSize);
+    for (auto _ : state) {
+        for (int i = 0; i < kSize; ++i) {
+            plan.data()[i][0] = static_cast<float>(values[static_cast<std::size_t>(i)]);
+            plan.data()[i][1] = 0.0f;
+        }
+        plan.execute();
+        benchmark::DoNotOptimize(plan.data());
+    }
+}
+BENCHMARK(BM_Fftw2048)->Unit(benchmark::kMicrosecond);
+
+void BM_PowerSpectrumWorstCase(benchmark::State& state) {
+    const md::fft::SpectrumSettings settings{kSize, md::fft::FftWindow::BlackmanHarris, true,
+                                             kSegments};
+    const auto values = RecordedValues(md::fft::PowerInputLength(kSize, kSegments));
+    md::fft::FftAnalysis analysis;
+    for (auto _ : state) {
+        analysis.run(values, settings);
+        benchmark::DoNotOptimize(analysis.powerSpectrum().data());
+    }
+}
+BENCHMARK(BM_PowerSpectrumWorstCase)->Unit(benchmark::kMillisecond);
+
+// The same power spectrum with FFTW doing the transforms: the same input
+// copy, window weights, power sums and decibels around them.
+void BM_FftwPowerSpectrumWorstCase(benchmark::State& state) {
+    const std::size_t n = kSize;
+    const auto values = RecordedValues(md::fft::PowerInputLength(kSize, kSegments));
+    const std::vector<double> weights =
+        md::fft::WindowWeights(md::fft::FftWindow::BlackmanHarris, n);
+    FftwPlan plan(kSize);
+    std::vector<double> power(n);
+    const double inverse_norm = 1.0 / (static_cast<double>(n) * static_cast<double>(n));
+    for (auto _ : state) {
+        std::fill(power.begin(), power.end(), 0.0);
+        for (int s = 0; s < kSegments; ++s) {
+            const double* segment = values.data() + static_cast<std::size_t>(s) * (n - 16);
+            for (std::size_t j = 0; j < n; ++j) {
+                plan.data()[j][0] = static_cast<float>(static_cast<float>(segment[j]) * weights[j]);
+                plan.data()[j][1] = 0.0f;
+            }
+            plan.execute();
+            for (std::size_t j = 0; j < n; ++j) {
+                const double re = plan.data()[j][0];
+                const double im = plan.data()[j][1];
+                power[j] += (re * re + im * im) * inverse_norm;
+            }
+        }
+        for (std::size_t k = 0; k < n / 2; ++k) {
+            power[k] = 10.0 * std::log10(std::max(power[k] / kSegments, 1e-14));
+        }
+        benchmark::DoNotOptimize(power.data());
+    }
+}
+BENCHMARK(BM_FftwPowerSpectrumWorstCase)->Unit(benchmark::kMillisecond);
+
+// Prints the console report and keeps each benchmark's CPU time per
+// iteration, so that the ratios can follow.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                cpu_[run.benchmark_name()] =
+                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+    }
+    void printRatio(const std::string& ours, const std::string& reference) const {
+        const auto a = cpu_.find(ours);
+        const auto b = cpu_.find(reference);
+        if (a != cpu_.end() && b != cpu_.end() && b->second > 0) {
+            std::printf("ratio %s / %s = %.2f\n", ours.c_str(), reference.c_str(),
+                        a->second / b->second);
+        }
+    }
+
+  private:
+    std::map<std::string, double> cpu_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_RunFft2048", "BM_Fftw2048");
+    reporter.printRatio("BM_PowerSpectrumWorstCase", "BM_FftwPowerSpectrumWorstCase");
+    benchmark::Shutdown();
+    return 0;
+}

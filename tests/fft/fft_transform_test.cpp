@@ -123,7 +123,7 @@ TEST_P(FftAgainstDft, RandomDataAgreesToSinglePrecision) {
     EXPECT_LT(relative, 2.0 * m * 1.2e-7) << "N = " << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes32To2048, FftAgainstDft, ::testing::Range(5, 12));
+INSTANTIATE_TEST_SUITE_P(Sizes2To2048, FftAgainstDft, ::testing::Range(1, 12));
 
 }  // namespace
 }  // namespace md::fft

@@ -41,10 +41,11 @@ FftAnalysis::FftAnalysis()
       power_spectrum_(kMaxSize) {}
 
 void FftAnalysis::clearBuffers() {
+    // The power input (8 MB) is cleared by the power spectrum, as far as it
+    // reads it: nothing reads beyond that.
     std::fill(work_.begin(), work_.end(), Sample{});
     std::fill(magnitudes_.begin(), magnitudes_.end(), 0.0);
     std::fill(spectrum_.begin(), spectrum_.end(), 0.0);
-    std::fill(power_input_.begin(), power_input_.end(), 0.0);
     std::fill(power_spectrum_.begin(), power_spectrum_.end(), 0.0);
 }
 
@@ -89,30 +90,35 @@ void FftAnalysis::runPowerSpectrum(std::span<const double> selection,
     const std::size_t n = static_cast<std::size_t>(settings.size);
     const std::size_t length =
         static_cast<std::size_t>(PowerInputLength(settings.size, settings.segments));
-    std::copy_n(selection.begin(), std::min(selection.size(), length), power_input_.begin());
+    const std::size_t loaded = std::min(selection.size(), length);
+    std::copy_n(selection.begin(), loaded, power_input_.begin());
+    std::fill(power_input_.begin() + static_cast<std::ptrdiff_t>(loaded),
+              power_input_.begin() + static_cast<std::ptrdiff_t>(length), 0.0);
     input_maximum_ = kMaximumFloor;
     for (std::size_t i = 0; i < length; ++i) {
         input_maximum_ = std::max(input_maximum_, std::abs(power_input_[i]));
     }
 
     const std::span<Sample> block(work_.data(), n);
-    const double norm = static_cast<double>(n) * static_cast<double>(n);
+    // N^2 is a power of two: multiplying by its inverse gives exactly the
+    // quotient, without a division per bin.
+    const double inverse_norm = 1.0 / (static_cast<double>(n) * static_cast<double>(n));
     const std::size_t hop = n - kOverlap;
     const std::vector<double> weights = WindowWeights(settings.window, n);
     const bool weighted = settings.window != FftWindow::None;
     for (int s = 0; s < settings.segments; ++s) {
         const double* segment = power_input_.data() + static_cast<std::size_t>(s) * hop;
+        // The samples as single-precision floats, then weighted (one pass;
+        // the same arithmetic as ApplyWeights after the copy).
         for (std::size_t j = 0; j < n; ++j) {
-            block[j] = Sample(static_cast<float>(segment[j]), 0.0f);
-        }
-        if (weighted) {
-            ApplyWeights(weights, block);
+            const float sample = static_cast<float>(segment[j]);
+            block[j] = Sample(weighted ? static_cast<float>(sample * weights[j]) : sample, 0.0f);
         }
         transform_.RunFft(block, m);
         for (std::size_t j = 0; j < n; ++j) {
             const double re = block[j].real();
             const double im = block[j].imag();
-            power_spectrum_[j] += (re * re + im * im) / norm;
+            power_spectrum_[j] += (re * re + im * im) * inverse_norm;
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <complex>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,9 @@ using Sample = std::complex<float>;
 // In-place radix-2 FFT (decimation in frequency) with a cache of twiddle
 // factors. The table is built for one size and reused for every following
 // transform of that size, so the averaged power spectrum pays for it once.
+// The last two stages need no multiplication and run together, writing their
+// results straight to their bit-reversed places; each stage reads its factors
+// in order, two butterflies at a time.
 //
 // The cache belongs to the object rather than to the process: whoever runs
 // transforms (the analysis dialog, the command line) owns one engine.
@@ -35,8 +39,12 @@ class FftTransform {
 
     int cached_m_ = 0;
     int table_builds_ = 0;
-    // W[k] = exp(-j*2*pi*(k+1)/N), k = 0 .. N/2 - 2.
-    std::vector<Sample> twiddles_;
+    // The twiddle factors of the stages that multiply, stage after stage in
+    // the order the stages read them; the bit reversal of every fourth
+    // position; the buffer the last stages write the reordered result into.
+    std::vector<float> stage_twiddles_;
+    std::vector<std::uint32_t> reversal_;
+    std::vector<Sample> reordered_;
 };
 
 }  // namespace md::fft
