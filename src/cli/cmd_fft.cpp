@@ -55,10 +55,8 @@ void RunFftCommand(const FftOptions& options) {
     if (options.first >= options.last) {
         throw InputError("--first must come before --last");
     }
-    std::vector<double> selection;
-    for (long long i = options.first; i <= options.last; ++i) {
-        selection.push_back(points[static_cast<std::size_t>(i)].value);
-    }
+    const std::vector<double> selection =
+        doc.values(static_cast<std::size_t>(options.first), static_cast<std::size_t>(options.last));
     const fft::SpectrumSettings settings{options.size, kWindows.at(options.window),
                                          !options.magnitude, options.segments};
 

@@ -131,25 +131,6 @@ QImage DrawExpectedLcd(const std::function<void(display::LcdScreen&)>& draw) {
     return screen.finish();
 }
 
-int DifferingPixels(const QImage& actual, const QImage& expected, const QRect& area,
-                    int tolerance) {
-    const QImage a = actual.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = expected.convertToFormat(QImage::Format_ARGB32);
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int worst =
-                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            if (worst > tolerance)
-                ++count;
-        }
-    }
-    return count;
-}
-
 QRect BoundingBoxOf(const QImage& image, const QColor& colour) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     QRect box;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "../image_compare.h"
+
 namespace md::display {
 class LcdScreen;
 }  // namespace md::display
@@ -35,11 +37,6 @@ QImage LcdOf(display::CLeftDlg& panel);
 // An LCD of the panel's size on which `draw` paints, with the panel's artwork and
 // fonts; used to build what a region of a screen must look like.
 QImage DrawExpectedLcd(const std::function<void(display::LcdScreen&)>& draw);
-
-// Number of pixels in `area` where the two images differ by more than `tolerance`
-// in any colour channel.
-int DifferingPixels(const QImage& actual, const QImage& expected, const QRect& area,
-                    int tolerance = 0);
 
 // Bounding box of the pixels of `image` that are exactly `colour`.
 QRect BoundingBoxOf(const QImage& image, const QColor& colour);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/graph/graph_settings.h"
 #include "app/recordings/recording_dialogs.h"
@@ -24,6 +25,8 @@ struct ScriptedDialogs : recordings_ui::RecordingDialogs {
     QStringList errors;
     QStringList offered;
     QList<QStringList> asked_before_closing;
+    QList<std::pair<int, int>> spectra_asked;  // the FFT analyses opened
+    QString spectrum_folder;
 
     QString openRecordingPath() override { return open_path; }
     QString saveRecordingPath(const QString& suggested) override {
@@ -52,6 +55,11 @@ struct ScriptedDialogs : recordings_ui::RecordingDialogs {
     // The settings OK gives; nothing is the user cancelling.
     std::optional<graph::GraphSettings> graph_settings;
     int graph_settings_asked = 0;
+    void analyseSpectrum(const recordings::CMyZeripDoc&, int first, int last,
+                         const QString& folder) override {
+        spectra_asked << std::make_pair(first, last);
+        spectrum_folder = folder;
+    }
     bool editGraphSettings(graph::GraphSettings& settings, const recordings::CMyZeripDoc&,
                            const graph::AxisSet&) override {
         ++graph_settings_asked;

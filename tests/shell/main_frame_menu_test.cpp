@@ -212,7 +212,7 @@ TEST_F(MainFrameMenuTest, GraphToolsActOnTheActiveRecordingWindow) {
     ASSERT_EQ(area->subWindowList().size(), 2);
     EXPECT_TRUE(bar->tool(shell::cmd::kToolMove)->isEnabled());
     EXPECT_TRUE(bar->tool(shell::cmd::kToolAll)->isEnabled());
-    EXPECT_FALSE(bar->tool(shell::cmd::kToolFft)->isEnabled()) << "comes with the FFT dialog";
+    EXPECT_TRUE(bar->tool(shell::cmd::kToolFft)->isEnabled());
     EXPECT_TRUE(bar->tool(shell::cmd::kToolRect)->isChecked()) << "a new graph starts with Rect";
 
     bar->tool(shell::cmd::kToolMove)->trigger();

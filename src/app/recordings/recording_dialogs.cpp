@@ -1,5 +1,6 @@
 #include "app/recordings/recording_dialogs.h"
 
+#include "app/fft/fft_dlg.h"
 #include "app/graph/color_setting.h"
 
 #include <QFile>
@@ -8,6 +9,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <memory>
+#include <new>
 
 namespace md::recordings_ui {
 
@@ -121,6 +125,20 @@ bool FileDialogs::editGraphSettings(graph::GraphSettings& settings,
     }
     settings = dialog.settings();
     return true;
+}
+
+void FileDialogs::analyseSpectrum(const recordings::CMyZeripDoc& doc, int first, int last,
+                                  const QString& folder) {
+    std::unique_ptr<fft_ui::CFFTDlg> dialog;
+    try {
+        dialog = std::make_unique<fft_ui::CFFTDlg>(doc, first, last, folder, parent_);
+    } catch (const std::bad_alloc&) {
+        // The analysis buffers are obtained together: one message, no dialog.
+        QMessageBox::warning(parent_, QString(),
+                             QString::fromLatin1(fft::kAllocationFailedMessage));
+        return;
+    }
+    dialog->exec();
 }
 
 bool FileDialogs::printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {

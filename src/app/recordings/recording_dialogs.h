@@ -60,6 +60,11 @@ class RecordingDialogs {
     virtual bool editGraphSettings(graph::GraphSettings& settings,
                                    const recordings::CMyZeripDoc& doc,
                                    const graph::AxisSet& axes) = 0;
+
+    // "FFT Analysis" of the points `first` < `last` of `doc`, modal; a saved
+    // spectrum goes to `folder` unless the user chooses another.
+    virtual void analyseSpectrum(const recordings::CMyZeripDoc& doc, int first, int last,
+                                 const QString& folder) = 0;
 };
 
 // Where an export goes and in which format: the extension the user typed,
@@ -87,6 +92,8 @@ class FileDialogs : public RecordingDialogs {
     bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     bool editGraphSettings(graph::GraphSettings& settings, const recordings::CMyZeripDoc& doc,
                            const graph::AxisSet& axes) override;
+    void analyseSpectrum(const recordings::CMyZeripDoc& doc, int first, int last,
+                         const QString& folder) override;
 
   private:
     QWidget* parent_;

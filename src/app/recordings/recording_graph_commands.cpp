@@ -1,6 +1,10 @@
-// The graph commands of the active recording window: the tools of the graph
-// tool bar, and Graph Setting > Setting (the dialog, then what OK applies to
+// The graph commands of the recording windows: the tools of the graph tool
+// bar, the FFT analysis of the range the FFT tool selects, and Graph
+// Setting > Setting (the dialog, then what OK applies to
 // that window's graph and Y scale).
+#include <QDir>
+#include <QFileInfo>
+
 #include "app/graph/graph_dlg.h"
 #include "app/graph/graph_settings.h"
 #include "app/recordings/my_zerip_view.h"
@@ -19,6 +23,19 @@ void RecordingWindows::selectTool(int tool_mode) {
     if (CMyZeripView* view = activeView()) {
         view->graph().setToolMode(tool_mode);
     }
+}
+
+void RecordingWindows::analyseSpectrum(recordings::RecordingId id, qint64 first, qint64 last) {
+    const recordings::Recording* recording = set_.find(id);
+    if (recording == nullptr || first < 0 || first >= last ||
+        last >= static_cast<qint64>(recording->doc.list0().size())) {
+        return;
+    }
+    // A spectrum is saved beside the recording's file, or in the home folder.
+    const QString file = pathOf(id);
+    const QString folder = file.isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath();
+    dialogs_->analyseSpectrum(recording->doc, static_cast<int>(first), static_cast<int>(last),
+                              folder);
 }
 
 void RecordingWindows::showAll() {

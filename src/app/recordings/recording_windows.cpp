@@ -154,6 +154,8 @@ void RecordingWindows::onRecordingOpened(const recordings::Recording& recording)
             r->view.zoomed = zoomed;  // a zoomed graph keeps its Y range
         }
     });
+    connect(&view->graph(), &graph::CGraphDlg::fftRangeSelected, this,
+            [this, id](qint64 first, qint64 last) { analyseSpectrum(id, first, last); });
     view->copyGraphButton().setEnabled(true);
     connect(&view->copyGraphButton(), &QPushButton::clicked, this, [this, view] {
         // The empty graph of a recording without points is copied too.

@@ -127,6 +127,8 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void onActivate(const recordings::Recording& recording) override;
 
     CMyZeripView* viewOf(recordings::RecordingId id) const;
+    // The FFT tool chose the points `first` .. `last` of a recording's graph.
+    void analyseSpectrum(recordings::RecordingId id, qint64 first, qint64 last);
     recordings::Recording* activeRecording();
     // A recording window asks before it closes with points never saved.
     bool confirmClose(recordings::RecordingId id);

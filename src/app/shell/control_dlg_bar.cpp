@@ -69,7 +69,7 @@ QAction* CControlDlgBar::tool(int command_id) const {
 
 void CControlDlgBar::setToolsEnabled(bool enabled) {
     for (QAction* action : actions()) {
-        action->setEnabled(enabled && action->data().toInt() != cmd::kToolFft);
+        action->setEnabled(enabled);
     }
 }
 

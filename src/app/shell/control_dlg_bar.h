@@ -17,8 +17,6 @@ class CControlDlgBar : public QToolBar {
 
     QAction* tool(int command_id) const;
     // Enables or disables every tool at once (they act on the active view).
-    // The FFT tool stays disabled: its analysis dialog is not part of the
-    // program yet.
     void setToolsEnabled(bool enabled);
     // Checks the button of `tool_mode` (a graph ToolMode); none for 0.
     void showCurrentTool(int tool_mode);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace md::base {
@@ -10,9 +11,15 @@ namespace md::base {
 // One cell of an exported sheet, rows and columns counted from 1: a whole
 // number, a number or a text.
 struct ExportCell {
+    using Value = std::variant<std::int64_t, double, std::string>;
+
+    ExportCell() = default;
+    ExportCell(int at_row, int at_column, Value cell_value)
+        : row(at_row), column(at_column), value(std::move(cell_value)) {}
+
     int row = 1;
     int column = 1;
-    std::variant<std::int64_t, double, std::string> value;
+    Value value;
     bool operator==(const ExportCell&) const = default;
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 // A value as the number the text export shows, or its text ("OL", or the
 // text of a value that is not a finite number).
-std::variant<std::int64_t, double, std::string> ValueCell(double value) {
+base::ExportCell::Value ValueCell(double value) {
     if (IsOverload(value, OverloadRule::Exact) || !std::isfinite(value)) {
         return IsOverload(value, OverloadRule::Exact) ? std::string("OL") : Fixed4(value);
     }
@@ -27,9 +27,8 @@ std::vector<base::ExportCell> ExportWorkbookCells(const CMyZeripDoc& doc) {
     }
     std::vector<base::ExportCell> cells;
     cells.reserve(15 + points.size() * 5);
-    auto add = [&cells](int row, int column,
-                        std::variant<std::int64_t, double, std::string> value) {
-        cells.push_back(base::ExportCell{row, column, std::move(value)});
+    auto add = [&cells](int row, int column, base::ExportCell::Value value) {
+        cells.emplace_back(row, column, std::move(value));
     };
     add(1, 1, "StartTime");
     add(1, 2, doc.first_time);

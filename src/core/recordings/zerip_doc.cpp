@@ -1,5 +1,7 @@
 #include "core/recordings/zerip_doc.h"
 
+#include <stdexcept>
+
 namespace md::recordings {
 
 void CMyZeripDoc::AddPoint(int list, const std::string& unit, std::int32_t index,
@@ -45,6 +47,19 @@ void CMyZeripDoc::resetForReload() {
     maximum = kInitialMaximum;
     minimum = kInitialMinimum;
     doc_aux = 1.0;
+}
+
+std::vector<double> CMyZeripDoc::values(std::size_t first, std::size_t last) const {
+    const std::vector<CObData>& points = list0();
+    if (first > last || last >= points.size()) {
+        throw std::out_of_range("no such points in the recording");
+    }
+    std::vector<double> selected;
+    selected.reserve(last - first + 1);
+    for (std::size_t i = first; i <= last; ++i) {
+        selected.push_back(points[i].value);
+    }
+    return selected;
 }
 
 }  // namespace md::recordings

@@ -50,6 +50,11 @@ class CMyZeripDoc {
     std::vector<CObData>& list0() { return point_lists[0]; }
     const std::vector<CObData>& list0() const { return point_lists[0]; }
 
+    // The values of list 0 from point `first` to point `last`, both included
+    // (what the FFT analysis transforms). Throws std::out_of_range unless
+    // first <= last < the number of points.
+    std::vector<double> values(std::size_t first, std::size_t last) const;
+
     bool operator==(const CMyZeripDoc&) const = default;
 };
 

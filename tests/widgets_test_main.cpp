@@ -1,5 +1,6 @@
-// Test entry point: the windows need a QApplication (offscreen platform)
-// before any test runs.
+// Test entry point of the test programs that make widgets: a QApplication (on
+// the offscreen platform unless one is chosen) before any test runs, and
+// Qt's test locations for settings, never the user's own.
 #include <QApplication>
 #include <QStandardPaths>
 
