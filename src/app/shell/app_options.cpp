@@ -2,6 +2,10 @@
 
 #include <QCommandLineParser>
 
+#include <string>
+
+#include "sim/meter_scenario.h"
+
 namespace md::shell {
 
 AppOptionsResult ParseAppOptions(const QStringList& arguments) {
@@ -17,6 +21,16 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
                        "MaxMinAvg, Relative, Peak, DcAc, AcDual or Frequency) instead of "
                        "touring the functions."),
         QStringLiteral("MODE"));
+    QStringList scenarios;
+    for (const std::string& name : sim::ScenarioNames()) {
+        scenarios << QString::fromStdString(name);
+    }
+    const QCommandLineOption demoScenario(
+        QStringLiteral("demo-scenario"),
+        QStringLiteral("With the simulated meter (implies --demo): play SCENARIO (%1; live "
+                       "readings by default).")
+            .arg(scenarios.join(QStringLiteral(", "))),
+        QStringLiteral("SCENARIO"));
     const QCommandLineOption settings(QStringLiteral("settings"),
                                       QStringLiteral("Use FILE as the settings file."),
                                       QStringLiteral("FILE"));
@@ -38,8 +52,8 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
         QStringLiteral("quit-after"),
         QStringLiteral("Quit after SECONDS (the screenshot is taken just before)."),
         QStringLiteral("SECONDS"));
-    parser.addOptions(
-        {demo, demoMode, settings, open, autoConnect, autoStart, screenshot, quitAfter});
+    parser.addOptions({demo, demoMode, demoScenario, settings, open, autoConnect, autoStart,
+                       screenshot, quitAfter});
     parser.addPositionalArgument(QStringLiteral("[file...]"),
                                  QStringLiteral("Ignored: use --open to open a recording."));
 
@@ -56,7 +70,15 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     }
 
     AppOptions options;
-    options.demo = parser.isSet(demo) || parser.isSet(demoMode);
+    options.demo = parser.isSet(demo) || parser.isSet(demoMode) || parser.isSet(demoScenario);
+    if (parser.isSet(demoScenario)) {
+        options.demo_scenario = parser.value(demoScenario);
+        if (!scenarios.contains(options.demo_scenario)) {
+            result.error = QStringLiteral("--demo-scenario: unknown scenario \"%1\" (%2)")
+                               .arg(options.demo_scenario, scenarios.join(QStringLiteral(", ")));
+            return result;
+        }
+    }
     if (parser.isSet(demoMode)) {
         options.demo_mode = protocol::DisplayModeFromName(parser.value(demoMode).toStdString());
         if (!options.demo_mode) {

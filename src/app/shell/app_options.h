@@ -14,6 +14,7 @@ namespace md::shell {
 struct AppOptions {
     bool demo = false;  // the in-process simulated meter instead of a serial port
     std::optional<protocol::DisplayMode> demo_mode;  // the simulated meter holds this display mode
+    QString demo_scenario = QStringLiteral("live");  // what the simulated meter does
     QString settings_file;                           // settings file instead of the per-user one
     QString open_file;          // a recording to open (handed to a running instance)
     bool auto_connect = false;  // scan and connect to the first meter found

@@ -15,6 +15,7 @@
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
 #include "app/recordings/recording_windows.h"
+#include "app/scope/scope_windows.h"
 #include "app/shell/about_dialog.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
@@ -58,6 +59,8 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
     scan_dialog_ = new link_ui::CBleScan(*link_, this);
     recordings_ =
         new recordings_ui::RecordingWindows(mdi_, this, link_flags_, journal_directory, this);
+    scope_ = new scope_ui::ScopeWindows(
+        this, [this] { return scopeWindowPlacement(); }, this);
     connectCommands();
     connectRecordings();
     connectLink();

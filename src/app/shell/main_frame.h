@@ -29,6 +29,10 @@ namespace md::recordings_ui {
 class RecordingWindows;
 }  // namespace md::recordings_ui
 
+namespace md::scope_ui {
+class ScopeWindows;
+}  // namespace md::scope_ui
+
 namespace md::shell {
 class CControlDlgBar;
 class CDockPageBar;
@@ -62,6 +66,7 @@ class CMainFrame : public QMainWindow {
     display::CLeftDlg* displayPanel() const { return panel_; }
     link_ui::CBleScan* scanDialog() const { return scan_dialog_; }
     recordings_ui::RecordingWindows& recordings() const { return *recordings_; }
+    scope_ui::ScopeWindows& scope() const { return *scope_; }
     LinkStatusPane* linkStatus() const { return link_status_; }
 
     // The download progress dialog while it is open; no-signal handling closes it.
@@ -100,6 +105,9 @@ class CMainFrame : public QMainWindow {
     void onMessage(const QString& text);
     void onLinkLost();
     void onNoSignalFirstTime();
+    // Where a live capture places the "OSC" window: right of the docking
+    // pane, 130 pixels down, over the rest of the main window.
+    QRect scopeWindowPlacement() const;
 
     io::MeterLink* link_;
     io::MeterLinkFlags link_flags_;
@@ -115,6 +123,7 @@ class CMainFrame : public QMainWindow {
     QPointer<QWidget> progress_dialog_;
     QPointer<QMessageBox> message_box_;
     recordings_ui::RecordingWindows* recordings_ = nullptr;
+    scope_ui::ScopeWindows* scope_ = nullptr;
     QTimer no_meter_timer_;  // timer 1
 };
 

@@ -3,15 +3,19 @@
 // thread), the link watchdog's no-signal handling, the "Scan Device" dialog,
 // and Start/Stop with their enabling by `recording`.
 #include <QAction>
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
 #include "app/recordings/recording_windows.h"
+#include "app/scope/scope_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/dock_page_bar.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/status_panes.h"
 #include "io/meter_link.h"
@@ -21,6 +25,7 @@ namespace md::shell {
 void CMainFrame::connectLink() {
     io::MeterLink* link = link_;
     connect(link, &io::MeterLink::engineEvent, this, &CMainFrame::onEngineEvent);
+    connect(scope_, &scope_ui::ScopeWindows::message, this, &CMainFrame::onMessage);
     connect(link, &io::MeterLink::linkLost, this, &CMainFrame::onLinkLost);
     connect(link, &io::MeterLink::noSignalFirstTime, this, &CMainFrame::onNoSignalFirstTime);
     // An unplugged dongle is not one of the program's message boxes; the status
@@ -37,8 +42,8 @@ void CMainFrame::connectLink() {
     updateRecordingCommands();
 }
 
-// Where the engine's events reach the program; the logger download and the
-// oscilloscope's blocks have no window yet.
+// Where the engine's events reach the program; the logger download has no
+// window yet.
 void CMainFrame::onEngineEvent(const events::EngineEvent& event) {
     std::visit(events::Overloaded{
                    [this](const protocol::ReadingEvent& reading) { onReading(reading); },
@@ -47,6 +52,10 @@ void CMainFrame::onEngineEvent(const events::EngineEvent& event) {
                    },
                    [this](const events::ScopeModeEvent& scope) {
                        panel_->enterScopeMode(scope.dial_position, scope.dial_changed);
+                   },
+                   [this](const events::WaveformBlockEvent& block) {
+                       link_status_->dataArrived();
+                       scope_->onWaveformBlock(block.text);
                    },
                    [](const auto&) {},
                },
@@ -71,6 +80,12 @@ void CMainFrame::onMessage(const QString& text) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     message_box_ = box;
+}
+
+QRect CMainFrame::scopeWindowPlacement() const {
+    const int pane = dock_->isVisible() ? dock_->width() : 0;
+    const QPoint origin = mapToGlobal(QPoint(pane + 10, 130));
+    return QRect(origin, QSize(std::max(400, width() - pane), std::max(300, height() - 130)));
 }
 
 void CMainFrame::onLinkLost() {

@@ -37,6 +37,7 @@ int CMyZeripApp::run(const QStringList& arguments) {
     if (options.demo) {
         sim::SimulatorOptions simulator;
         simulator.mode = options.demo_mode;
+        simulator.scenario = options.demo_scenario.toStdString();
         link->useSimulator(simulator);
     }
     QSettings appSettings;

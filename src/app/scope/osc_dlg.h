@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+#include "core/scope/waveform_record.h"
+
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+
+namespace md::scope_ui {
+
+class COSCGraph;
+
+// The "OSC" window: one capture at a time in the scope graph, with "FFT"
+// (an FFT capture's 120-bin spectrum and back), "UnDo Zoom", the caption box
+// and the point readout. A top-level window of the main frame; closing it
+// tells the main frame (closed()), which deletes it a little later.
+class COSCDlg : public QWidget {
+    Q_OBJECT
+  public:
+    explicit COSCDlg(QWidget* parent = nullptr);
+
+    // The capture to show (the window keeps its own copy).
+    void setRecord(const scope::WaveformRecord& record) { record_ = record; }
+    const scope::WaveformRecord& record() const { return record_; }
+    // Shows 300 samples (the waveform view) or 120 spectrum values of the
+    // record, and resets the view; another count changes nothing but the view.
+    void showCapture(int count);
+    void setCaption(const QString& text);
+    // "FFT": an FFT capture's spectrum; pressed again ("return"), the waveform.
+    void toggleSpectrum();
+
+    COSCGraph& graph() const { return *graph_; }
+    QPushButton& fftButton() const { return *fft_button_; }
+    QPushButton& undoZoomButton() const { return *undo_button_; }
+    QLineEdit& captionBox() const { return *caption_; }
+    QLabel& readout() const { return *readout_; }
+    QMenuBar& menu() const { return *menu_; }
+    int pointCount() const { return point_count_; }
+    bool waveformShown() const { return waveform_shown_; }
+
+  signals:
+    void closed();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void layOut();
+
+    scope::WaveformRecord record_;
+    int point_count_ = scope::kSampleCount;
+    bool waveform_shown_ = true;
+    QMenuBar* menu_;
+    COSCGraph* graph_;
+    QPushButton* fft_button_;
+    QPushButton* undo_button_;
+    QLineEdit* caption_;
+    QLabel* readout_;
+};
+
+}  // namespace md::scope_ui

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+
+#include "app/scope/scope_view.h"
+#include "core/scope/waveform_record.h"
+
+class QPainter;
+
+namespace md::scope_ui {
+
+// The graph of the oscilloscope window: one capture as the meter's scope
+// screen shows it (grid, cursors, trace, header and bottom readouts, trigger
+// box, zero-level markers), drawn through an off-screen image. The left
+// button zooms into a rectangle or drags one of the four measuring cursors
+// (which rewrite the capture's Vp-p, period and frequency texts); the right
+// button shows a point readout while held.
+class COSCGraph : public QWidget {
+    Q_OBJECT
+  public:
+    explicit COSCGraph(QWidget* parent = nullptr);
+
+    // Shows `count` points (300 samples or 120 spectrum values) of `values`
+    // over the vertical range y_min .. y_max with the capture's header, and
+    // resets the view.
+    void setPoints(const float* values, int count, double y_min, double y_max,
+                   const scope::WaveformInfo& info);
+    // "UnDo Zoom": the whole capture again.
+    void resetView();
+
+    // Draws the scope picture into `area` of `surface` with side margin m,
+    // font height f, top margin t, at the given scales; `printing` draws
+    // black on white. Used by the screen and the printouts.
+    void drawScope(QPainter& surface, int m, int f, int t, bool printing, const QRect& area,
+                   double x_scale, double y_scale) const;
+
+    const ScopeView& view() const { return view_; }
+    const scope::WaveformInfo& info() const { return info_; }
+    int points() const { return points_; }
+    bool zooming() const { return zooming_; }
+    // The readout while the right button is held: its text, empty when none.
+    QString readoutText() const;
+
+  signals:
+    // The readout text changed (empty: no readout).
+    void readoutChanged(const QString& text);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    bool spectrumView() const { return points_ == scope::kSpectrumCount; }
+    void moveLevelCursor(int target, int y);
+    void movePeriodCursor(int target, int x);
+    void setReadoutIndex(int x);
+    void repaintGraph();
+
+    ScopeView view_;
+    std::array<double, scope::kSampleCount> data_{};
+    int points_ = scope::kSampleCount;
+    scope::WaveformInfo info_;
+
+    bool zooming_ = false;
+    QPoint zoom_start_;
+    QPoint zoom_corner_;
+    bool dragging_ = false;
+    int drag_target_ = 0;  // 1 maximum, 2 minimum, 3 period start, 4 period end
+    QPoint last_point_;
+    bool readout_on_ = false;
+    int readout_index_ = -1;
+
+    QImage buffer_;
+    bool buffer_valid_ = false;
+};
+
+}  // namespace md::scope_ui

@@ -1,0 +1,210 @@
+// The oscilloscope window: the view arithmetic, the waveform and spectrum
+// views, the measuring cursors driven by real mouse events, and the window's
+// life from the first capture to 500 ms after it closes.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/scope/osc_dlg.h"
+#include "app/scope/osc_graph.h"
+#include "app/scope/scope_view.h"
+#include "app/scope/scope_windows.h"
+#include "core/scope/scope_cursors.h"
+#include "core/scope/waveform_decoder.h"
+#include "waveform_frame_builder.h"
+
+namespace md::scope_ui {
+namespace {
+
+// A view of 300 samples over -4..4 in a 650x500 client: a 600x400 plot.
+ScopeView SampleView() {
+    ScopeView view;
+    view.x_count = 300;
+    view.y_min = -4;
+    view.y_max = 4;
+    ResetScopeView(view, 650, 500);
+    return view;
+}
+
+TEST(ScopeView, ResetShowsTheWholeCaptureWithItsGrid) {
+    const ScopeView view = SampleView();
+    EXPECT_EQ(view.plot_w, 600);
+    EXPECT_EQ(view.plot_h, 400);
+    EXPECT_DOUBLE_EQ(view.x_scale, 0.5);
+    EXPECT_DOUBLE_EQ(view.y_scale, 0.02);
+    EXPECT_EQ(view.view_x, 0);
+    EXPECT_EQ(view.view_y, -4);
+    EXPECT_DOUBLE_EQ(view.grid_y[0], -4);
+    EXPECT_DOUBLE_EQ(view.grid_y[8], 4);
+    EXPECT_DOUBLE_EQ(view.grid_x[12], 300);
+    EXPECT_EQ(SampleUnder(view, 25 + 100), 50);
+    EXPECT_EQ(ScopeMapping(view).y(0), 50 + 200);
+}
+
+TEST(ScopeView, ZoomsToARectangleOnlyOverFivePixelsAndAboveTheFinestScale) {
+    ScopeView view = SampleView();
+    EXPECT_FALSE(ZoomScope(view, 100, 100, 104, 300)) << "4 pixels wide";
+    ASSERT_TRUE(ZoomScope(view, 125, 100, 725, 900));  // the release clamped to the plot
+    EXPECT_DOUBLE_EQ(view.view_x, 50);
+    EXPECT_DOUBLE_EQ(view.x_scale, 0.5 * 500 / 600);
+    EXPECT_DOUBLE_EQ(view.view_y, -4);
+    EXPECT_DOUBLE_EQ(view.y_scale, 0.02 * 350 / 400);
+
+    view.x_scale = 0.005;
+    const double y_scale = view.y_scale;
+    ASSERT_TRUE(ZoomScope(view, 100, 100, 300, 300));
+    EXPECT_EQ(view.x_scale, 0.005) << "no finer in X";
+    EXPECT_LT(view.y_scale, y_scale) << "Y still zooms";
+}
+
+TEST(ScopeView, ResizingKeepsTheVisibleRanges) {
+    ScopeView view = SampleView();
+    ResizeScopeView(view, 1250, 300);
+    EXPECT_DOUBLE_EQ(view.plot_w * view.x_scale, 300);
+    EXPECT_DOUBLE_EQ(view.plot_h * view.y_scale, 8);
+}
+
+// A decoded capture: 1.00 V/div, 50mS/div, `type`, the period cursors 25
+// samples apart from sample 100.
+scope::WaveformRecord Capture(int type) {
+    scope::WaveformStore store;
+    scope::testing::WaveformFrameBuilder frame;
+    frame.set(0, type).Word(30, 108).Word(32, 133);  // positions count from 8
+    for (int i = 0; i < 120; ++i) {
+        frame.set(390 + i, i);
+    }
+    scope::DecodeWaveformFrame(store, frame.text());
+    return store[0];
+}
+
+class OscWindowTest : public ::testing::Test {
+  protected:
+    OscWindowTest() {
+        window_.resize(900, 620);
+        window_.show();
+    }
+    COSCGraph& graph() { return window_.graph(); }
+    COSCDlg window_;
+};
+
+TEST_F(OscWindowTest, WaveformAndSpectrumViewsTakeTheirRanges) {
+    window_.setRecord(Capture(3));  // FFT
+    window_.showCapture(300);
+    EXPECT_EQ(graph().points(), 300);
+    EXPECT_DOUBLE_EQ(graph().view().y_min, -4);
+    EXPECT_DOUBLE_EQ(graph().view().y_max, 4);
+
+    window_.fftButton().click();
+    EXPECT_EQ(graph().points(), 120);
+    EXPECT_DOUBLE_EQ(graph().view().y_min, 0);
+    EXPECT_DOUBLE_EQ(graph().view().y_max, 200);
+    EXPECT_DOUBLE_EQ(graph().view().x_count, 120);
+    EXPECT_EQ(window_.fftButton().text(), QStringLiteral("return"));
+    window_.fftButton().click();
+    EXPECT_EQ(graph().points(), 300);
+    EXPECT_EQ(window_.fftButton().text(), QStringLiteral("FFT"));
+
+    window_.setRecord(Capture(1));  // HOLD: no spectrum to show
+    window_.showCapture(300);
+    window_.fftButton().click();
+    EXPECT_EQ(graph().points(), 300);
+    EXPECT_TRUE(window_.waveformShown());
+}
+
+TEST_F(OscWindowTest, AZoomThenUnDoZoom) {
+    window_.setRecord(Capture(1));
+    window_.showCapture(300);
+    const ScopeView whole = graph().view();
+    QTest::mousePress(&graph(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseMove(&graph(), QPoint(300, 250));
+    QTest::mouseRelease(&graph(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 250));
+    EXPECT_LT(graph().view().x_scale, whole.x_scale);
+    EXPECT_LT(graph().view().y_scale, whole.y_scale);
+    window_.undoZoomButton().click();
+    EXPECT_DOUBLE_EQ(graph().view().x_scale, whole.x_scale);
+    EXPECT_DOUBLE_EQ(graph().view().view_x, whole.view_x);
+}
+
+TEST_F(OscWindowTest, DraggingThePeriodCursorRewritesPeriodAndFrequency) {
+    window_.setRecord(Capture(1));
+    window_.showCapture(300);
+    const ScopeMapping map(graph().view());
+    const int y = 50 + graph().view().plot_h / 3;
+    const QPoint end(map.x(125), y);
+    const QPoint later(map.x(150), y);
+    QTest::mousePress(&graph(), Qt::LeftButton, Qt::NoModifier, end);
+    QTest::mouseMove(&graph(), later);
+    QTest::mouseRelease(&graph(), Qt::LeftButton, Qt::NoModifier, later);
+    EXPECT_DOUBLE_EQ(graph().info().period_end, 150);
+    const auto expected = scope::PeriodCursorTexts(1, 100, 150);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(graph().info().period_text, expected->period_text);
+    EXPECT_EQ(graph().info().frequency_text, expected->frequency_text);
+    EXPECT_EQ(graph().info().period_text, "100.000 mS");
+    EXPECT_FALSE(graph().zooming()) << "a cursor drag is not a zoom";
+}
+
+TEST_F(OscWindowTest, TheMaximumCursorStopsFivePixelsAboveTheMinimum) {
+    scope::WaveformRecord record = Capture(1);
+    record.info.maximum = 2;
+    record.info.minimum = -2;
+    record.info.unit = "V";
+    window_.setRecord(record);
+    window_.showCapture(300);
+    const ScopeMapping map(graph().view());
+    const int x = map.x(200);
+    const QPoint top(x, map.y(2));
+    const QPoint higher(x, map.y(3));
+    QTest::mousePress(&graph(), Qt::LeftButton, Qt::NoModifier, top);
+    QTest::mouseMove(&graph(), higher);
+    EXPECT_DOUBLE_EQ(graph().info().maximum, ValueUnder(graph().view(), higher.y()));
+    EXPECT_EQ(graph().info().vpp_text, scope::VppTextAfterCursorMove(graph().info()));
+    const std::string vpp = graph().info().vpp_text;
+
+    const QPoint onto_minimum(x, map.y(-2) + 10);
+    QTest::mouseMove(&graph(), onto_minimum);
+    QTest::mouseRelease(&graph(), Qt::LeftButton, Qt::NoModifier, onto_minimum);
+    EXPECT_DOUBLE_EQ(graph().info().maximum, ValueUnder(graph().view(), higher.y() - 5));
+    EXPECT_EQ(graph().info().vpp_text, vpp) << "not recomputed for the refused step";
+}
+
+TEST(ScopeWindows, OneWindowForTheLiveCapturesDeletedHalfASecondAfterClosing) {
+    ScopeWindows scope(nullptr, [] { return QRect(10, 10, 800, 600); });
+    scope::testing::WaveformFrameBuilder frame;
+    frame.set(0, 1);
+    scope.onWaveformBlock(frame.text());
+    COSCDlg* window = scope.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->captionBox().text().left(2), QStringLiteral("0 "));
+    scope.onWaveformBlock(frame.text());
+    EXPECT_EQ(scope.window(), window) << "at most one window";
+
+    const scope::WaveformStore before = scope.store();
+    window->close();
+    EXPECT_NE(scope.window(), nullptr) << "still there right after closing";
+    QTest::qWait(ScopeWindows::kDeleteDelayMs + 200);
+    EXPECT_EQ(scope.window(), nullptr);
+    EXPECT_EQ(scope.store(), before) << "the captures stay";
+
+    scope.onWaveformBlock(frame.text());
+    EXPECT_NE(scope.window(), nullptr) << "the next capture makes a new window";
+}
+
+TEST(ScopeWindows, ASlotAboveTenIsReportedAndChangesNothing) {
+    ScopeWindows scope(nullptr, nullptr);
+    QSignalSpy messages(&scope, &ScopeWindows::message);
+    scope::testing::WaveformFrameBuilder frame;
+    frame.set(52, 11);
+    scope.onWaveformBlock(frame.text());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.front().front().toString(), QStringLiteral("number is wrong!"));
+    EXPECT_EQ(scope.store(), scope::WaveformStore{});
+    EXPECT_EQ(scope.window(), nullptr);
+}
+
+}  // namespace
+}  // namespace md::scope_ui
