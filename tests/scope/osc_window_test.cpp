@@ -5,16 +5,24 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "../base/xlsx_parts.h"
+#include "../cli/cli_runner.h"
 #include "app/scope/osc_dlg.h"
 #include "app/scope/osc_graph.h"
+#include "app/scope/osc_list.h"
 #include "app/scope/scope_view.h"
 #include "app/scope/scope_windows.h"
+#include "core/scope/osc_file.h"
 #include "core/scope/scope_cursors.h"
 #include "core/scope/waveform_decoder.h"
 #include "waveform_frame_builder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace md::scope_ui {
 namespace {
@@ -204,6 +212,84 @@ TEST(ScopeWindows, ASlotAboveTenIsReportedAndChangesNothing) {
     EXPECT_EQ(messages.front().front().toString(), QStringLiteral("number is wrong!"));
     EXPECT_EQ(scope.store(), scope::WaveformStore{});
     EXPECT_EQ(scope.window(), nullptr);
+}
+
+TEST(ScopeWindows, AMemoryButtonOpensItsCaptureAndAnEmptyOneNothing) {
+    ScopeWindows scope(nullptr, nullptr);
+    COSCList panel;
+    QObject::connect(&scope, &ScopeWindows::memoryChanged, &panel, [&](int slot) {
+        panel.setSlotPicture(scope.store()[slot].info.capture_type, slot);
+    });
+    QObject::connect(&panel, &COSCList::slotClicked, &scope, &ScopeWindows::showSlot);
+    EXPECT_EQ(panel.slotText(7), QStringLiteral("No store"));
+
+    panel.slotButton(4)->click();
+    EXPECT_EQ(scope.window(), nullptr) << "an empty slot opens nothing";
+
+    scope::testing::WaveformFrameBuilder frame;
+    frame.set(0, 2).set(52, 7);  // a REC capture in memory 7
+    scope.onWaveformBlock(frame.text());
+    EXPECT_EQ(panel.slotText(7), QStringLiteral("REC"));
+    ASSERT_NE(scope.window(), nullptr) << "made, hidden, by the first capture";
+    EXPECT_FALSE(scope.window()->isVisible());
+
+    panel.slotButton(7)->click();
+    EXPECT_TRUE(scope.window()->isVisible());
+    EXPECT_TRUE(scope.window()->captionBox().text().startsWith(QStringLiteral("7 | ")));
+    EXPECT_EQ(scope.window()->fftButton().text(), QStringLiteral("FFT"));
+    EXPECT_EQ(scope.window()->record(), scope.store()[7]);
+}
+
+TEST(ScopeWindows, ASavedCaptureOpensAgainAndADamagedFileShowsNothing) {
+    QTemporaryDir dir;
+    ScopeWindows scope(nullptr, nullptr);
+    QSignalSpy messages(&scope, &ScopeWindows::message);
+    scope::testing::WaveformFrameBuilder frame;
+    frame.set(0, 4).set(36, 160);  // a Single capture with its trigger level
+    scope.onWaveformBlock(frame.text());
+    const QString path = dir.filePath(QStringLiteral("capture.osc"));
+    scope.window()->saveCapture(path);
+    const scope::WaveformRecord saved = scope.window()->record();
+
+    ScopeWindows other(nullptr, nullptr);
+    ASSERT_TRUE(other.openFile(path));
+    EXPECT_EQ(other.window()->record(), saved);
+
+    QFile damaged(dir.filePath(QStringLiteral("damaged.osc")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(40, '\x01'));
+    damaged.close();
+    ScopeWindows third(nullptr, nullptr);
+    QSignalSpy third_messages(&third, &ScopeWindows::message);
+    EXPECT_FALSE(third.openFile(damaged.fileName()));
+    EXPECT_EQ(third.window(), nullptr);
+    ASSERT_EQ(third_messages.count(), 1);
+    EXPECT_TRUE(third_messages.front().front().toString().contains(QStringLiteral("damaged.osc")));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST(ScopeWindows, TheExportHasTheCellsOfTheCommandLine) {
+    QTemporaryDir dir;
+    ScopeWindows scope(nullptr, nullptr);
+    scope::testing::WaveformFrameBuilder frame;
+    frame.set(0, 2);
+    for (int i = 0; i < 300; ++i) {
+        frame.set(80 + i, 100 + i % 70);
+    }
+    scope.onWaveformBlock(frame.text());
+    const QString osc = dir.filePath(QStringLiteral("capture.osc"));
+    const QString ours = dir.filePath(QStringLiteral("window.xlsx"));
+    const QString theirs = dir.filePath(QStringLiteral("cli.xlsx"));
+    scope.window()->saveCapture(osc);
+    scope.window()->exportWorkbook(ours);
+    const test::CliResult result =
+        test::RunCli("osc '" + osc.toStdString() + "' --xlsx '" + theirs.toStdString() + "'");
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto window_parts = xlsx_test::ReadZipParts(ours.toStdString());
+    const auto cli_parts = xlsx_test::ReadZipParts(theirs.toStdString());
+    EXPECT_EQ(window_parts.at("xl/worksheets/sheet1.xml"),
+              cli_parts.at("xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(window_parts.at("xl/sharedStrings.xml"), cli_parts.at("xl/sharedStrings.xml"));
 }
 
 }  // namespace

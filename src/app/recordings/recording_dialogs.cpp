@@ -47,8 +47,10 @@ const ExportFilter& ExportFilterOf(const QString& filter) {
 }  // namespace
 
 QString FileDialogs::openRecordingPath() {
-    return QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), QString(),
-                                        kRecordingFilter);
+    // Saved oscilloscope captures open too (in the oscilloscope window).
+    return QFileDialog::getOpenFileName(
+        parent_, QStringLiteral("Open"), QString(),
+        kRecordingFilter + QStringLiteral(";;Oscilloscope Files(*.osc)"));
 }
 
 QString FileDialogs::saveRecordingPath(const QString& suggested) {

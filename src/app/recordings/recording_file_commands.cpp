@@ -101,9 +101,14 @@ bool RecordingWindows::writeRecording(recordings::Recording& recording, const QS
 
 void RecordingWindows::open() {
     const QString path = dialogs_->openRecordingPath();
-    if (!path.isEmpty()) {
-        openPath(path);
+    if (path.isEmpty()) {
+        return;
     }
+    if (path.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive)) {
+        emit captureFileChosen(path);
+        return;
+    }
+    openPath(path);
 }
 
 bool RecordingWindows::openPath(const QString& path) {

@@ -69,7 +69,8 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     // none or its file is read-only. True when written.
     bool save();
     bool saveAs();
-    // File/Open: the open dialog, then openPath().
+    // File/Open: the open dialog, then openPath() (a ".osc" capture is
+    // handed on through captureFileChosen()).
     void open();
     // Opens a ".mLog" file in a new window (never live). A damaged file shows
     // a message and opens nothing; a file already open is brought to the front.
@@ -110,6 +111,8 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void activeRecordingChanged(bool active);
     // A file was opened or saved: it belongs at the top of the recent-file list.
     void fileUsed(const QString& path);
+    // File/Open chose an oscilloscope capture (".osc"), not a recording.
+    void captureFileChosen(const QString& path);
 
   private:
     // RecordingsObserver: what the model tells the windows.

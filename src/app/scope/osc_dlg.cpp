@@ -1,12 +1,25 @@
 #include "app/scope/osc_dlg.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 #include "app/scope/osc_graph.h"
+#include "core/base/spreadsheet_writer.h"
+#include "core/recordings/file_io.h"
+#include "core/scope/osc_file.h"
+#include "core/scope/scope_export.h"
 
 namespace md::scope_ui {
 namespace {
@@ -32,12 +45,7 @@ COSCDlg::COSCDlg(QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    // The file commands of the window come with the oscilloscope's files,
-    // export and printouts.
-    for (const char* item :
-         {"Save Current Osc", "&Export to excel", "Print &Graph", "Print &Data"}) {
-        menu_->addAction(QString::fromLatin1(item))->setEnabled(false);
-    }
+    buildMenu();
     caption_->setReadOnly(true);
     caption_->setMinimumWidth(
         caption_->fontMetrics().horizontalAdvance(QStringLiteral("00 | 00/00/0000 00:00:00")) + 16);
@@ -49,6 +57,81 @@ COSCDlg::COSCDlg(QWidget* parent)
     connect(undo_button_, &QPushButton::clicked, graph_, &COSCGraph::resetView);
     connect(graph_, &COSCGraph::readoutChanged, readout_, &QLabel::setText);
     resize(900, 620);
+}
+
+void COSCDlg::buildMenu() {
+    QMenu* file = menu_->addMenu(QStringLiteral("&File"));
+    QAction* save = file->addAction(QStringLiteral("Save Current Osc"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &COSCDlg::saveCurrentOsc);
+    QAction* excel = file->addAction(QStringLiteral("&Export to excel"));
+    connect(excel, &QAction::triggered, this, &COSCDlg::exportToExcel);
+    file->addSeparator();
+    // The printouts come with the oscilloscope's print layouts.
+    file->addAction(QStringLiteral("Print &Graph"))->setEnabled(false);
+    file->addAction(QStringLiteral("Print &Data"))->setEnabled(false);
+}
+
+void COSCDlg::saveCapture(const QString& path) const {
+    recordings::ReplaceFile(QFile::encodeName(path).toStdString(), scope::WriteOsc(record_));
+}
+
+void COSCDlg::exportWorkbook(const QString& path) const {
+    const std::vector<double> shown = graph_->shownData();
+    base::WriteXlsxWorkbook(
+        QFile::encodeName(path).toStdString(),
+        scope::BuildExportCells(graph_->info(), shown, point_count_ == scope::kSpectrumCount));
+}
+
+void COSCDlg::saveCurrentOsc() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString suggested = QString::fromStdString(
+        scope::DefaultOscFileName(now.date().year(), now.date().month(), now.date().day(),
+                                  now.time().hour(), now.time().minute(), now.time().second()));
+    QFileDialog dialog(this, QStringLiteral("Save Current Osc"), suggested,
+                       QStringLiteral("Data File(*.osc)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("osc"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    try {
+        saveCapture(dialog.selectedFiles().front());
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(error.what()));
+    }
+}
+
+void COSCDlg::exportToExcel() {
+    QFileDialog dialog(this, QStringLiteral("Export to excel"), QStringLiteral("capture.xlsx"),
+                       QStringLiteral("Excel Workbook(*.xlsx)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString path = dialog.selectedFiles().front();
+    try {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        exportWorkbook(path);
+        QGuiApplication::restoreOverrideCursor();
+    } catch (const std::exception& error) {
+        QGuiApplication::restoreOverrideCursor();
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(error.what()));
+        return;
+    }
+    // The workbook is written; the desktop's spreadsheet program may show it.
+    if (QMessageBox::question(this, windowTitle(),
+                              QStringLiteral("The capture is exported to %1.\nOpen it now?")
+                                  .arg(QDir::toNativeSeparators(path))) == QMessageBox::Yes) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+}
+
+void COSCDlg::showWaveformView() {
+    showCapture(scope::kSampleCount);
+    fft_button_->setText(QStringLiteral("FFT"));
+    waveform_shown_ = true;
 }
 
 void COSCDlg::showCapture(int count) {

@@ -31,6 +31,16 @@ class COSCDlg : public QWidget {
     void setCaption(const QString& text);
     // "FFT": an FFT capture's spectrum; pressed again ("return"), the waveform.
     void toggleSpectrum();
+    // The waveform view with the button reading "FFT" (a memory or a file).
+    void showWaveformView();
+
+    // "Save Current Osc": the shown capture (the window's copy, without the
+    // cursor moves made in the graph) as a ".osc" file, replaced only when
+    // complete. Throws std::runtime_error with a readable message.
+    void saveCapture(const QString& path) const;
+    // "Export to excel": what the graph shows (its points and texts, as the
+    // cursors left them) as an ".xlsx" workbook. Throws std::runtime_error.
+    void exportWorkbook(const QString& path) const;
 
     COSCGraph& graph() const { return *graph_; }
     QPushButton& fftButton() const { return *fft_button_; }
@@ -50,6 +60,10 @@ class COSCDlg : public QWidget {
 
   private:
     void layOut();
+    void buildMenu();
+    // The menu commands: a file dialog, then the file; errors in a message box.
+    void saveCurrentOsc();
+    void exportToExcel();
 
     scope::WaveformRecord record_;
     int point_count_ = scope::kSampleCount;

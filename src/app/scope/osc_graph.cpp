@@ -60,6 +60,10 @@ void COSCGraph::resizeEvent(QResizeEvent* /*event*/) {
     repaintGraph();
 }
 
+std::vector<double> COSCGraph::shownData() const {
+    return std::vector<double>(data_.begin(), data_.begin() + points_);
+}
+
 QString COSCGraph::readoutText() const {
     if (!readout_on_ || readout_index_ < 0 || readout_index_ >= points_) {
         return QString();

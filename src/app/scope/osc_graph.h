@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 #include "app/scope/scope_view.h"
 #include "core/scope/waveform_record.h"
@@ -39,6 +40,8 @@ class COSCGraph : public QWidget {
 
     const ScopeView& view() const { return view_; }
     const scope::WaveformInfo& info() const { return info_; }
+    // The points shown (300 samples or 120 spectrum values), as exported.
+    std::vector<double> shownData() const;
     int points() const { return points_; }
     bool zooming() const { return zooming_; }
     // The readout while the right button is held: its text, empty when none.

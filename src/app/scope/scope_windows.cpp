@@ -1,8 +1,13 @@
 #include "app/scope/scope_windows.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <string_view>
 #include <utility>
 
 #include "app/scope/osc_dlg.h"
+#include "core/scope/osc_file.h"
 #include "core/scope/scope_texts.h"
 #include "core/scope/waveform_decoder.h"
 
@@ -50,22 +55,62 @@ void ScopeWindows::onWaveformBlock(const std::string& text) {
     if (result.status != scope::WaveformDecodeResult::Status::Decoded) {
         return;
     }
-    COSCDlg& window = ensureWindow();  // made (hidden) by the first capture of any slot
+    ensureWindow();  // made (hidden) by the first capture of any slot
     if (result.slot != 0) {
         emit memoryChanged(result.slot);
         return;
     }
-    // A live capture: the waveform view, the window placed and shown.
-    const scope::WaveformRecord& record = store_[0];
+    // A live capture: 300 samples; the FFT button keeps its state.
+    present(store_[0], QString::fromStdString(scope::LiveCaption(store_[0].info)), false);
+}
+
+void ScopeWindows::present(const scope::WaveformRecord& record, const QString& caption,
+                           bool waveform_view) {
+    COSCDlg& window = ensureWindow();
     window.setRecord(record);
-    window.setCaption(QString::fromStdString(scope::LiveCaption(record.info)));
-    window.showCapture(scope::kSampleCount);
+    window.setCaption(caption);
+    if (waveform_view) {
+        window.showWaveformView();
+    } else {
+        window.showCapture(scope::kSampleCount);
+    }
     if (placement_) {
         const QRect frame = placement_();
         window.move(frame.topLeft());
         window.resize(frame.size());
     }
     window.show();
+    window.raise();
+}
+
+void ScopeWindows::showSlot(int slot) {
+    if (slot < 1 || slot > scope::kLastMemorySlot || !store_[slot].has_data) {
+        return;
+    }
+    present(store_[slot], QString::fromStdString(scope::SlotCaption(slot, store_[slot].info)),
+            true);
+}
+
+bool ScopeWindows::openFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        emit message(QStringLiteral("\"%1\" cannot be opened:\n%2").arg(path, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    scope::WaveformRecord record;
+    try {
+        record = scope::ReadOsc(std::string_view(bytes.constData(), bytes.size()));
+    } catch (const std::exception& error) {
+        emit message(QStringLiteral("\"%1\" cannot be opened:\n%2")
+                         .arg(QFileInfo(path).fileName(), QString::fromStdString(error.what())));
+        return false;
+    }
+    present(record,
+            QFileInfo(path).fileName() + QStringLiteral(" | ") +
+                QString::fromStdString(scope::DateTimeText(record.info)),
+            true);
+    return true;
 }
 
 }  // namespace md::scope_ui

@@ -33,6 +33,12 @@ class ScopeWindows : public QObject {
 
     // One "e0e0" block from the meter.
     void onWaveformBlock(const std::string& text);
+    // A memory button: the capture of `slot` (1..10) in the window, in the
+    // waveform view; nothing for a slot without a capture.
+    void showSlot(int slot);
+    // A saved ".osc" file in the window; a damaged or unreadable file gives
+    // a message and shows nothing. True when shown.
+    bool openFile(const QString& path);
 
     const scope::WaveformStore& store() const { return store_; }
     // The window, or null when there is none (never made, or deleted after closing).
@@ -46,6 +52,8 @@ class ScopeWindows : public QObject {
 
   private:
     COSCDlg& ensureWindow();
+    // Shows `record` in the waveform view with `caption`, placed as a live capture.
+    void present(const scope::WaveformRecord& record, const QString& caption, bool waveform_view);
     void windowClosed();
 
     QWidget* owner_;

@@ -11,10 +11,12 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
 #include "app/recordings/recording_windows.h"
+#include "app/scope/osc_list.h"
 #include "app/scope/scope_windows.h"
 #include "app/shell/about_dialog.h"
 #include "app/shell/command_actions.h"
@@ -61,6 +63,11 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
         new recordings_ui::RecordingWindows(mdi_, this, link_flags_, journal_directory, this);
     scope_ = new scope_ui::ScopeWindows(
         this, [this] { return scopeWindowPlacement(); }, this);
+    connect(scope_, &scope_ui::ScopeWindows::memoryChanged, this, [this](int slot) {
+        memory_panel_->setSlotPicture(scope_->store()[slot].info.capture_type, slot);
+    });
+    connect(memory_panel_, &scope_ui::COSCList::slotClicked, scope_,
+            &scope_ui::ScopeWindows::showSlot);
     connectCommands();
     connectRecordings();
     connectLink();
@@ -91,6 +98,12 @@ void CMainFrame::createDocking() {
     dock_->addPage(loggerList, QStringLiteral("Logger List"));
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     dock_->widget()->setMinimumWidth(panel_->minimumWidth() + scrollBar + 4);
+
+    // The waveform memory panel covers the LCD in oscilloscope mode.
+    memory_panel_ = new scope_ui::COSCList(panel_->waveformMemoryArea());
+    auto* memory_layout = new QVBoxLayout(panel_->waveformMemoryArea());
+    memory_layout->setContentsMargins(0, 0, 0, 0);
+    memory_layout->addWidget(memory_panel_);
 
     graph_bar_ = new CControlDlgBar(this);
     addToolBar(Qt::TopToolBarArea, graph_bar_);
@@ -157,6 +170,10 @@ void CMainFrame::showAbout() {
 void CMainFrame::openRecording(const QString& path) {
     raise();
     activateWindow();
+    if (path.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive)) {
+        scope_->openFile(path);  // a saved capture: the oscilloscope window
+        return;
+    }
     recordings_->openPath(path);
 }
 

@@ -30,6 +30,7 @@ class RecordingWindows;
 }  // namespace md::recordings_ui
 
 namespace md::scope_ui {
+class COSCList;
 class ScopeWindows;
 }  // namespace md::scope_ui
 
@@ -67,6 +68,7 @@ class CMainFrame : public QMainWindow {
     link_ui::CBleScan* scanDialog() const { return scan_dialog_; }
     recordings_ui::RecordingWindows& recordings() const { return *recordings_; }
     scope_ui::ScopeWindows& scope() const { return *scope_; }
+    scope_ui::COSCList* memoryPanel() const { return memory_panel_; }
     LinkStatusPane* linkStatus() const { return link_status_; }
 
     // The download progress dialog while it is open; no-signal handling closes it.
@@ -124,6 +126,7 @@ class CMainFrame : public QMainWindow {
     QPointer<QMessageBox> message_box_;
     recordings_ui::RecordingWindows* recordings_ = nullptr;
     scope_ui::ScopeWindows* scope_ = nullptr;
+    scope_ui::COSCList* memory_panel_ = nullptr;
     QTimer no_meter_timer_;  // timer 1
 };
 

@@ -46,6 +46,7 @@ void CMainFrame::connectRecordings() {
     // the point limit stops, a saved reading stops) and when a live window closes.
     connect(w, &RecordingWindows::recordingChanged, this, &CMainFrame::updateRecordingCommands);
     connect(w, &RecordingWindows::fileUsed, recent_files_, &RecentFileList::add);
+    connect(w, &RecordingWindows::captureFileChosen, this, &CMainFrame::openRecording);
     // Journals that a crash left behind are offered once the window is up.
     QTimer::singleShot(0, w, &RecordingWindows::recoverJournals);
 }
