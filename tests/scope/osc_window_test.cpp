@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../base/xlsx_parts.h"
+#include "../image_compare.h"
 #include "../cli/cli_runner.h"
 #include "app/scope/osc_dlg.h"
 #include "app/scope/osc_graph.h"
@@ -21,6 +22,7 @@
 #include "core/scope/waveform_decoder.h"
 #include "waveform_frame_builder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -291,6 +293,49 @@ TEST(ScopeWindows, TheExportHasTheCellsOfTheCommandLine) {
               cli_parts.at("xl/worksheets/sheet1.xml"));
     EXPECT_EQ(window_parts.at("xl/sharedStrings.xml"), cli_parts.at("xl/sharedStrings.xml"));
 }
+
+// The graph of the fixture capture (waveform view) and of an FFT capture
+// (spectrum view), compared with their golden pictures.
+// MD_UPDATE_GOLDEN=1 writes new golden pictures instead of comparing.
+class GoldenScope : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GoldenScope, MatchesTheGoldenPicture) {
+    const bool spectrum = GetParam();
+    const QString name = spectrum ? QStringLiteral("osc_spectrum") : QStringLiteral("osc_waveform");
+    COSCDlg window;
+    window.resize(1000, 700);
+    window.show();
+    if (spectrum) {
+        window.setRecord(Capture(3));
+        window.showCapture(300);
+        window.toggleSpectrum();
+    } else {
+        QFile file(QStringLiteral(MD_SHARED_FIXTURES "/scope_single_capture.osc"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        window.setRecord(scope::ReadOsc(std::string_view(bytes.constData(), bytes.size())));
+        window.showWaveformView();
+    }
+    window.graph().resize(800, 500);
+    window.graph().resetView();
+    const QImage actual = window.graph().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+    QDir().mkpath(QStringLiteral(MD_SCREENS_DIR));
+    actual.save(QStringLiteral(MD_SCREENS_DIR "/%1.png").arg(name));
+    const QString golden_path = QStringLiteral(MD_SHARED_FIXTURES "/%1.png").arg(name);
+    if (qEnvironmentVariableIntValue("MD_UPDATE_GOLDEN") == 1) {
+        ASSERT_TRUE(actual.save(golden_path));
+        GTEST_SKIP() << "golden picture written";
+    }
+    const QImage golden(golden_path);
+    ASSERT_FALSE(golden.isNull()) << "missing " << golden_path.toStdString();
+    ASSERT_EQ(golden.size(), actual.size());
+    EXPECT_LE(test::DifferingPixels(actual, golden, actual.rect(), 24),
+              actual.width() * actual.height() / 1000)
+        << "the picture changed; compare out/screens/" << name.toStdString() << ".png";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothViews, GoldenScope, ::testing::Bool());
 
 }  // namespace
 }  // namespace md::scope_ui
