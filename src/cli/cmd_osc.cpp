@@ -1,11 +1,21 @@
-// meterdesk-cli osc: shows a saved oscilloscope capture (".osc") or converts it
-// into the export table of the oscilloscope window, as a workbook or as CSV.
+// meterdesk-cli osc: shows a saved oscilloscope capture (".osc"), converts it
+// into the export table of the oscilloscope window (a workbook or CSV), or
+// prints the window's Print Graph or Print Data pages to a PDF.
+#include "app/printing/printed_page.h"
+#include "app/scope/osc_dlg.h"
+#include "app/scope/osc_graph.h"
+#include "app/scope/osc_printer.h"
 #include "cli/cli_common.h"
+#include "cli/pdf_output.h"
 #include "cli/waveform_json.h"
 #include "core/base/spreadsheet_writer.h"
 #include "core/recordings/file_io.h"
 #include "core/scope/osc_file.h"
 #include "core/scope/scope_export.h"
+
+#include <QDateTime>
+#include <QPageSize>
+#include <QPdfWriter>
 
 #include <CLI/CLI.hpp>
 
@@ -23,7 +33,36 @@ struct OscOptions {
     std::string xlsx;
     std::string csv;
     bool spectrum = false;
+    std::string pdf;
+    bool graph = false;
+    bool data = false;
+    std::string page = "A4";
+    int resolution = 600;
 };
+
+// The window's printouts of the capture, as the window shows it when opened
+// on the file (or in the spectrum view), at a common window size.
+void PrintCapture(const OscOptions& options, const scope::WaveformRecord& record) {
+    if (options.graph == options.data) {
+        throw InputError("choose one of --graph and --data");
+    }
+    const QPageSize page_size = PdfPageSize(options.page);
+    WritePdf(options.pdf, page_size, options.resolution, [&](QPdfWriter& writer) {
+        scope_ui::COSCDlg window;
+        window.resize(1000, 700);
+        window.setRecord(record);
+        window.showWaveformView();
+        if (options.spectrum) {
+            window.toggleSpectrum();
+        }
+        if (options.graph) {
+            scope_ui::PrintOscGraph(writer, window.graph());
+        } else {
+            scope_ui::PrintOscData(writer, window.graph(),
+                                   printing::PrintMomentOf(QDateTime::currentDateTime()));
+        }
+    });
+}
 
 scope::WaveformRecord LoadCapture(const std::string& path) {
     std::string bytes;
@@ -41,13 +80,17 @@ scope::WaveformRecord LoadCapture(const std::string& path) {
 
 void RunOsc(const OscOptions& options) {
     const scope::WaveformRecord record = LoadCapture(options.file);
-    if (options.xlsx.empty() && options.csv.empty()) {
+    if (options.xlsx.empty() && options.csv.empty() && options.pdf.empty()) {
         EmitOrderedJsonLine({{"file", options.file}, {"record", WaveformRecordJson(record)}});
         return;
     }
     // The oscilloscope window offers the spectrum view for FFT captures only.
     if (options.spectrum && record.info.capture_type != static_cast<int>(scope::CaptureType::Fft)) {
         throw InputError(options.file + ": the spectrum view exists only for FFT captures");
+    }
+    if (!options.pdf.empty()) {
+        PrintCapture(options, record);
+        return;
     }
     const std::vector<double> points = scope::ShownPoints(record, options.spectrum);
     const std::vector<scope::ExportCell> cells =
@@ -66,7 +109,8 @@ void RunOsc(const OscOptions& options) {
 void RegisterOscCommand(CLI::App& app) {
     auto options = std::make_shared<OscOptions>();
     CLI::App* osc = app.add_subcommand(
-        "osc", "Show a saved oscilloscope capture (.osc) or export it as a spreadsheet");
+        "osc",
+        "Show a saved oscilloscope capture (.osc), export it as a spreadsheet or print it to PDF");
     osc->add_option("FILE", options->file, "The .osc file")->required();
     CLI::Option* json =
         osc->add_flag("--json", options->json, "Print the capture as JSON (the default)");
@@ -74,10 +118,19 @@ void RegisterOscCommand(CLI::App& app) {
         "--xlsx", options->xlsx, "Write the export table to an .xlsx workbook (sheet DataSheet)");
     CLI::Option* csv = osc->add_option("--csv", options->csv,
                                        "Write the export table as CSV, - for standard output");
-    json->excludes(xlsx)->excludes(csv);
-    xlsx->excludes(csv);
+    CLI::Option* pdf = osc->add_option(
+        "--pdf", options->pdf, "Print the window's Print Graph or Print Data pages to a PDF");
+    json->excludes(xlsx)->excludes(csv)->excludes(pdf);
+    xlsx->excludes(csv)->excludes(pdf);
+    csv->excludes(pdf);
     osc->add_flag("--spectrum", options->spectrum,
-                  "Export the 120-bin spectrum view of an FFT capture instead of the waveform");
+                  "Export or print the 120-bin spectrum view of an FFT capture instead of the "
+                  "waveform");
+    osc->add_flag("--graph", options->graph, "With --pdf: the graph and its readouts on one page");
+    osc->add_flag("--data", options->data, "With --pdf: the table of the shown points");
+    osc->add_option("--page", options->page, "With --pdf: page size A4 (default) or Letter");
+    osc->add_option("--resolution", options->resolution, "With --pdf: dots per inch (default 600)")
+        ->check(CLI::Range(72, 2400));
     osc->callback([options] { RunOsc(*options); });
 }
 

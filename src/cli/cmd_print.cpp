@@ -1,8 +1,10 @@
 // meterdesk-cli print: the pages of Print > Graph or Print > Data of a ".mLog"
 // recording, written to a PDF without a printer or a screen.
 #include "app/graph/graph_dlg.h"
+#include "app/printing/printed_page.h"
 #include "app/recordings/recording_printer.h"
 #include "cli/cli_common.h"
+#include "cli/pdf_output.h"
 #include "cli/recording_input.h"
 #include "core/recordings/y_preset.h"
 
@@ -11,11 +13,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QResizeEvent>
-#include <QSaveFile>
 
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
 #include <memory>
 
 namespace md::cli {
@@ -35,64 +35,30 @@ struct PrintOptions {
 // it does after opening.
 constexpr QSize kGraphSize{1000, 700};
 
-QPageSize PageSizeOf(const std::string& name) {
-    if (name == "A4") {
-        return QPageSize(QPageSize::A4);
-    }
-    if (name == "Letter") {
-        return QPageSize(QPageSize::Letter);
-    }
-    throw InputError("--page must be A4 or Letter, not " + name);
-}
-
 void RunPrint(const PrintOptions& options) {
     if (options.graph == options.data) {
         throw InputError("choose one of --graph and --data");
     }
-    const QPageSize page_size = PageSizeOf(options.page);
+    const QPageSize page_size = PdfPageSize(options.page);
     const recordings::CMyZeripDoc doc = LoadRecordingInput(options.input);
     if (doc.list0().empty()) {
         throw InputError(options.input + ": the recording has no points to print");
     }
 
-    // Fonts and painting need a GUI application; the command never shows a window.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    int argc = 1;
-    char name[] = "meterdesk-cli";
-    char* argv[] = {name, nullptr};
-    const QApplication application(argc, argv);
-
-    // The PDF is written beside its final name and only then takes it: a
-    // failure leaves nothing half-written behind.
-    QSaveFile file(QString::fromStdString(options.pdf));
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw Failure("cannot write " + options.pdf + ": " + file.errorString().toStdString());
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(page_size);
-        writer.setResolution(options.resolution);
-        writer.setTitle(QStringLiteral("Multimeter"));
-        writer.setCreator(QStringLiteral("meterdesk-cli"));
-        const recordings::PrintMoment now =
-            recordings_ui::PrintMomentOf(QDateTime::currentDateTime());
+    WritePdf(options.pdf, page_size, options.resolution, [&](QPdfWriter& writer) {
+        const recordings::PrintMoment now = printing::PrintMomentOf(QDateTime::currentDateTime());
         if (options.data) {
             recordings_ui::PrintData(writer, doc, now);
-        } else {
-            graph::CGraphDlg graph(&doc);
-            graph.resize(kGraphSize);
-            QResizeEvent resized(kGraphSize, QSize());
-            QApplication::sendEvent(&graph, &resized);
-            const recordings::YRange range = recordings::PaddedYRange(doc.maximum, doc.minimum);
-            graph.SetYRange(range.max, range.min);
-            recordings_ui::PrintGraph(writer, graph, doc, now);
+            return;
         }
-    }
-    if (!file.commit()) {
-        throw Failure("cannot write " + options.pdf + ": " + file.errorString().toStdString());
-    }
+        graph::CGraphDlg graph(&doc);
+        graph.resize(kGraphSize);
+        QResizeEvent resized(kGraphSize, QSize());
+        QApplication::sendEvent(&graph, &resized);
+        const recordings::YRange range = recordings::PaddedYRange(doc.maximum, doc.minimum);
+        graph.SetYRange(range.max, range.min);
+        recordings_ui::PrintGraph(writer, graph, doc, now);
+    });
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace md::scope {
@@ -61,6 +64,40 @@ TEST(OscCommand, RefusesBadInput) {
 
     EXPECT_EQ(RunCli("osc /nonexistent/capture.osc").exit_code, 2);
     EXPECT_EQ(RunCli("osc '" + kCapture + "' --json --csv -").exit_code, 2);
+}
+
+// pdftotext's text of a PDF (poppler-utils).
+std::string PdfText(const std::filesystem::path& pdf) {
+    const std::filesystem::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "pdftotext (poppler-utils) failed or is missing";
+    std::ifstream in(text);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(OscCommand, PrintsTheWindowsPagesToPdf) {
+    const std::filesystem::path dir = std::filesystem::path(MD_WORK_DIR) / "osc_print";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path graph = dir / "osc_graph.pdf";
+    const std::filesystem::path data = dir / "osc_data.pdf";
+    ASSERT_EQ(RunCli("osc '" + kCapture + "' --pdf '" + graph.string() + "' --graph").exit_code, 0);
+    const std::string graph_text = PdfText(graph);
+    for (const char* expected :
+         {"07/14/2020", "Single", "Status: SINGLE", "Trigger: NO", "Sample Rate: 500Sps"}) {
+        EXPECT_NE(graph_text.find(expected), std::string::npos) << expected;
+    }
+    ASSERT_EQ(RunCli("osc '" + kCapture + "' --pdf '" + data.string() +
+                     "' --data --page Letter --resolution 300")
+                  .exit_code,
+              0);
+    const std::string data_text = PdfText(data);
+    EXPECT_NE(data_text.find("Data Table"), std::string::npos);
+    EXPECT_NE(data_text.find("-9.50"), std::string::npos) << "point 2";
+    EXPECT_NE(data_text.find("Page -1-"), std::string::npos);
+
+    EXPECT_EQ(RunCli("osc '" + kCapture + "' --pdf '" + data.string() + "'").exit_code, 2)
+        << "neither --graph nor --data";
+    EXPECT_EQ(RunCli("osc '" + kCapture + "' --pdf /nonexistent/dir/out.pdf --data").exit_code, 1);
 }
 
 // decode prints the decoded capture after each raw waveform frame.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPrinter>
 
+#include "app/printing/printed_page.h"
 #include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_dialogs.h"
 #include "app/recordings/recording_printer.h"
@@ -18,7 +19,7 @@ bool PrintJob(RecordingDialogs& dialogs,
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Multimeter"));
     return dialogs.printPages(printer, [&paint](QPrinter& target) {
-        paint(target, PrintMomentOf(QDateTime::currentDateTime()));
+        paint(target, printing::PrintMomentOf(QDateTime::currentDateTime()));
     });
 }
 

@@ -6,39 +6,13 @@
 #include <QPainter>
 
 #include "app/graph/graph_dlg.h"
+#include "app/printing/printed_page.h"
 #include "core/recordings/zerip_doc.h"
 
 namespace md::recordings_ui {
-namespace {
-
-// The height of a printed line: the font's character height plus its
-// external leading.
-int LineHeight(const QFontMetrics& metrics) {
-    return metrics.height() + metrics.leading();
-}
-
-recordings::TextWidth WidthIn(const QFontMetrics& metrics) {
-    return [metrics](std::string_view text) {
-        return metrics.horizontalAdvance(
-            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    };
-}
-
-// Texts stand with their top-left corner at the given point, on a
-// transparent background.
-void PaintTexts(QPainter& painter, const std::vector<recordings::PrintedText>& texts) {
-    const int ascent = painter.fontMetrics().ascent();
-    for (const recordings::PrintedText& text : texts) {
-        painter.drawText(QPoint(text.x, text.y + ascent), QString::fromStdString(text.text));
-    }
-}
-
-}  // namespace
-
-recordings::PrintMoment PrintMomentOf(const QDateTime& now) {
-    return {now.date().year(), now.date().month(),  now.date().day(),
-            now.time().hour(), now.time().minute(), now.time().second()};
-}
+using printing::LineHeight;
+using printing::PaintTexts;
+using printing::WidthIn;
 
 int PrintData(QPagedPaintDevice& device, const recordings::CMyZeripDoc& doc,
               const recordings::PrintMoment& now) {
@@ -46,13 +20,7 @@ int PrintData(QPagedPaintDevice& device, const recordings::CMyZeripDoc& doc,
         return 0;
     }
     QPainter painter(&device);
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, recordings::DataFontHeight(device.height())));
-    font.setWeight(QFont::ExtraLight);
-    painter.setFont(font);
-    const recordings::PageMetrics page{device.width(), device.height(),
-                                       LineHeight(painter.fontMetrics())};
+    const recordings::PageMetrics page = printing::UseTableFont(painter, device);
     const QFontMetrics metrics = painter.fontMetrics();
     const std::vector<recordings::PrintedPage> pages =
         recordings::PrintDataPages(doc, page, WidthIn(metrics), now);
@@ -60,10 +28,7 @@ int PrintData(QPagedPaintDevice& device, const recordings::CMyZeripDoc& doc,
         if (i > 0) {
             device.newPage();
         }
-        PaintTexts(painter, pages[i].texts);
-        for (const recordings::PrintedRule& rule : pages[i].rules) {
-            painter.drawLine(rule.x1, rule.y, rule.x2, rule.y);
-        }
+        printing::PaintPage(painter, pages[i]);
     }
     return static_cast<int>(pages.size());
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDateTime>
-
 #include "core/recordings/print_layout.h"
 
 class QPagedPaintDevice;
@@ -11,9 +9,6 @@ class CGraphDlg;
 }  // namespace md::graph
 
 namespace md::recordings_ui {
-
-// The moment of printing as the footers and titles show it.
-recordings::PrintMoment PrintMomentOf(const QDateTime& now);
 
 // Print Data: the point table of list 0 on as many pages of `device` as it
 // needs (a printer, a PDF writer or the preview all take the same pages).

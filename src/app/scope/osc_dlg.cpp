@@ -12,10 +12,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 
+#include "app/printing/printed_page.h"
 #include "app/scope/osc_graph.h"
+#include "app/scope/osc_printer.h"
 #include "core/base/spreadsheet_writer.h"
 #include "core/recordings/file_io.h"
 #include "core/scope/osc_file.h"
@@ -67,9 +71,29 @@ void COSCDlg::buildMenu() {
     QAction* excel = file->addAction(QStringLiteral("&Export to excel"));
     connect(excel, &QAction::triggered, this, &COSCDlg::exportToExcel);
     file->addSeparator();
-    // The printouts come with the oscilloscope's print layouts.
-    file->addAction(QStringLiteral("Print &Graph"))->setEnabled(false);
-    file->addAction(QStringLiteral("Print &Data"))->setEnabled(false);
+    QAction* print_graph = file->addAction(QStringLiteral("Print &Graph"));
+    connect(print_graph, &QAction::triggered, this, [this] {
+        printPreviewed([this](QPrinter& printer) { PrintOscGraph(printer, *graph_); });
+    });
+    QAction* print_data = file->addAction(QStringLiteral("Print &Data"));
+    connect(print_data, &QAction::triggered, this, [this] {
+        printPreviewed([this](QPrinter& printer) {
+            PrintOscData(printer, *graph_, printing::PrintMomentOf(QDateTime::currentDateTime()));
+        });
+    });
+}
+
+bool COSCDlg::printPreviewed(const std::function<void(QPrinter&)>& paint) {
+    // The preview first, so that no paper is spent on a surprise; its Print
+    // button brings up the platform's print dialog (or asks for a PDF file).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Multimeter"));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    preview.resize(size() * 4 / 5);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&paint](QPrinter* target) { paint(*target); });
+    return preview.exec() == QDialog::Accepted;
 }
 
 void COSCDlg::saveCapture(const QString& path) const {

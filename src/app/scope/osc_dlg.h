@@ -2,11 +2,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include "core/scope/waveform_record.h"
 
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QPrinter;
 class QPushButton;
 
 namespace md::scope_ui {
@@ -64,6 +67,9 @@ class COSCDlg : public QWidget {
     // The menu commands: a file dialog, then the file; errors in a message box.
     void saveCurrentOsc();
     void exportToExcel();
+    // The print preview of the pages `paint` draws; its Print button prints
+    // them where the user chooses. False when cancelled.
+    bool printPreviewed(const std::function<void(QPrinter&)>& paint);
 
     scope::WaveformRecord record_;
     int point_count_ = scope::kSampleCount;

@@ -1,0 +1,52 @@
+#include "app/printing/printed_page.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace md::printing {
+
+int LineHeight(const QFontMetrics& metrics) {
+    return metrics.height() + metrics.leading();
+}
+
+recordings::TextWidth WidthIn(const QFontMetrics& metrics) {
+    return [metrics](std::string_view text) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+}
+
+recordings::PrintMoment PrintMomentOf(const QDateTime& now) {
+    return {now.date().year(), now.date().month(),  now.date().day(),
+            now.time().hour(), now.time().minute(), now.time().second()};
+}
+
+recordings::PageMetrics UseTableFont(QPainter& painter, const QPaintDevice& device) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, recordings::DataFontHeight(device.height())));
+    font.setWeight(QFont::ExtraLight);
+    painter.setFont(font);
+    return {device.width(), device.height(), LineHeight(painter.fontMetrics())};
+}
+
+void PaintTexts(QPainter& painter, const std::vector<recordings::PrintedText>& texts) {
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const int ascent = painter.fontMetrics().ascent();
+    for (const recordings::PrintedText& text : texts) {
+        painter.drawText(QPoint(text.x, text.y + ascent), QString::fromStdString(text.text));
+    }
+}
+
+void PaintPage(QPainter& painter, const recordings::PrintedPage& page) {
+    PaintTexts(painter, page.texts);
+    for (const recordings::PrintedRule& rule : page.rules) {
+        painter.drawLine(rule.x1, rule.y, rule.x2, rule.y);
+    }
+}
+
+}  // namespace md::printing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <vector>
+
+#include "core/recordings/print_layout.h"
+
+class QFontMetrics;
+class QPaintDevice;
+class QPainter;
+
+namespace md::printing {
+
+// What the page layouts of the core need from a printer's font, and how
+// their pages reach paint devices (a printer, a PDF writer, the preview).
+
+// The height of a printed line: the font's character height plus its
+// external leading.
+int LineHeight(const QFontMetrics& metrics);
+// Text widths in that font, in device pixels.
+recordings::TextWidth WidthIn(const QFontMetrics& metrics);
+// The moment of printing as the footers and titles show it.
+recordings::PrintMoment PrintMomentOf(const QDateTime& now);
+
+// Sets the data tables' font on `painter` ("Arial", weight 200, a height of
+// trunc(page height / 80)) and returns the page's metrics with its line height.
+recordings::PageMetrics UseTableFont(QPainter& painter, const QPaintDevice& device);
+
+// Texts stand with their top-left corner at the given point, on a
+// transparent background, in the painter's font; rules in its pen.
+void PaintTexts(QPainter& painter, const std::vector<recordings::PrintedText>& texts);
+void PaintPage(QPainter& painter, const recordings::PrintedPage& page);
+
+}  // namespace md::printing

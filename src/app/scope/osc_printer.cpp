@@ -1,0 +1,47 @@
+#include "app/scope/osc_printer.h"
+
+#include <QFont>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "app/printing/printed_page.h"
+#include "app/scope/osc_graph.h"
+#include "core/scope/scope_print_layout.h"
+
+namespace md::scope_ui {
+
+void PrintOscGraph(QPagedPaintDevice& device, const COSCGraph& graph) {
+    QPainter painter(&device);
+    const QFont printer_font = painter.font();
+    const recordings::PageMetrics page{device.width(), device.height(),
+                                       printing::LineHeight(painter.fontMetrics())};
+    const ScopeView& view = graph.view();
+    const scope::ScopeGraphLayout layout = scope::LayOutScopeGraph(
+        graph.info(), page,
+        recordings::ScreenScales{view.plot_w, view.plot_h, view.x_scale, view.y_scale});
+    graph.drawScope(painter, layout.side_margin, layout.font_height, layout.top_margin, true,
+                    QRect(0, 100, layout.width, layout.height), layout.x_scale, layout.y_scale);
+    painter.setFont(printer_font);
+    painter.setPen(Qt::black);
+    printing::PaintTexts(painter, layout.texts);
+}
+
+int PrintOscData(QPagedPaintDevice& device, const COSCGraph& graph,
+                 const recordings::PrintMoment& now) {
+    QPainter painter(&device);
+    const recordings::PageMetrics page = printing::UseTableFont(painter, device);
+    const std::vector<double> data = graph.shownData();
+    const std::vector<recordings::PrintedPage> pages = scope::ScopeDataPages(
+        graph.info(), data, graph.points() == scope::kSpectrumCount, page, now);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            device.newPage();
+        }
+        printing::PaintPage(painter, pages[i]);
+    }
+    return static_cast<int>(pages.size());
+}
+
+}  // namespace md::scope_ui
