@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "../base/xlsx_parts.h"
-#include "../image_compare.h"
 #include "../cli/cli_runner.h"
+#include "../image_compare.h"
 #include "app/scope/osc_dlg.h"
 #include "app/scope/osc_graph.h"
 #include "app/scope/osc_list.h"
@@ -155,6 +155,18 @@ TEST_F(OscWindowTest, DraggingThePeriodCursorRewritesPeriodAndFrequency) {
     EXPECT_EQ(graph().info().frequency_text, expected->frequency_text);
     EXPECT_EQ(graph().info().period_text, "100.000 mS");
     EXPECT_FALSE(graph().zooming()) << "a cursor drag is not a zoom";
+}
+
+TEST_F(OscWindowTest, ACursorDraggedPastThePlotStaysOnItsEdge) {
+    window_.setRecord(Capture(1));
+    window_.showCapture(300);
+    const ScopeMapping map(graph().view());
+    const QPoint end(map.x(125), 200);
+    QTest::mousePress(&graph(), Qt::LeftButton, Qt::NoModifier, end);
+    QTest::mouseMove(&graph(), QPoint(graph().width() - 2, 200));
+    QTest::mouseRelease(&graph(), Qt::LeftButton, Qt::NoModifier, QPoint(graph().width() - 2, 200));
+    EXPECT_EQ(graph().info().period_end, SampleUnder(graph().view(), 25 + graph().view().plot_w));
+    EXPECT_LE(graph().info().period_end, 300);
 }
 
 TEST_F(OscWindowTest, TheMaximumCursorStopsFivePixelsAboveTheMinimum) {

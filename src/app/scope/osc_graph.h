@@ -60,8 +60,8 @@ class COSCGraph : public QWidget {
 
   private:
     bool spectrumView() const { return points_ == scope::kSpectrumCount; }
-    void moveLevelCursor(int target, int y);
-    void movePeriodCursor(int target, int x);
+    void moveLevelCursor(int target, int pointer_y);
+    void movePeriodCursor(int target, int pointer_x);
     void setReadoutIndex(int x);
     void repaintGraph();
 

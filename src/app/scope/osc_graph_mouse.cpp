@@ -2,6 +2,7 @@
 // and the right-button point readout.
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -66,7 +67,9 @@ void COSCGraph::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void COSCGraph::moveLevelCursor(int target, int y) {
+void COSCGraph::moveLevelCursor(int target, int pointer_y) {
+    // A cursor dragged past the plot stays on its edge.
+    const int y = std::clamp(pointer_y, ScopeView::kTop, ScopeView::kTop + view_.plot_h);
     const ScopeMapping map(view_);
     double& moved = target == kMaximum ? info_.maximum : info_.minimum;
     const int other_y = map.y(target == kMaximum ? info_.minimum : info_.maximum);
@@ -86,7 +89,8 @@ void COSCGraph::moveLevelCursor(int target, int y) {
     info_.vpp_text = scope::VppTextAfterCursorMove(info_);
 }
 
-void COSCGraph::movePeriodCursor(int target, int x) {
+void COSCGraph::movePeriodCursor(int target, int pointer_x) {
+    const int x = std::clamp(pointer_x, ScopeView::kLeft, ScopeView::kLeft + view_.plot_w);
     const ScopeMapping map(view_);
     const bool close = std::abs(map.x(info_.period_end) - map.x(info_.period_start)) < kGrab;
     const double sample = SampleUnder(view_, x);
