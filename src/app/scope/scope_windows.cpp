@@ -76,11 +76,20 @@ void ScopeWindows::present(const scope::WaveformRecord& record, const QString& c
     }
     if (placement_) {
         const QRect frame = placement_();
-        window.move(frame.topLeft());
-        window.resize(frame.size());
+        if (window.pos() != frame.topLeft() || window.size() != frame.size()) {
+            window.move(frame.topLeft());
+            window.resize(frame.size());
+        }
     }
-    window.show();
-    window.raise();
+    if (!window.isVisible()) {
+        window.show();
+    }
+    // Only what the user asked for comes to the front: a capture arriving
+    // every second must not pull the window up (and close open menus).
+    if (waveform_view) {
+        window.raise();
+        window.activateWindow();
+    }
 }
 
 void ScopeWindows::showSlot(int slot) {
