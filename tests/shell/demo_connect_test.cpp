@@ -11,6 +11,7 @@
 
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
+#include "app/logger/logger_list.h"
 #include "app/recordings/recording_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
@@ -152,6 +153,46 @@ TEST_F(DemoConnectTest, ClosingEndsTheLinkBeforeTheRecordingWindows) {
     EXPECT_FALSE(linkOpenAtClose);
     EXPECT_FALSE(frame_->link().isOpen());
     EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
+}
+
+// The simulated meter with a logger of four groups.
+class DemoLoggerTest : public DemoConnectTest {
+  protected:
+    void SetUp() override {
+        sim::SimulatorOptions simulator;
+        simulator.scenario = "logger";
+        start(simulator);
+    }
+};
+
+TEST_F(DemoLoggerTest, ADownloadListsTheGroupsAndADoubleClickOpensOne) {
+    connectToSimulator();
+    QAction* download = frame_->commands().action(shell::cmd::kDownloadLogger);
+    ASSERT_TRUE(QTest::qWaitFor([download] { return download->isEnabled(); }, 10000))
+        << "enabled once the meter's data arrives";
+    logger_ui::CLoggerList* pane = frame_->loggerList();
+    pane->appendRow({"old", "row", "1", "1", "9"});
+    download->trigger();
+    QTableWidget& rows = pane->table();
+    ASSERT_TRUE(QTest::qWaitFor([&rows] { return rows.rowCount() == 4; }, 30000))
+        << rows.rowCount() << " rows";
+    EXPECT_NE(rows.item(0, 4)->text(), QStringLiteral("9")) << "the old row went first";
+    EXPECT_TRUE(QTest::qWaitFor([download] { return download->isEnabled(); }, 10000))
+        << "enabled again when the download ends";
+
+    emit rows.cellDoubleClicked(2, 0);
+    recordings::RecordingSet& set = frame_->recordings().recordings();
+    ASSERT_TRUE(set.loggerView().has_value()) << "the \"DataLogger\" recording";
+    const recordings::Recording* logger = set.find(*set.loggerView());
+    ASSERT_NE(logger, nullptr);
+    EXPECT_EQ(logger->doc.list0().size(),
+              static_cast<std::size_t>(rows.item(2, 2)->text().toInt()));
+    // Another group reuses and empties the same view.
+    emit rows.cellDoubleClicked(0, 3);
+    EXPECT_EQ(set.find(*set.loggerView())->doc.list0().size(),
+              static_cast<std::size_t>(rows.item(0, 2)->text().toInt()));
+    emit rows.cellDoubleClicked(-1, 0);  // an empty area
+    EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
+#include "app/logger/logger_list.h"
 #include "app/recordings/recording_windows.h"
 #include "app/scope/osc_list.h"
 #include "app/scope/scope_windows.h"
@@ -70,6 +71,7 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
             &scope_ui::ScopeWindows::showSlot);
     connectCommands();
     connectRecordings();
+    connectLogger();
     connectLink();
 
     // Timer 1: shortly after start the panel shows that no meter is connected.
@@ -93,9 +95,8 @@ void CMainFrame::createDocking() {
     panelScroller->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     panelScroller->setFrameShape(QFrame::NoFrame);
     dock_->addPage(panelScroller, QStringLiteral("Display"));
-    auto* loggerList = new QWidget;
-    loggerList->setObjectName(QStringLiteral("LoggerListPage"));
-    dock_->addPage(loggerList, QStringLiteral("Logger List"));
+    logger_list_ = new logger_ui::CLoggerList;
+    dock_->addPage(logger_list_, QStringLiteral("Logger List"));
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     dock_->widget()->setMinimumWidth(panel_->minimumWidth() + scrollBar + 4);
 

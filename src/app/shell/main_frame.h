@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <vector>
+
 #include "core/events/engine_event.h"
+#include "core/recordings/ob_data.h"
 #include "io/meter_link_flags.h"
 
 class QMdiArea;
@@ -28,6 +31,10 @@ class CBleScan;
 namespace md::recordings_ui {
 class RecordingWindows;
 }  // namespace md::recordings_ui
+
+namespace md::logger_ui {
+class CLoggerList;
+}  // namespace md::logger_ui
 
 namespace md::scope_ui {
 class COSCList;
@@ -69,6 +76,7 @@ class CMainFrame : public QMainWindow {
     recordings_ui::RecordingWindows& recordings() const { return *recordings_; }
     scope_ui::ScopeWindows& scope() const { return *scope_; }
     scope_ui::COSCList* memoryPanel() const { return memory_panel_; }
+    logger_ui::CLoggerList* loggerList() const { return logger_list_; }
     LinkStatusPane* linkStatus() const { return link_status_; }
 
     // The download progress dialog while it is open; no-signal handling closes it.
@@ -107,6 +115,10 @@ class CMainFrame : public QMainWindow {
     void onMessage(const QString& text);
     void onLinkLost();
     void onNoSignalFirstTime();
+    // The logger download's events (main_frame_logger.cpp).
+    void connectLogger();
+    void onLoggerEvent(const events::EngineEvent& event);
+    void updateLoggerCommand();
     // Where a live capture places the "OSC" window: right of the docking
     // pane, 130 pixels down, over the rest of the main window.
     QRect scopeWindowPlacement() const;
@@ -127,6 +139,11 @@ class CMainFrame : public QMainWindow {
     recordings_ui::RecordingWindows* recordings_ = nullptr;
     scope_ui::ScopeWindows* scope_ = nullptr;
     scope_ui::COSCList* memory_panel_ = nullptr;
+    logger_ui::CLoggerList* logger_list_ = nullptr;
+    // The groups of the last logger download, every record with its group's
+    // address in `index`; a row of the list loads its group from here.
+    std::vector<recordings::CObData> logger_records_;
+    bool downloading_ = false;
     QTimer no_meter_timer_;  // timer 1
 };
 

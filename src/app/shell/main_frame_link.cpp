@@ -42,8 +42,7 @@ void CMainFrame::connectLink() {
     updateRecordingCommands();
 }
 
-// Where the engine's events reach the program; the logger download has no
-// window yet.
+// Where the engine's events reach the program.
 void CMainFrame::onEngineEvent(const events::EngineEvent& event) {
     std::visit(events::Overloaded{
                    [this](const protocol::ReadingEvent& reading) { onReading(reading); },
@@ -57,7 +56,7 @@ void CMainFrame::onEngineEvent(const events::EngineEvent& event) {
                        link_status_->dataArrived();
                        scope_->onWaveformBlock(block.text);
                    },
-                   [](const auto&) {},
+                   [this, &event](const auto&) { onLoggerEvent(event); },
                },
                event);
 }
@@ -131,6 +130,7 @@ void CMainFrame::updateRecordingCommands() {
     const bool recording = link_->recording();
     commands_->action(cmd::kStart)->setEnabled(!recording);
     commands_->action(cmd::kStop)->setEnabled(recording);
+    updateLoggerCommand();  // follows `receiving` too
 }
 
 }  // namespace md::shell
