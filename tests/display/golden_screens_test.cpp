@@ -25,32 +25,13 @@ void PrintTo(const GoldenCase& c, std::ostream* out) {
 
 class GoldenScreens : public ::testing::TestWithParam<GoldenCase> {};
 
-QString GoldenPath(const char* name) {
-    return QStringLiteral(MD_GOLDEN_DIR "/display_%1.png").arg(QLatin1String(name));
-}
-
 TEST_P(GoldenScreens, PanelMatchesGoldenPicture) {
     const GoldenCase c = GetParam();
     display::CLeftDlg panel;
     panel.applyReading(EventFor(c.mode, SampleReading(c.mode), c.dial_position));
-    const QImage actual = panel.composePanel(1.0).convertToFormat(QImage::Format_ARGB32);
-
-    QDir().mkpath(QStringLiteral(MD_SCREENS_DIR));
-    actual.save(QStringLiteral(MD_SCREENS_DIR "/display_%1.png").arg(QLatin1String(c.name)));
-
-    if (qEnvironmentVariableIntValue("MD_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(actual.save(GoldenPath(c.name)));
-        GTEST_SKIP() << "golden picture written";
-    }
-    const QImage golden(GoldenPath(c.name));
-    ASSERT_FALSE(golden.isNull()) << "missing " << GoldenPath(c.name).toStdString()
-                                  << "; run with MD_UPDATE_GOLDEN=1";
-    ASSERT_EQ(golden.size(), actual.size());
-    // Anti-aliased glyph edges may move by a shade between font library versions;
-    // a change of layout moves whole glyphs and exceeds this at once.
-    const int differing = DifferingPixels(actual, golden, actual.rect(), 24);
-    EXPECT_LE(differing, actual.width() * actual.height() / 1000)
-        << "the screen changed; compare out/screens/display_" << c.name << ".png with the golden";
+    ExpectMatchesGolden(panel.composePanel(1.0), QStringLiteral(MD_GOLDEN_DIR),
+                        QStringLiteral(MD_SCREENS_DIR),
+                        QStringLiteral("display_%1").arg(QLatin1String(c.name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -184,23 +184,9 @@ TEST_P(GoldenPlot, MatchesTheGoldenPicture) {
     dialog.filterList().setCurrentIndex(1);  // Hamming
     (power ? dialog.powerButton() : dialog.frequencyButton()).setChecked(true);
     dialog.runButton().click();
-    const QImage actual =
-        dialog.plot().picture(QSize(640, 400)).convertToFormat(QImage::Format_ARGB32);
-
-    QDir().mkpath(QStringLiteral(MD_SCREENS_DIR));
-    actual.save(QStringLiteral(MD_SCREENS_DIR "/%1.png").arg(name));
-    const QString golden_path = QStringLiteral(MD_SHARED_FIXTURES "/%1.png").arg(name);
-    if (qEnvironmentVariableIntValue("MD_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(actual.save(golden_path));
-        GTEST_SKIP() << "golden picture written";
-    }
-    const QImage golden(golden_path);
-    ASSERT_FALSE(golden.isNull()) << "missing " << golden_path.toStdString();
-    ASSERT_EQ(golden.size(), actual.size());
-    // Glyph edges may move by a shade between font library versions; a
-    // change of the curve or the grid exceeds this at once.
-    EXPECT_LE(test::DifferingPixels(actual, golden, actual.rect(), 24), 640 * 400 / 1000)
-        << "the plot changed; compare out/screens/" << name.toStdString() << ".png";
+    test::ExpectMatchesGolden(dialog.plot().picture(QSize(640, 400)),
+                              QStringLiteral(MD_SHARED_FIXTURES), QStringLiteral(MD_SCREENS_DIR),
+                              name);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, GoldenPlot, ::testing::Bool());

@@ -330,21 +330,8 @@ TEST_P(GoldenScope, MatchesTheGoldenPicture) {
     }
     window.graph().resize(800, 500);
     window.graph().resetView();
-    const QImage actual = window.graph().grab().toImage().convertToFormat(QImage::Format_ARGB32);
-
-    QDir().mkpath(QStringLiteral(MD_SCREENS_DIR));
-    actual.save(QStringLiteral(MD_SCREENS_DIR "/%1.png").arg(name));
-    const QString golden_path = QStringLiteral(MD_SHARED_FIXTURES "/%1.png").arg(name);
-    if (qEnvironmentVariableIntValue("MD_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(actual.save(golden_path));
-        GTEST_SKIP() << "golden picture written";
-    }
-    const QImage golden(golden_path);
-    ASSERT_FALSE(golden.isNull()) << "missing " << golden_path.toStdString();
-    ASSERT_EQ(golden.size(), actual.size());
-    EXPECT_LE(test::DifferingPixels(actual, golden, actual.rect(), 24),
-              actual.width() * actual.height() / 1000)
-        << "the picture changed; compare out/screens/" << name.toStdString() << ".png";
+    test::ExpectMatchesGolden(window.graph().grab().toImage(), QStringLiteral(MD_SHARED_FIXTURES),
+                              QStringLiteral(MD_SCREENS_DIR), name);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothViews, GoldenScope, ::testing::Bool());

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,13 +12,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <stdexcept>
 
 #include "app/fft/fft_plot_view.h"
 #include "core/fft/spectrum_csv.h"
+#include "core/recordings/file_io.h"
 #include "core/recordings/zerip_doc.h"
 
 namespace md::fft_ui {
@@ -152,16 +153,8 @@ void CFFTDlg::showSpectrum() {
 }
 
 void CFFTDlg::writeSpectrum(const QString& path) const {
-    const std::string text = fft::SpectrumCsv(shownSpectrum(), power_);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        throw std::runtime_error(QStringLiteral("\"%1\" cannot be written: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
-    }
+    recordings::ReplaceFile(QFile::encodeName(path).toStdString(),
+                            fft::SpectrumCsv(shownSpectrum(), power_));
 }
 
 bool CFFTDlg::saveSpectrum() {

@@ -15,6 +15,14 @@ namespace {
 constexpr int kSize = 32;    // logical pixels
 constexpr qreal kRatio = 2;  // drawn for screens of pixel ratio 2 and scaled down elsewhere
 
+// An empty cursor picture.
+QPixmap Canvas() {
+    QPixmap pixmap(QSize(kSize, kSize) * kRatio);
+    pixmap.setDevicePixelRatio(kRatio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
 // Every stroke is drawn twice, wide in white and narrow in black, so that
 // the cursor reads on the graph's light and dark colours alike.
 void Stroke(QPainter& p, const QPainterPath& path) {
@@ -52,9 +60,7 @@ void AddCross(QPainterPath& path, QPointF centre, qreal reach) {
 // The magnifier of the zoom tools: lens top left (the hot spot at its
 // centre), handle to the bottom right, and `inside` drawn in the lens.
 QCursor Magnifier(const std::function<void(QPainterPath&, QPointF)>& inside) {
-    QPixmap pixmap(QSize(kSize, kSize) * kRatio);
-    pixmap.setDevicePixelRatio(kRatio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = Canvas();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(11, 11);
@@ -78,9 +84,7 @@ QCursor Magnifier(const std::function<void(QPainterPath&, QPointF)>& inside) {
 
 // A crosshair whose centre is the hot spot, with `badge` drawn below right.
 QCursor Crosshair(const std::function<void(QPainter&)>& badge) {
-    QPixmap pixmap(QSize(kSize, kSize) * kRatio);
-    pixmap.setDevicePixelRatio(kRatio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = Canvas();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath cross;
@@ -91,9 +95,7 @@ QCursor Crosshair(const std::function<void(QPainter&)>& badge) {
 }
 
 QCursor MoveCursor() {
-    QPixmap pixmap(QSize(kSize, kSize) * kRatio);
-    pixmap.setDevicePixelRatio(kRatio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = Canvas();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath arrows;

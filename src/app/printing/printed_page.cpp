@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -47,6 +49,19 @@ void PaintPage(QPainter& painter, const recordings::PrintedPage& page) {
     for (const recordings::PrintedRule& rule : page.rules) {
         painter.drawLine(rule.x1, rule.y, rule.x2, rule.y);
     }
+}
+
+bool ShowPrintPreview(QPrinter& printer, QWidget* parent,
+                      const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    // Large enough to read a page; the window manager may still maximise it.
+    if (parent != nullptr) {
+        preview.resize(parent->window()->size() * 4 / 5);
+    }
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paint](QPrinter* target) { paint(*target); });
+    return preview.exec() == QDialog::Accepted;
 }
 
 }  // namespace md::printing

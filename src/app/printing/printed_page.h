@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <vector>
 
 #include "core/recordings/print_layout.h"
@@ -9,6 +10,8 @@
 class QFontMetrics;
 class QPaintDevice;
 class QPainter;
+class QPrinter;
+class QWidget;
 
 namespace md::printing {
 
@@ -31,5 +34,11 @@ recordings::PageMetrics UseTableFont(QPainter& painter, const QPaintDevice& devi
 // transparent background, in the painter's font; rules in its pen.
 void PaintTexts(QPainter& painter, const std::vector<recordings::PrintedText>& texts);
 void PaintPage(QPainter& painter, const recordings::PrintedPage& page);
+
+// Shows the pages that `paint` draws on `printer` in the print preview over
+// `parent` (so that no paper is spent on a surprise); its Print button brings
+// up the platform's print dialog, PDF included. False when cancelled.
+bool ShowPrintPreview(QPrinter& printer, QWidget* parent,
+                      const std::function<void(QPrinter&)>& paint);
 
 }  // namespace md::printing

@@ -2,11 +2,11 @@
 
 #include "app/fft/fft_dlg.h"
 #include "app/graph/color_setting.h"
+#include "app/printing/printed_page.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -144,17 +144,7 @@ void FileDialogs::analyseSpectrum(const recordings::CMyZeripDoc& doc, int first,
 }
 
 bool FileDialogs::printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
-    // The preview first, so that no paper is spent on a surprise; its Print
-    // button brings up the platform's print dialog (or asks for a PDF file).
-    QPrintPreviewDialog preview(&printer, parent_);
-    preview.setWindowTitle(QStringLiteral("Print Preview"));
-    // Large enough to read a page; the window manager may still maximise it.
-    if (parent_ != nullptr) {
-        preview.resize(parent_->window()->size() * 4 / 5);
-    }
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&paint](QPrinter* target) { paint(*target); });
-    return preview.exec() == QDialog::Accepted;
+    return printing::ShowPrintPreview(printer, parent_, paint);
 }
 
 bool FileDialogs::offerRecovery(const QStringList& titles) {

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
@@ -84,16 +83,9 @@ void COSCDlg::buildMenu() {
 }
 
 bool COSCDlg::printPreviewed(const std::function<void(QPrinter&)>& paint) {
-    // The preview first, so that no paper is spent on a surprise; its Print
-    // button brings up the platform's print dialog (or asks for a PDF file).
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Multimeter"));
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("Print Preview"));
-    preview.resize(size() * 4 / 5);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&paint](QPrinter* target) { paint(*target); });
-    return preview.exec() == QDialog::Accepted;
+    return printing::ShowPrintPreview(printer, this, paint);
 }
 
 void COSCDlg::saveCapture(const QString& path) const {

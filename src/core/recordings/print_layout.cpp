@@ -68,8 +68,7 @@ void Row(PrintedPage& out, const DataGeometry& g, int number, const CObData& poi
 
 void Footer(PrintedPage& out, const PageMetrics& page, const DataGeometry& g,
             const TextWidth& text_width, const PrintMoment& now, int page_number) {
-    const std::string time = base::FormatText("Time: %d-%d-%d  %d:%d:%d", now.year, now.month,
-                                              now.day, now.hour, now.minute, now.second);
+    const std::string time = FooterTime(now);
     const int width = std::max(static_cast<int>(time.size()) * g.e, text_width(time));
     const int y = page.height - g.font;
     out.texts.push_back({page.width / 3 - width, y, time});
@@ -77,6 +76,11 @@ void Footer(PrintedPage& out, const PageMetrics& page, const DataGeometry& g,
 }
 
 }  // namespace
+
+std::string FooterTime(const PrintMoment& now) {
+    return base::FormatText("Time: %d-%d-%d  %d:%d:%d", now.year, now.month, now.day, now.hour,
+                            now.minute, now.second);
+}
 
 int DataFontHeight(int page_height) {
     return page_height / 80;

@@ -51,6 +51,9 @@ struct PrintedPage {
     std::vector<PrintedRule> rules;
 };
 
+// The footers' time: "Time: %d-%d-%d  %d:%d:%d" of `now`.
+std::string FooterTime(const PrintMoment& now);
+
 // The table font's height F = trunc(P_h / 80); the printer's font of that
 // height gives PageMetrics::line_height.
 int DataFontHeight(int page_height);

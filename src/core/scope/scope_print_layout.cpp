@@ -48,8 +48,7 @@ void ColumnTitles(std::vector<PrintedText>& out, int y, int u, bool spectrum_vie
 
 void Footer(PrintedPage& out, const recordings::PageMetrics& page, int h, int u,
             const recordings::PrintMoment& now, int number) {
-    const std::string time = base::FormatText("Time: %d-%d-%d  %d:%d:%d", now.year, now.month,
-                                              now.day, now.hour, now.minute, now.second);
+    const std::string time = recordings::FooterTime(now);
     const int y = page.height - h;
     out.texts.push_back({page.width / 3 - u * static_cast<int>(time.size()), y, time});
     out.texts.push_back({u + page.width / 3, y, base::FormatText("Page -%d-", number)});
