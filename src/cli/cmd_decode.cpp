@@ -173,9 +173,9 @@ class JsonLinesPrinter : public EventPrinter {
                     EmitOrderedJsonLine(
                         {{"event", "logger_transfer"}, {"points", PointsJson(e.points)}});
                 },
-                // The download's start and an exhausted retry print nothing.
+                [](const logger::LoggerStoppedEvent& e) { EmitOrderedJsonLine(StoppedJson(e)); },
+                // The download's start prints nothing.
                 [](const events::LoggerStartedEvent&) {},
-                [](const events::LoggerRetriesExhaustedEvent&) {},
             },
             event);
     }

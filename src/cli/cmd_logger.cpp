@@ -60,9 +60,7 @@ class LoggerRun {
                        [this](const md::protocol::LoggerProgress& p) { onProgress(p); },
                        [this](const md::logger::LoggerGroupEvent& e) { onGroup(e); },
                        [this](const md::events::LoggerDoneEvent&) { finish(); },
-                       [this](const md::events::LoggerRetriesExhaustedEvent&) {
-                           fail("the meter did not answer the group request");
-                       },
+                       [this](const md::logger::LoggerStoppedEvent& e) { onStopped(e); },
                        [](const auto&) {},
                    },
                    event);
@@ -106,6 +104,12 @@ class LoggerRun {
         files_.writeDirectory(entries_);
         std::cerr << "logger: saved " << path.string() << " (" << event.points.size()
                   << " points)\n";
+    }
+
+    void onStopped(const md::logger::LoggerStoppedEvent& event) {
+        fail(event.reason == md::logger::LoggerStop::NoAnswer
+                 ? "the meter did not answer the group request"
+                 : "the meter stopped sending during the transfer");
     }
 
     void finish() {

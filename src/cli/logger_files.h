@@ -13,15 +13,13 @@
 
 namespace md::cli {
 
-// "group_<address>_<yyyymmdd>_<hhmmss>.mLog" from the entry's start time.
-std::string GroupFileName(const logger::LoggerListData& entry);
-
 class LoggerFiles {
   public:
     // Creates `directory` when it does not exist.
     explicit LoggerFiles(std::filesystem::path directory);
 
-    // Saves the group's points as a "DataLogger" recording; returns its path.
+    // Saves the group's points as a "DataLogger" recording named by
+    // logger::GroupFileName; returns its path.
     std::filesystem::path saveGroup(const logger::LoggerListData& entry,
                                     const std::vector<recordings::CObData>& points);
     // Writes "groups.json": every directory entry with the file of its group

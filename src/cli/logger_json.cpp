@@ -51,4 +51,16 @@ nlohmann::ordered_json DirectoryJson(const std::vector<logger::LoggerListData>& 
     return array;
 }
 
+nlohmann::ordered_json StoppedJson(const logger::LoggerStoppedEvent& event) {
+    const char* reason = "cancelled";
+    if (event.reason == logger::LoggerStop::NoAnswer)
+        reason = "no_answer";
+    else if (event.reason == logger::LoggerStop::DataStopped)
+        reason = "data_stopped";
+    nlohmann::ordered_json addresses = nlohmann::ordered_json::array();
+    for (const logger::LoggerListData& entry : event.not_fetched)
+        addresses.push_back(entry.record_address);
+    return {{"event", "logger_stopped"}, {"reason", reason}, {"not_fetched", addresses}};
+}
+
 }  // namespace md::cli

@@ -15,5 +15,7 @@ nlohmann::ordered_json PointsJson(const std::vector<recordings::CObData>& points
 // One directory entry with the LoggerListData fields.
 nlohmann::ordered_json ListEntryJson(const logger::LoggerListData& entry);
 nlohmann::ordered_json DirectoryJson(const std::vector<logger::LoggerListData>& entries);
+// {"event":"logger_stopped","reason":..,"not_fetched":[record addresses]}.
+nlohmann::ordered_json StoppedJson(const logger::LoggerStoppedEvent& event);
 
 }  // namespace md::cli

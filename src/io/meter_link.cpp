@@ -146,6 +146,10 @@ void MeterLink::downloadLogger() {
     post([](md::protocol::MeterEngine& engine) { engine.downloadLogger(); });
 }
 
+void MeterLink::cancelLoggerDownload() {
+    post([](md::protocol::MeterEngine& engine) { engine.cancelLoggerDownload(); });
+}
+
 void MeterLink::setRecording(bool on) {
     worker_->engine().setRecording(on);
 }

@@ -70,6 +70,9 @@ class MeterLink : public QObject {
     // thread (nothing happens unless data arrives and the meter is not in
     // oscilloscope mode); results arrive as the logger signals below.
     void downloadLogger();
+    // Cancels the download under way: the end command goes to the meter and
+    // the groups fetched so far stay (LoggerStoppedEvent).
+    void cancelLoggerDownload();
 
     void setRecording(bool on);
     bool recording() const;

@@ -8,6 +8,13 @@ namespace {
 
 using ::testing::ElementsAre;
 
+std::vector<int> addresses(const std::vector<logger::LoggerListData>& entries) {
+    std::vector<int> out;
+    for (const logger::LoggerListData& entry : entries)
+        out.push_back(entry.record_address);
+    return out;
+}
+
 // A meter with three groups at addresses 1, 2, 3; group 3 holds two blocks.
 class ThreeGroups : public LoggerTest {
   protected:
@@ -100,8 +107,13 @@ TEST_F(ThreeGroups, UnansweredRequestIsResentFiveTimesInADownload) {
     EXPECT_EQ(sent(groupRequestBytes(3)).size(), 2u);
     run(60000);
     EXPECT_EQ(sent(groupRequestBytes(3)).size(), 6u);  // the request and five resends
-    EXPECT_EQ(events.retries_exhausted, 1);
-    EXPECT_EQ(download.groupsRemaining(), 3);
+    // The expiry after the last resend ends the download: nothing was fetched.
+    ASSERT_EQ(events.stops.size(), 1u);
+    EXPECT_EQ(events.stops[0].reason, logger::LoggerStop::NoAnswer);
+    EXPECT_THAT(addresses(events.stops[0].not_fetched), ElementsAre(3, 2, 1));
+    EXPECT_EQ(events.commands.back(), kEndBytes);
+    EXPECT_EQ(engine.logger().expected_bytes, 0);
+    EXPECT_FALSE(download.retryTimerRunning());
 }
 
 TEST_F(ThreeGroups, RetriesAreCountedOverTheWholeDownload) {
@@ -266,8 +278,61 @@ TEST_F(ThreeGroups, TransferTimeOutInsideABlockLetsMeasurementFramesThrough) {
     download.onTransferTimedOut();
     EXPECT_FALSE(engine.logger().logger_active);
     EXPECT_TRUE(download.loggerRecords().empty());  // the partial group is dropped
-    deliver(Bytes{0xA2, 0xA2});                     // the meter talks again: frames are handled
+    ASSERT_EQ(events.stops.size(), 1u);
+    EXPECT_EQ(events.stops[0].reason, logger::LoggerStop::DataStopped);
+    EXPECT_THAT(addresses(events.stops[0].not_fetched), ElementsAre(3, 2, 1));
+    deliver(Bytes{0xA2, 0xA2});  // the meter talks again: frames are handled
     EXPECT_EQ(engine.displayMode(), 10);
+}
+
+TEST_F(ThreeGroups, CancelKeepsTheFetchedGroupsAndEndsTheExchange) {
+    meter.groups[2][1].resize(12);  // group 2 is inside its block when the user cancels
+    engine.downloadLogger();
+    run(600);
+    ASSERT_EQ(events.groups.size(), 1u);
+    ASSERT_TRUE(engine.logger().logger_active);
+    ASSERT_TRUE(engine.cancelLoggerDownload());
+
+    EXPECT_EQ(events.commands.back(), kEndBytes);
+    ASSERT_EQ(events.stops.size(), 1u);
+    EXPECT_EQ(events.stops[0].reason, logger::LoggerStop::Cancelled);
+    EXPECT_TRUE(events.stops[0].directory_received);
+    EXPECT_THAT(addresses(events.stops[0].not_fetched), ElementsAre(2, 1));
+    EXPECT_EQ(download.loggerRecords().size(), 3u);  // group 3's points, group 2's dropped
+    EXPECT_FALSE(engine.logger().logger_active);
+    EXPECT_EQ(engine.logger().expected_bytes, 0);
+
+    // Nothing more is requested, a second cancel has nothing to end, and
+    // measurement frames are decoded again.
+    const std::size_t sent_count = events.commands.size();
+    run(10000);
+    EXPECT_EQ(events.commands.size(), sent_count);
+    EXPECT_FALSE(engine.cancelLoggerDownload());
+    deliver(Bytes{0xA2, 0xA2});
+    EXPECT_EQ(engine.displayMode(), 10);
+    EXPECT_EQ(events.done, 0);
+}
+
+TEST_F(ThreeGroups, CancelAfterTheLastGroupSendsTheEndAtOnce) {
+    engine.downloadLogger();
+    run(1200);  // every group fetched; the end command waits half a second
+    ASSERT_EQ(events.groups.size(), 3u);
+    ASSERT_NE(events.commands.back(), kEndBytes);
+    EXPECT_TRUE(engine.cancelLoggerDownload());
+    EXPECT_EQ(events.commands.back(), kEndBytes);
+    EXPECT_EQ(events.done, 1);
+    EXPECT_TRUE(events.stops.empty());
+}
+
+TEST_F(LoggerTest, CancelBeforeTheDirectoryNamesNoGroups) {
+    EXPECT_FALSE(engine.cancelLoggerDownload());  // nothing under way
+    EXPECT_TRUE(events.commands.empty());
+    engine.downloadLogger();
+    ASSERT_TRUE(engine.cancelLoggerDownload());
+    ASSERT_EQ(events.stops.size(), 1u);
+    EXPECT_FALSE(events.stops[0].directory_received);
+    EXPECT_TRUE(events.stops[0].not_fetched.empty());
+    EXPECT_THAT(events.commands, ElementsAre(kDirectoryRequestBytes, kEndBytes));
 }
 
 TEST_F(LoggerTest, GroupBeforeTheDirectoryIsListedIsNoDownloadGroup) {

@@ -28,7 +28,7 @@ struct RecordedEvents : protocol::EngineObserver, logger::LoggerObserver {
     std::vector<logger::LoggerTransferEvent> transfers;
     int started = 0;
     int done = 0;
-    int retries_exhausted = 0;
+    std::vector<logger::LoggerStoppedEvent> stops;
     std::vector<protocol::MeterCommand> unanswered;  // commands the meter has not seen yet
 
     void onReading(const protocol::ReadingEvent&) override {}
@@ -47,7 +47,7 @@ struct RecordedEvents : protocol::EngineObserver, logger::LoggerObserver {
     void onLoggerGroup(const logger::LoggerGroupEvent& e) override { groups.push_back(e); }
     void onLoggerDone() override { ++done; }
     void onLoggerTransfer(const logger::LoggerTransferEvent& e) override { transfers.push_back(e); }
-    void onLoggerRetriesExhausted() override { ++retries_exhausted; }
+    void onLoggerStopped(const logger::LoggerStoppedEvent& e) override { stops.push_back(e); }
 };
 
 // The meter's side: its directory and, per record address, a group header and

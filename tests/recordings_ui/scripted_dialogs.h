@@ -37,6 +37,18 @@ struct ScriptedDialogs : recordings_ui::RecordingDialogs {
         suggested_export = suggested;
         return export_target;
     }
+    QString chosen_folder;  // empty is the user cancelling
+    QString folder_title;
+    bool replace = true;
+    QList<QStringList> replace_asked;
+    QString folderPath(const QString& title, const QString&) override {
+        folder_title = title;
+        return chosen_folder;
+    }
+    bool confirmReplace(const QStringList& names) override {
+        replace_asked << names;
+        return replace;
+    }
     void showError(const QString& text) override { errors << text; }
     QStringList tips;
     void showTip(const QString& text) override { tips << text; }

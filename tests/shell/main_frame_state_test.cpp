@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/display/left_dlg.h"
+#include "app/logger/logger_downloads.h"
 #include "app/recordings/recording_windows.h"
 #include "app/shell/about_dialog.h"
 #include "app/shell/command_actions.h"
@@ -75,12 +76,13 @@ TEST_F(MainFrameStateTest, LaterLossLeavesTheLastReadingOnTheDisplay) {
 }
 
 TEST_F(MainFrameStateTest, LinkLossClosesTheProgressDialog) {
-    QPointer<QDialog> progress = new QDialog(frame_.get());
-    progress->show();
-    frame_->setProgressDialog(progress);
+    emit frame_->link().engineEvent(
+        protocol::LoggerProgress{protocol::ProgressBar::Blocks, 0, 3, true});
+    logger_ui::CWaitDlg* progress = frame_->loggerDownloads().waitDialog();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
     emit frame_->link().linkLost();
     EXPECT_FALSE(progress->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&progress] { return progress.isNull(); }, 1000));
 }
 
 TEST_F(MainFrameStateTest, StartDoesNothingWithoutData) {

@@ -1,6 +1,7 @@
 #include "app/logger/logger_list.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +54,8 @@ CLoggerList::CLoggerList(QWidget* parent) : QWidget(parent), table_(new QTableWi
     table_->horizontalHeader()->setHighlightSections(false);
     connect(table_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int /*column*/) { onDoubleClick(row); });
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this, &CLoggerList::showContextMenu);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
@@ -72,15 +75,45 @@ void CLoggerList::appendRow(const std::array<std::string, 5>& row) {
     }
 }
 
-void CLoggerList::onDoubleClick(int row) {
+std::optional<int> CLoggerList::addressAt(int row) const {
     if (row < 0 || row >= table_->rowCount()) {
-        return;  // not on a row
+        return std::nullopt;
     }
     const QTableWidgetItem* address = table_->item(row, kAddressColumn);
     const int number = address != nullptr ? LeadingNumber(address->text()) : 0;
-    if (number >= 0) {
-        emit groupChosen(number);
+    return number >= 0 ? std::optional(number) : std::nullopt;
+}
+
+void CLoggerList::onDoubleClick(int row) {
+    if (const std::optional<int> address = addressAt(row)) {
+        emit groupChosen(*address);
     }
+}
+
+void CLoggerList::fillContextMenu(QMenu& menu, int row) {
+    const std::optional<int> address = addressAt(row);
+    QAction* open = menu.addAction(QStringLiteral("Open"));
+    QAction* save = menu.addAction(QStringLiteral("Save Group As\u2026"));
+    menu.addSeparator();
+    QAction* save_all = menu.addAction(QStringLiteral("Save All Groups\u2026"));
+    open->setEnabled(address.has_value());
+    save->setEnabled(address.has_value());
+    save_all->setEnabled(table_->rowCount() > 0);
+    if (address) {
+        connect(open, &QAction::triggered, this, [this, a = *address] { emit groupChosen(a); });
+        connect(save, &QAction::triggered, this, [this, a = *address] { emit saveGroupChosen(a); });
+    }
+    connect(save_all, &QAction::triggered, this, &CLoggerList::saveAllChosen);
+}
+
+void CLoggerList::showContextMenu(const QPoint& position) {
+    const int row = table_->rowAt(position.y());
+    if (row >= 0) {
+        table_->selectRow(row);
+    }
+    QMenu menu(this);
+    fillContextMenu(menu, row);
+    menu.exec(table_->viewport()->mapToGlobal(position));
 }
 
 }  // namespace md::logger_ui

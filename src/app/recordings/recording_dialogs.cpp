@@ -87,6 +87,24 @@ void FileDialogs::showError(const QString& text) {
     QMessageBox::warning(parent_, QStringLiteral("Tip"), text);
 }
 
+QString FileDialogs::folderPath(const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent_, title, start);
+}
+
+bool FileDialogs::confirmReplace(const QStringList& names) {
+    const QString text =
+        names.size() == 1
+            ? QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(names.front())
+            : QStringLiteral(
+                  "%1 files already exist (%2).\nDo you want to "
+                  "replace them?")
+                  .arg(names.size())
+                  .arg(names.join(QStringLiteral(", ")));
+    return QMessageBox::question(parent_, QStringLiteral("Tip"), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 void FileDialogs::showTip(const QString& text) {
     QMessageBox::information(parent_, QStringLiteral("Tip"), text);
 }

@@ -37,6 +37,11 @@ class RecordingDialogs {
         recordings::ExportFormat format = recordings::ExportFormat::Xls;
     };
     virtual ExportTarget exportPath(const QString& suggested) = 0;
+    // A folder to write several recordings into (`title` names the command),
+    // starting at `start`; empty when cancelled.
+    virtual QString folderPath(const QString& title, const QString& start) = 0;
+    // Files with these names exist already; true to replace them.
+    virtual bool confirmReplace(const QStringList& names) = 0;
 
     virtual void showError(const QString& text) = 0;
     // A notice with an OK button ("Tip").
@@ -85,6 +90,8 @@ class FileDialogs : public RecordingDialogs {
     QString openRecordingPath() override;
     QString saveRecordingPath(const QString& suggested) override;
     ExportTarget exportPath(const QString& suggested) override;
+    QString folderPath(const QString& title, const QString& start) override;
+    bool confirmReplace(const QStringList& names) override;
     void showError(const QString& text) override;
     void showTip(const QString& text) override;
     bool offerRecovery(const QStringList& titles) override;

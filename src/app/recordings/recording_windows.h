@@ -44,6 +44,7 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
 
     // Replaces the file dialogs and message boxes (tests answer them directly).
     void setDialogs(std::unique_ptr<RecordingDialogs> dialogs);
+    RecordingDialogs& dialogs() const { return *dialogs_; }
     // Whether closing asks about points never saved; an unattended run
     // never asks, and its journals stay for the next start to offer.
     void setAskBeforeClosing(bool ask) { ask_before_closing_ = ask; }

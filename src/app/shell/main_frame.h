@@ -34,6 +34,7 @@ class RecordingWindows;
 
 namespace md::logger_ui {
 class CLoggerList;
+class LoggerDownloads;
 }  // namespace md::logger_ui
 
 namespace md::scope_ui {
@@ -77,10 +78,8 @@ class CMainFrame : public QMainWindow {
     scope_ui::ScopeWindows& scope() const { return *scope_; }
     scope_ui::COSCList* memoryPanel() const { return memory_panel_; }
     logger_ui::CLoggerList* loggerList() const { return logger_list_; }
+    logger_ui::LoggerDownloads& loggerDownloads() const { return *logger_downloads_; }
     LinkStatusPane* linkStatus() const { return link_status_; }
-
-    // The download progress dialog while it is open; no-signal handling closes it.
-    void setProgressDialog(QWidget* dialog) { progress_dialog_ = dialog; }
 
     // Start and Stop follow the link's `recording` flag; the one place that
     // enables them, called whenever the flag may have changed.
@@ -112,12 +111,13 @@ class CMainFrame : public QMainWindow {
     void connectLink();
     void onEngineEvent(const events::EngineEvent& event);
     void onReading(const protocol::ReadingEvent& event);
-    void onMessage(const QString& text);
+    // A box with an OK button that never blocks; `caption` empty: the
+    // program's title.
+    void onMessage(const QString& text, const QString& caption = QString());
     void onLinkLost();
     void onNoSignalFirstTime();
     // The logger download's events (main_frame_logger.cpp).
     void connectLogger();
-    void onLoggerEvent(const events::EngineEvent& event);
     void updateLoggerCommand();
     // Where a live capture places the "OSC" window: right of the docking
     // pane, 130 pixels down, over the rest of the main window.
@@ -134,16 +134,12 @@ class CMainFrame : public QMainWindow {
     display::CLeftDlg* panel_ = nullptr;
     link_ui::CBleScan* scan_dialog_ = nullptr;
     LinkStatusPane* link_status_ = nullptr;
-    QPointer<QWidget> progress_dialog_;
     QPointer<QMessageBox> message_box_;
     recordings_ui::RecordingWindows* recordings_ = nullptr;
     scope_ui::ScopeWindows* scope_ = nullptr;
     scope_ui::COSCList* memory_panel_ = nullptr;
     logger_ui::CLoggerList* logger_list_ = nullptr;
-    // The groups of the last logger download, every record with its group's
-    // address in `index`; a row of the list loads its group from here.
-    std::vector<recordings::CObData> logger_records_;
-    bool downloading_ = false;
+    logger_ui::LoggerDownloads* logger_downloads_ = nullptr;
     QTimer no_meter_timer_;  // timer 1
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
+#include "app/logger/logger_downloads.h"
 #include "app/recordings/recording_windows.h"
 #include "app/scope/scope_windows.h"
 #include "app/shell/command_actions.h"
@@ -25,7 +26,8 @@ namespace md::shell {
 void CMainFrame::connectLink() {
     io::MeterLink* link = link_;
     connect(link, &io::MeterLink::engineEvent, this, &CMainFrame::onEngineEvent);
-    connect(scope_, &scope_ui::ScopeWindows::message, this, &CMainFrame::onMessage);
+    connect(scope_, &scope_ui::ScopeWindows::message, this,
+            [this](const QString& text) { onMessage(text); });
     connect(link, &io::MeterLink::linkLost, this, &CMainFrame::onLinkLost);
     connect(link, &io::MeterLink::noSignalFirstTime, this, &CMainFrame::onNoSignalFirstTime);
     // An unplugged dongle is not one of the program's message boxes; the status
@@ -47,7 +49,10 @@ void CMainFrame::onEngineEvent(const events::EngineEvent& event) {
     std::visit(events::Overloaded{
                    [this](const protocol::ReadingEvent& reading) { onReading(reading); },
                    [this](const events::MessageEvent& message) {
-                       onMessage(QString::fromStdString(message.text));
+                       // A logger group's impossible start date is an error.
+                       const bool date_wrong = message.text == logger::kDateTimeWrongMessage;
+                       onMessage(QString::fromStdString(message.text),
+                                 date_wrong ? QStringLiteral("error") : QString());
                    },
                    [this](const events::ScopeModeEvent& scope) {
                        panel_->enterScopeMode(scope.dial_position, scope.dial_changed);
@@ -56,7 +61,7 @@ void CMainFrame::onEngineEvent(const events::EngineEvent& event) {
                        link_status_->dataArrived();
                        scope_->onWaveformBlock(block.text);
                    },
-                   [this, &event](const auto&) { onLoggerEvent(event); },
+                   [this, &event](const auto&) { logger_downloads_->onEvent(event); },
                },
                event);
 }
@@ -69,13 +74,14 @@ void CMainFrame::onReading(const protocol::ReadingEvent& event) {
     recordings_->onReading(event);
 }
 
-void CMainFrame::onMessage(const QString& text) {
+void CMainFrame::onMessage(const QString& text, const QString& caption) {
     // Decoding never waits for the box. A frame that raises the same message
     // again while its box is open would only pile up copies of it.
     if (message_box_ != nullptr && message_box_->isVisible() && message_box_->text() == text) {
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, caption.isEmpty() ? windowTitle() : caption,
+                                text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     message_box_ = box;
@@ -89,10 +95,7 @@ QRect CMainFrame::scopeWindowPlacement() const {
 
 void CMainFrame::onLinkLost() {
     link_status_->setNoData();
-    if (progress_dialog_ != nullptr) {
-        progress_dialog_->close();
-        progress_dialog_->deleteLater();
-    }
+    logger_downloads_->onLinkLost();
 }
 
 void CMainFrame::onNoSignalFirstTime() {

@@ -1,59 +1,51 @@
-// The main frame's side of the data logger: "Download Multimeter Logger",
-// the "Logger List" pane filled by the download, and a chosen group (or a
-// group the meter sends by itself) loaded into the logger recording.
+// The main frame's side of the data logger: "Download Multimeter Logger", the
+// "Logger List" pane filled by the download with its progress window, and a
+// chosen group (or a group the meter sends by itself) loaded into the logger
+// recording.
 #include <QAction>
+#include <QStatusBar>
+#include <QTabWidget>
 
-#include <type_traits>
-#include <variant>
-
+#include "app/logger/logger_downloads.h"
 #include "app/logger/logger_list.h"
 #include "app/recordings/recording_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/dock_page_bar.h"
 #include "app/shell/main_frame.h"
 #include "io/meter_link.h"
 
 namespace md::shell {
 
 void CMainFrame::connectLogger() {
+    logger_downloads_ = new logger_ui::LoggerDownloads(
+        *logger_list_, this,
+        [this]() -> recordings_ui::RecordingDialogs& { return recordings_->dialogs(); }, this);
+    logger_ui::LoggerDownloads* downloads = logger_downloads_;
     // The download itself says when it starts (the meter may not be able to:
     // no data, or oscilloscope mode).
     connect(commands_->action(cmd::kDownloadLogger), &QAction::triggered, link_,
             &io::MeterLink::downloadLogger);
-    connect(logger_list_, &logger_ui::CLoggerList::groupChosen, this,
-            [this](int address) { recordings_->loadPoints(logger_records_, address); });
-    connect(link_, &io::MeterLink::linkLost, this, [this] {
-        downloading_ = false;
-        updateLoggerCommand();
+    connect(downloads, &logger_ui::LoggerDownloads::cancelRequested, link_,
+            &io::MeterLink::cancelLoggerDownload);
+    connect(downloads, &logger_ui::LoggerDownloads::loadPoints, recordings_,
+            &recordings_ui::RecordingWindows::loadPoints);
+    connect(downloads, &logger_ui::LoggerDownloads::runningChanged, this,
+            &CMainFrame::updateLoggerCommand);
+    connect(downloads, &logger_ui::LoggerDownloads::message, this,
+            [this](const QString& text, const QString& caption) { onMessage(text, caption); });
+    connect(downloads, &logger_ui::LoggerDownloads::status, this,
+            [this](const QString& text) { statusBar()->showMessage(text, kStatusMessageMs); });
+    connect(downloads, &logger_ui::LoggerDownloads::finished, this, [this] {
+        dock_->show();
+        dock_->pages()->setCurrentWidget(logger_list_);
     });
     updateLoggerCommand();
 }
 
 void CMainFrame::updateLoggerCommand() {
-    commands_->action(cmd::kDownloadLogger)->setEnabled(link_->receiving() && !downloading_);
-}
-
-void CMainFrame::onLoggerEvent(const events::EngineEvent& event) {
-    std::visit(
-        [this](const auto& e) {
-            using Event = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<Event, events::LoggerStartedEvent>) {
-                // A new download empties the list and the records first.
-                downloading_ = true;
-                logger_list_->clearRows();
-                logger_records_.clear();
-            } else if constexpr (std::is_same_v<Event, logger::LoggerGroupEvent>) {
-                logger_list_->appendRow(e.row);
-                logger_records_.insert(logger_records_.end(), e.points.begin(), e.points.end());
-            } else if constexpr (std::is_same_v<Event, events::LoggerDoneEvent> ||
-                                 std::is_same_v<Event, events::LoggerRetriesExhaustedEvent>) {
-                downloading_ = false;
-            } else if constexpr (std::is_same_v<Event, logger::LoggerTransferEvent>) {
-                recordings_->loadPoints(e.points, 0);  // a group the meter sent by itself
-            }
-        },
-        event);
-    updateLoggerCommand();
+    const bool running = logger_downloads_ != nullptr && logger_downloads_->running();
+    commands_->action(cmd::kDownloadLogger)->setEnabled(link_->receiving() && !running);
 }
 
 }  // namespace md::shell

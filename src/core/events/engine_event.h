@@ -38,13 +38,12 @@ struct MeterCommandEvent {
 // The logger download's events without a payload (see LoggerObserver).
 struct LoggerStartedEvent {};
 struct LoggerDoneEvent {};
-struct LoggerRetriesExhaustedEvent {};
 
 using EngineEvent =
     std::variant<protocol::ReadingEvent, MessageEvent, ScopeModeEvent, WaveformBlockEvent,
                  MeterCommandEvent, protocol::LoggerProgress, LoggerStartedEvent,
                  logger::LoggerDirectoryEvent, logger::LoggerGroupEvent, LoggerDoneEvent,
-                 logger::LoggerTransferEvent, LoggerRetriesExhaustedEvent>;
+                 logger::LoggerTransferEvent, logger::LoggerStoppedEvent>;
 
 // The visitor of one std::visit built from lambdas, one per event type:
 // std::visit(Overloaded{[](const ReadingEvent&) {...}, [](const auto&) {}}, event).
@@ -78,7 +77,7 @@ class EngineEvents final : public protocol::EngineObserver, public logger::Logge
     void onLoggerGroup(const logger::LoggerGroupEvent& event) override { sink_(event); }
     void onLoggerDone() override { sink_(LoggerDoneEvent{}); }
     void onLoggerTransfer(const logger::LoggerTransferEvent& event) override { sink_(event); }
-    void onLoggerRetriesExhausted() override { sink_(LoggerRetriesExhaustedEvent{}); }
+    void onLoggerStopped(const logger::LoggerStoppedEvent& event) override { sink_(event); }
 
   private:
     Sink sink_;

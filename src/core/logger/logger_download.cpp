@@ -2,13 +2,10 @@
 
 #include "core/protocol/meter_engine.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace md::logger {
-
-namespace {
-constexpr const char* kDateTimeWrong = "The datatime is wrong, Please check and change!";
-}  // namespace
 
 LoggerDownload::LoggerDownload(protocol::MeterEngine& engine, LoggerObserver& observer,
                                std::function<bool()> receiving)
@@ -57,7 +54,31 @@ void LoggerDownload::tick(std::int64_t now_ms) {
     }
 }
 
+// After the last group only the end command waits: a cancel sends it at once.
+bool LoggerDownload::cancelDownload() {
+    if (scheduled_ && scheduled_->step == Step::EndDownload) {
+        scheduled_.reset();
+        runStep(Step::EndDownload);
+        return true;
+    }
+    if (!underWay())
+        return false;
+    endBlockLoop();
+    stop(LoggerStop::Cancelled);
+    return true;
+}
+
 void LoggerDownload::onTransferTimedOut() {
+    endBlockLoop();
+    if (underWay())
+        stop(LoggerStop::DataStopped);
+}
+
+bool LoggerDownload::underWay() const {
+    return engine_.logger().expected_bytes != 0;
+}
+
+void LoggerDownload::endBlockLoop() {
     protocol::LoggerState& state = engine_.logger();
     if (!state.logger_active)
         return;
@@ -67,6 +88,28 @@ void LoggerDownload::onTransferTimedOut() {
         logger_records_.resize(group_first_record_);
     group_in_download_ = false;
     engine_.frameText().clear();
+}
+
+// The meter is told that the exchange is over, so that it measures again; a
+// block or header it has already sent finds no download and is not listed.
+void LoggerDownload::stop(LoggerStop reason) {
+    LoggerStoppedEvent event{reason, directory_listed_, notFetched()};
+    retry_due_.reset();
+    scheduled_.reset();
+    engine_.logger().expected_bytes = 0;
+    retry_count_ = 0;
+    if (receiving())
+        engine_.observer().onCommand(kEndCommand);
+    observer_.onLoggerStopped(event);
+}
+
+std::vector<LoggerListData> LoggerDownload::notFetched() const {
+    std::vector<LoggerListData> entries;
+    if (!directory_listed_)
+        return entries;
+    for (int at = std::min(groups_remaining_, static_cast<int>(group_list_.size())); at > 0; --at)
+        entries.push_back(group_list_[static_cast<std::size_t>(at - 1)]);
+    return entries;
 }
 
 void LoggerDownload::stopRetryTimer() {
@@ -132,7 +175,7 @@ void LoggerDownload::onDirectoryComplete() {
 void LoggerDownload::onGroupBlock(std::string_view text, int record_count) {
     const LoggerStartTime start = GroupStartTime(group_.group_time);
     if (start.substituted)
-        engine_.observer().onMessage(kDateTimeWrong);
+        engine_.observer().onMessage(kDateTimeWrongMessage);
     const std::int32_t index =
         group_in_download_
             ? group_list_[static_cast<std::size_t>(groups_remaining_ - 1)].record_address
@@ -197,13 +240,13 @@ void LoggerDownload::startRetryTimer() {
 }
 
 // Timer 3: every expiry counts; only the first kMaxRetries of a download
-// resend the request. The timer runs on until a group header stops it.
+// resend the request. The expiry after the last resend ends the download.
 void LoggerDownload::onRetryTimer() {
     retry_count_ += 1;
     if (retry_count_ <= kMaxRetries && groups_remaining_ > 0)
         requestCurrentGroup();
-    if (retry_count_ == kMaxRetries + 1)
-        observer_.onLoggerRetriesExhausted();
+    if (retry_count_ > kMaxRetries && underWay())
+        stop(LoggerStop::NoAnswer);
 }
 
 void LoggerDownload::runStep(Step step) {

@@ -41,6 +41,9 @@ class LoggerDownload final : public protocol::LoggerExchange {
     LoggerDownload& operator=(const LoggerDownload&) = delete;
 
     bool downloadLogger() override;
+    // Ends the download before its last group: the end command goes to the
+    // meter, the groups fetched so far stay, a group cut short is dropped.
+    bool cancelDownload() override;
     void tick(std::int64_t now_ms) override;
     void stopRetryTimer() override;
     int onGroupHeader(std::string_view header) override;
@@ -51,8 +54,8 @@ class LoggerDownload final : public protocol::LoggerExchange {
 
     // The link watchdog gave up on the bulk transfer (20 s without data). A
     // group cut short inside its blocks is dropped and the block loop ends, so
-    // that measurement frames are decoded again when the meter talks again; an
-    // unanswered group request keeps its retries.
+    // that measurement frames are decoded again when the meter talks again; a
+    // download under way ends with the groups it has fetched.
     void onTransferTimedOut();
 
     const std::vector<LoggerListData>& groupList() const { return group_list_; }
@@ -76,6 +79,13 @@ class LoggerDownload final : public protocol::LoggerExchange {
     enum class Step { RequestGroup, EndDownload };
 
     bool receiving() const { return receiving_(); }
+    // From the download command until the last group is complete.
+    bool underWay() const;
+    // Leaves the block loop of a group cut short, dropping its records.
+    void endBlockLoop();
+    // Ends the download under way before its last group.
+    void stop(LoggerStop reason);
+    std::vector<LoggerListData> notFetched() const;
     // A group of the listed directory is being fetched (entry groups_remaining - 1).
     bool downloadingGroup() const;
     void requestCurrentGroup();

@@ -28,6 +28,27 @@ struct LoggerGroupEvent {
     std::array<std::string, 5> row;
 };
 
+// Why a download ended before its last group.
+enum class LoggerStop {
+    Cancelled,    // the user cancelled it
+    NoAnswer,     // a group request went unanswered after every retry
+    DataStopped,  // the meter fell silent during the transfer (link watchdog)
+};
+
+// A download ended before its last group: the end command went to the meter
+// (when data was arriving), the groups already fetched stay as they were.
+struct LoggerStoppedEvent {
+    LoggerStop reason = LoggerStop::Cancelled;
+    bool directory_received = false;
+    // The directory entries not fetched, in the order they would have been requested.
+    std::vector<LoggerListData> not_fetched;
+};
+
+// The message of a group whose start date has day or month 0; its box has the
+// caption "error".
+inline constexpr const char* kDateTimeWrongMessage =
+    "The datatime is wrong, Please check and change!";
+
 // A group that the meter sent without a download: its points (`index` 0) go
 // into the logger view (LoadPoints with selector 0).
 struct LoggerTransferEvent {
@@ -35,8 +56,7 @@ struct LoggerTransferEvent {
 };
 
 // Receives the download's own events, each a copy a receiver may queue. A
-// logger message ("The datatime is wrong, Please check and change!") comes
-// through EngineObserver::onMessage; its box has the caption "error".
+// logger message (kDateTimeWrongMessage) comes through EngineObserver::onMessage.
 class LoggerObserver {
   public:
     virtual ~LoggerObserver() = default;
@@ -52,9 +72,9 @@ class LoggerObserver {
     // A group sent without a download is complete: close the progress dialog
     // and load its points into the logger view.
     virtual void onLoggerTransfer(const LoggerTransferEvent& /*event*/) {}
-    // The group request went unanswered after every retry of this download;
-    // the download waits (nothing more is requested).
-    virtual void onLoggerRetriesExhausted() {}
+    // The download ended early: cancelled, a group request unanswered after
+    // every retry of this download, or the meter silent during the transfer.
+    virtual void onLoggerStopped(const LoggerStoppedEvent& /*event*/) {}
 };
 
 }  // namespace md::logger

@@ -22,6 +22,8 @@ class LoggerExchange {
 
     // The download command; false when its preconditions do not hold.
     virtual bool downloadLogger() = 0;
+    // Ends a download under way before its last group; false when none runs.
+    virtual bool cancelDownload() = 0;
     // Runs the timers and the scheduled steps that are due at `now_ms`.
     virtual void tick(std::int64_t now_ms) = 0;
 

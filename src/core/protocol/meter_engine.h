@@ -52,6 +52,8 @@ class MeterEngine {
     // The download command; false when no exchange is attached or its
     // preconditions do not hold.
     bool downloadLogger() { return logger_exchange_ && logger_exchange_->downloadLogger(); }
+    // Cancels the download under way (the end command goes to the meter).
+    bool cancelLoggerDownload() { return logger_exchange_ && logger_exchange_->cancelDownload(); }
     // Runs the engine's timers (the logger retry timer and scheduled steps).
     void tick(std::int64_t now_ms) {
         if (logger_exchange_)
