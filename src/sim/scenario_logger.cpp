@@ -34,7 +34,7 @@ struct GroupPlan {
 constexpr GroupPlan kGroups[] = {
     {1, 2, 120, 1, 5.0, 0.05},      // VDC
     {2, 4, 75, 2, 1800.0, 400.0},   // resistance: Ω and KΩ
-    {3, 16, 40, 5, 1000.0, 600.0},  // frequency: HZ and KHZ
+    {3, 16, 40, 5, 300.0, 150.0},   // frequency: HZ, well below its overload limit
     {4, 5, 10, 10, 4700.0, 100.0},  // capacitance: uF
 };
 

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1.0));
     app.add_option("--stall-after", options.stall_after_s, "seconds after connect until a stall");
     app.add_option("--stall-for", options.stall_for_s, "length of the stall in seconds");
+    app.add_option("--stall-after-commands", options.stall_after_commands,
+                   "start the stall with the N-th command the meter receives (its answer is lost)");
     app.add_option("--disconnect-after", options.disconnect_after_s,
                    "seconds after connect until the meter drops the link");
     app.add_flag("--fail-connect", options.fail_connect, "refuse every connect request");

@@ -186,6 +186,9 @@ void SimulatedDongle::handleWrite(std::span<const std::uint8_t> parameters, std:
     } else if (handle == kCommandValueHandle && value.size() == 4) {
         queue(now_ms + kAnswerDelayMs, WriteResponseEvent(kStatusSuccess));
         const protocol::MeterCommand command{value[0], value[1], value[2], value[3]};
+        if (++commands_received_ == options_.stall_after_commands) {
+            command_stall_ms_ = now_ms;  // this command's answer is lost too
+        }
         if (notifying_) {
             scenario_->onCommand(command, now_ms, meter_bytes_);
         }
@@ -221,6 +224,10 @@ void SimulatedDongle::advertise(std::int64_t now_ms) {
 }
 
 bool SimulatedDongle::stalled(std::int64_t now_ms) const {
+    if (command_stall_ms_ &&
+        static_cast<double>(now_ms - *command_stall_ms_) / 1000.0 < options_.stall_for_s) {
+        return true;
+    }
     if (options_.stall_after_s < 0) {
         return false;
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace md::sim {
@@ -73,7 +74,9 @@ class SimulatedDongle {
     bool connected_ = false;
     bool notifying_ = false;
     std::int64_t connected_ms_ = 0;
-    Bytes meter_bytes_;  // waiting to be notified
+    int commands_received_ = 0;
+    std::optional<std::int64_t> command_stall_ms_;  // when the command-counted stall began
+    Bytes meter_bytes_;                             // waiting to be notified
     std::int64_t next_notification_ms_ = 0;
 };
 

@@ -18,6 +18,7 @@ struct SimulatorOptions {
     double corrupt = 0.0;                       // probability of flipping a sent byte
     double stall_after_s = -1.0;                // silence starts this long after connect
     double stall_for_s = 0.0;                   // ... and lasts this long
+    int stall_after_commands = -1;              // or starts with this many host commands (from 1)
     double disconnect_after_s = -1.0;           // the link drops this long after connect
     bool fail_connect = false;                  // the connect request is refused
     std::uint64_t seed = 1;                     // same seed, same values

@@ -4,17 +4,22 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
+#include "app/logger/logger_downloads.h"
 #include "app/logger/logger_list.h"
 #include "app/recordings/recording_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/dock_page_bar.h"
 #include "app/shell/status_panes.h"
 #include "frame_fixture.h"
 #include "io/meter_link.h"
@@ -155,44 +160,149 @@ TEST_F(DemoConnectTest, ClosingEndsTheLinkBeforeTheRecordingWindows) {
     EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
 }
 
-// The simulated meter with a logger of four groups.
+// The simulated meter with a logger of four groups (record addresses 1 to 4,
+// fetched 4, 3, 2, 1; group 1 has three data blocks).
 class DemoLoggerTest : public DemoConnectTest {
   protected:
-    void SetUp() override {
+    void SetUp() override { start(loggerSimulator()); }
+
+    static sim::SimulatorOptions loggerSimulator() {
         sim::SimulatorOptions simulator;
         simulator.scenario = "logger";
-        start(simulator);
+        return simulator;
     }
+
+    // Connects, waits for readings and starts the download.
+    void startDownload() {
+        connectToSimulator();
+        QAction* download = frame_->commands().action(shell::cmd::kDownloadLogger);
+        ASSERT_TRUE(QTest::qWaitFor([download] { return download->isEnabled(); }, 10000))
+            << "enabled once the meter's data arrives";
+        download->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return downloads().running(); }, 5000));
+    }
+
+    bool waitUntilEnded(int timeout_ms) {
+        return QTest::qWaitFor([this] { return !downloads().running(); }, timeout_ms);
+    }
+
+    QStringList addresses() const {
+        QStringList out;
+        const QTableWidget& rows = frame_->loggerList()->table();
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            out << rows.item(r, 4)->text();
+        }
+        return out;
+    }
+
+    // Readings reach the panel again: the link decodes live frames.
+    bool liveReadingsArrive() {
+        display::CLeftDlg* panel = frame_->displayPanel();
+        const protocol::Reading before = panel->reading();
+        return QTest::qWaitFor(
+            [panel, &before] { return panel->displayMode() == 1 && !(panel->reading() == before); },
+            15000);
+    }
+
+    logger_ui::LoggerDownloads& downloads() const { return frame_->loggerDownloads(); }
 };
 
 TEST_F(DemoLoggerTest, ADownloadListsTheGroupsAndADoubleClickOpensOne) {
-    connectToSimulator();
-    QAction* download = frame_->commands().action(shell::cmd::kDownloadLogger);
-    ASSERT_TRUE(QTest::qWaitFor([download] { return download->isEnabled(); }, 10000))
-        << "enabled once the meter's data arrives";
     logger_ui::CLoggerList* pane = frame_->loggerList();
     pane->appendRow({"old", "row", "1", "1", "9"});
-    download->trigger();
+    startDownload();
+    EXPECT_EQ(pane->table().rowCount(), 0) << "a new download empties the list first";
+    ASSERT_TRUE(waitUntilEnded(30000));
+    EXPECT_EQ(addresses(), (QStringList{"4", "3", "2", "1"})) << "the last entry first";
     QTableWidget& rows = pane->table();
-    ASSERT_TRUE(QTest::qWaitFor([&rows] { return rows.rowCount() == 4; }, 30000))
-        << rows.rowCount() << " rows";
-    EXPECT_NE(rows.item(0, 4)->text(), QStringLiteral("9")) << "the old row went first";
-    EXPECT_TRUE(QTest::qWaitFor([download] { return download->isEnabled(); }, 10000))
-        << "enabled again when the download ends";
+    EXPECT_EQ(rows.item(3, 0)->text(), QStringLiteral("VDC"));
+    EXPECT_EQ(rows.item(3, 1)->text(), QStringLiteral("01-06-2025, 08 00 00"));
+    EXPECT_EQ(rows.item(3, 2)->text(), QStringLiteral("120"));
+    EXPECT_EQ(rows.item(3, 3)->text(), QStringLiteral("1"));
 
-    emit rows.cellDoubleClicked(2, 0);
+    // The progress window went away with both bars full: group 1's three
+    // blocks, four groups.
+    logger_ui::CWaitDlg* progress = downloads().waitDialog();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(progress->blocksBar()->maximum(), 3);
+    EXPECT_EQ(progress->blocksBar()->value(), 3);
+    EXPECT_EQ(progress->groupsBar()->maximum(), 4);
+    EXPECT_EQ(progress->groupsBar()->value(), 4);
+    EXPECT_EQ(frame_->dockPageBar()->pages()->currentWidget(), pane);
+    EXPECT_TRUE(frame_->statusBar()->currentMessage().startsWith(
+        QStringLiteral("Logger download finished: 4 group(s)")));
+    EXPECT_TRUE(frame_->commands().action(shell::cmd::kDownloadLogger)->isEnabled());
+
+    emit rows.cellDoubleClicked(1, 0);  // address 3, whichever column
     recordings::RecordingSet& set = frame_->recordings().recordings();
     ASSERT_TRUE(set.loggerView().has_value()) << "the \"DataLogger\" recording";
     const recordings::Recording* logger = set.find(*set.loggerView());
     ASSERT_NE(logger, nullptr);
-    EXPECT_EQ(logger->doc.list0().size(),
-              static_cast<std::size_t>(rows.item(2, 2)->text().toInt()));
+    EXPECT_EQ(logger->doc.list0().size(), 40u);
+    EXPECT_EQ(logger->doc.doc_function, "HZ");
     // Another group reuses and empties the same view.
-    emit rows.cellDoubleClicked(0, 3);
-    EXPECT_EQ(set.find(*set.loggerView())->doc.list0().size(),
-              static_cast<std::size_t>(rows.item(0, 2)->text().toInt()));
+    emit rows.cellDoubleClicked(3, 3);
+    EXPECT_EQ(set.find(*set.loggerView())->doc.list0().size(), 120u);
     emit rows.cellDoubleClicked(-1, 0);  // an empty area
     EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(DemoLoggerTest, CancelKeepsTheFetchedGroupsAndTheMeterMeasuresAgain) {
+    startDownload();
+    const QTableWidget& rows = frame_->loggerList()->table();
+    ASSERT_TRUE(QTest::qWaitFor([&rows] { return rows.rowCount() >= 1; }, 10000));
+    logger_ui::CWaitDlg* progress = downloads().waitDialog();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(progress->isVisible());
+    progress->cancelButton()->click();
+    ASSERT_TRUE(waitUntilEnded(5000));
+    const QStringList kept = addresses();
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(frame_->statusBar()->currentMessage().startsWith(
+        QStringLiteral("Logger download cancelled")));
+    // The end command put the meter back to measuring; nothing more is fetched.
+    EXPECT_TRUE(liveReadingsArrive());
+    EXPECT_EQ(addresses(), kept);
+    EXPECT_TRUE(frame_->commands().action(shell::cmd::kDownloadLogger)->isEnabled());
+}
+
+// The meter falls silent after acknowledging group 2's header (the seventh
+// command it receives), for longer than the link tolerates during a transfer.
+// The link runs four times faster than real time.
+class DemoLoggerStallTest : public DemoLoggerTest {
+  protected:
+    void SetUp() override {
+        sim::SimulatorOptions simulator = loggerSimulator();
+        simulator.stall_after_commands = 7;
+        simulator.stall_for_s = 22;
+        makeFrame(true, simulator, io::LinkClock::faster(4));
+        frame_->show();
+    }
+};
+
+TEST_F(DemoLoggerStallTest, AStallEndsWithTheFetchedGroupsListedAndTheMissingOnesNamed) {
+    startDownload();
+    ASSERT_TRUE(waitUntilEnded(20000));
+    EXPECT_EQ(addresses(), (QStringList{"4", "3"}));
+    auto* box = frame_->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr) << "a message names what was not fetched";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(QStringLiteral("no data for 20 seconds")))
+        << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Groups not downloaded: 2 (")));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("), 1 (VDC, 01-06-2025, 08 00 00).")));
+    EXPECT_FALSE(downloads().waitDialog()->isVisible());
+    // The records of group 2's lost block were dropped; the fetched groups open.
+    emit frame_->loggerList()->table().cellDoubleClicked(0, 0);
+    recordings::RecordingSet& set = frame_->recordings().recordings();
+    ASSERT_TRUE(set.loggerView().has_value());
+    EXPECT_EQ(set.find(*set.loggerView())->doc.list0().size(), 10u);
+    EXPECT_EQ(downloads().records().size(), 50u);
+    // The message waits for its OK while the link goes on decoding.
+    EXPECT_TRUE(liveReadingsArrive());
+    EXPECT_TRUE(box->isVisible());
 }
 
 }  // namespace

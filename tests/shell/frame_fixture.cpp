@@ -4,11 +4,12 @@
 
 namespace md::test {
 
-void FrameFixture::makeFrame(bool demo, const sim::SimulatorOptions& simulator) {
+void FrameFixture::makeFrame(bool demo, const sim::SimulatorOptions& simulator,
+                             io::LinkClock clock) {
     ASSERT_TRUE(dir_.isValid());
     app_settings_ =
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("app.ini")), QSettings::IniFormat);
-    auto* link = new io::MeterLink(settingsFile());
+    auto* link = new io::MeterLink(settingsFile(), nullptr, clock);
     if (demo) {
         link->useSimulator(simulator);
     }
