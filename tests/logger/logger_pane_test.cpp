@@ -165,6 +165,7 @@ class LoggerDownloadsTest : public ::testing::Test {
 
 TEST_F(LoggerDownloadsTest, AStallNamesTheGroupsNotFetchedAndKeepsTheOthers) {
     QSignalSpy messages(&downloads_, &LoggerDownloads::message);
+    QSignalSpy status(&downloads_, &LoggerDownloads::status);
     ASSERT_TRUE(downloads_.running());
     ASSERT_TRUE(downloads_.waitDialog()->isVisible());
     downloads_.onEvent(logger::LoggerStoppedEvent{logger::LoggerStop::NoAnswer, true, {first_}});
@@ -175,6 +176,8 @@ TEST_F(LoggerDownloadsTest, AStallNamesTheGroupsNotFetchedAndKeepsTheOthers) {
               QStringLiteral("The logger download stopped: the meter did not answer the request "
                              "for group 1.\n\nGroups not downloaded: 1 (VDC, 01-06-2025, 08 00 "
                              "00).\n\nThe 1 of 2 group(s) downloaded stay in the Logger List."));
+    EXPECT_EQ(status.back()[0].toString(),
+              QStringLiteral("Logger download stopped: 1 of 2 group(s) downloaded."));
     EXPECT_EQ(list_.table().rowCount(), 1);
     EXPECT_EQ(downloads_.records().size(), 2u);
 }

@@ -148,6 +148,15 @@ TEST_F(MainFrameStateTest, RepeatedMessageDoesNotPileUpBoxes) {
     EXPECT_EQ(frame_->displayPanel()->displayMode(), 1);
 }
 
+TEST_F(MainFrameStateTest, ALoggerGroupsImpossibleDateIsAnError) {
+    emit frame_->link().engineEvent(events::MessageEvent{logger::kDateTimeWrongMessage});
+    const QList<QMessageBox*> boxes = frame_->findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first()->windowTitle(), QStringLiteral("error"));
+    EXPECT_EQ(boxes.first()->text(),
+              QStringLiteral("The datatime is wrong, Please check and change!"));
+}
+
 TEST(AboutBoxTest, ShowsCaptionAndVersionText) {
     shell::CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));

@@ -147,6 +147,7 @@ void LoggerDownloads::onStopped(const logger::LoggerStoppedEvent& event) {
         text += QStringLiteral("\n\nThe %1 stay in the Logger List.").arg(downloaded);
     }
     emit finished();
+    emit status(QStringLiteral("Logger download stopped: %1.").arg(downloaded));
     emit message(text, QString());
 }
 
@@ -175,9 +176,16 @@ void LoggerDownloads::showWaitDialog() {
     wait_dialog_->show();
 }
 
+// The main window gets the keyboard back, so that its active recording window
+// (and the graph tools that follow it) is active again.
 void LoggerDownloads::closeWaitDialog() {
-    if (wait_dialog_ != nullptr) {
-        wait_dialog_->hide();
+    if (wait_dialog_ == nullptr || !wait_dialog_->isVisible()) {
+        return;
+    }
+    const bool had_focus = wait_dialog_->isActiveWindow();
+    wait_dialog_->hide();
+    if (had_focus) {
+        window_->activateWindow();
     }
 }
 
