@@ -1,9 +1,10 @@
 // meterdesk-cli record: connects to a meter, starts live recording and saves
-// what was recorded when the time is up or the process is asked to stop
-// (Ctrl+C, SIGTERM). A change of function opens a new recording and saved
-// readings go to their statistics recording, as in the desktop program; every
+// what was recorded when the time is up (--seconds, counted from the start of
+// recording) or the process is asked to stop (Ctrl+C, SIGTERM). A change of function opens a new
+// recording and saved readings go to their statistics recording, as in the desktop program; every
 // recording with points is saved, the first as --out and the others beside it
-// with a number. Until then each recording is journaled beside --out, so a
+// with a number; a recording that reaches its point limit goes on in the next
+// numbered file. Until then each recording is journaled beside --out, so a
 // crash loses nothing ("meterdesk-cli recover").
 #include "cli/cli_common.h"
 #include "cli/link_session.h"
@@ -14,10 +15,12 @@
 #include "io/meter_link_flags.h"
 
 #include <CLI/CLI.hpp>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <unistd.h>
 #include <filesystem>
+#include <sstream>
 
 namespace md::cli {
 namespace {
@@ -27,9 +30,22 @@ namespace {
 constexpr int kConnectAfterMs = 1000;
 
 struct RecordOptions {
-    LinkOptions link;
+    LinkOptions link;  // its `seconds` count from the start of recording
     std::string mac;
     std::string out;
+    double connect_timeout = 30;  // seconds until the first reading
+};
+
+// Reports a full recording going on in the next one.
+struct ContinuationPrinter : recordings::RecordingsObserver {
+    void onContinued(const recordings::Recording& full,
+                     const recordings::Recording& next) override {
+        EmitJsonLine({{"event", "recording"},
+                      {"state", "continued"},
+                      {"full", full.title},
+                      {"next", next.title},
+                      {"points", full.doc.list0().size()}});
+    }
 };
 
 // --out for the first recording with points, "<stem>-2<ext>", "<stem>-3<ext>", ... after it.
@@ -53,8 +69,9 @@ bool HasPoints(const recordings::Recording& recording) {
 }
 
 // Saves every recording with points and closes it (which removes its journal);
-// a recording that cannot be saved keeps its journal for `recover`.
-void SaveAll(recordings::RecordingSet& set, const std::filesystem::path& out) {
+// a recording that cannot be saved keeps its journal for `recover`. Returns
+// how many were saved.
+int SaveAll(recordings::RecordingSet& set, const std::filesystem::path& out) {
     set.stop();
     int number = 0;
     std::string failures;
@@ -86,6 +103,7 @@ void SaveAll(recordings::RecordingSet& set, const std::filesystem::path& out) {
     if (!failures.empty()) {
         throw Failure(failures + "\n(the journals of the unsaved recordings are kept)");
     }
+    return number;
 }
 
 void RunRecord(RecordOptions options) {
@@ -95,6 +113,10 @@ void RunRecord(RecordOptions options) {
         throw InputError("--out needs a file name: " + options.out);
     }
 
+    // The session itself runs until stopped; the recording time starts with
+    // the recording.
+    const double record_seconds = options.link.seconds;
+    options.link.seconds = 0;
     LinkSession session(options.link);
     md::io::MeterLink& link = session.link();
     md::io::MeterLinkFlags flags(link);
@@ -107,8 +129,21 @@ void RunRecord(RecordOptions options) {
         EmitJsonLine({{"event", "warning"}, {"message", message}});
     });
     set.addObserver(keeper);
+    ContinuationPrinter continuations;
+    set.addObserver(continuations);
+    // A power cut loses at most the last second of a journal.
+    QTimer journal_sync;
+    QObject::connect(&journal_sync, &QTimer::timeout, [&keeper] { keeper.syncJournals(); });
+    journal_sync.start(1000);
 
     bool started = false;
+    bool timed_out = false;
+    QTimer::singleShot(static_cast<int>(options.connect_timeout * 1000), &link, [&] {
+        if (!started) {
+            timed_out = true;
+            QCoreApplication::quit();
+        }
+    });
     QObject::connect(&link, &md::io::MeterLink::connected, [] {
         EmitJsonLine({{"event", "link"}, {"state", "connected"}});
     });
@@ -127,6 +162,10 @@ void RunRecord(RecordOptions options) {
                              started = true;
                              set.start();
                              EmitJsonLine({{"event", "recording"}, {"state", "started"}});
+                             if (record_seconds > 0) {
+                                 QTimer::singleShot(static_cast<int>(record_seconds * 1000), &link,
+                                                    [] { QCoreApplication::quit(); });
+                             }
                          }
                      });
 
@@ -135,7 +174,15 @@ void RunRecord(RecordOptions options) {
     const QString mac = QString::fromStdString(options.mac);
     QTimer::singleShot(kConnectAfterMs, &link, [&link, mac] { link.connectTo(mac); });
     session.run();
-    SaveAll(set, out);
+    if (timed_out) {
+        std::ostringstream text;
+        text << "no readings from the meter within " << options.connect_timeout
+             << " s of the start (--connect-timeout): is it on and in range?";
+        throw Failure(text.str());
+    }
+    if (SaveAll(set, out) == 0) {
+        throw Failure("nothing was recorded: no live reading arrived after the recording started");
+    }
 }
 
 }  // namespace
@@ -147,6 +194,11 @@ void RegisterRecordCommand(CLI::App& app) {
     AddLinkOptions(*command, options->link, 0);
     command->add_option("--mac", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
     command->add_option("--out", options->out, "Recording file to write (.mLog)")->required();
+    command
+        ->add_option("--connect-timeout", options->connect_timeout,
+                     "Seconds to wait for the first reading before giving up")
+        ->check(CLI::Range(1.0, 1e6))
+        ->capture_default_str();
     command->callback([options] { RunRecord(*options); });
 }
 

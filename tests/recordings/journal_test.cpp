@@ -40,6 +40,11 @@ struct MemoryStore : recordings::JournalStore {
         return stream;
     }
     void remove(recordings::RecordingId id) override { removed.push_back(id); }
+    std::vector<recordings::RecordingId> synced;
+    bool sync(recordings::RecordingId id) override {
+        synced.push_back(id);
+        return true;
+    }
     std::string text(recordings::RecordingId id) { return open.at(id)->str(); }
 };
 
@@ -106,6 +111,20 @@ TEST_F(Journals, ACutLastRecordIsIgnored) {
     const recordings::RecoveredJournal no_stats = recover(text.substr(0, text.rfind("S\t")));
     EXPECT_EQ(no_stats.points, 2u);
     EXPECT_EQ(no_stats.doc.count, 2);
+}
+
+TEST_F(Journals, OnlyJournalsWithNewRecordsAreSynced) {
+    set.start();
+    protocol::Reading reading = Live(1);
+    set.AppendReading(reading, "t");
+    set.AppendReading(reading, "t");
+    const recordings::RecordingId id = set.recordings().front()->id;
+    keeper.syncJournals();
+    keeper.syncJournals();  // nothing new: no second sync
+    EXPECT_EQ(store.synced, std::vector<recordings::RecordingId>{id});
+    set.AppendReading(reading, "t");
+    keeper.syncJournals();
+    EXPECT_EQ(store.synced.size(), 2u);
 }
 
 TEST_F(Journals, SomethingElseIsNotAJournal) {

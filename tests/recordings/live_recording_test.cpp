@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace md {
 namespace {
 
@@ -101,18 +103,43 @@ TEST_F(LiveRecording, FunctionChangeWithoutDataStopsWithoutANewRecording) {
     EXPECT_FALSE(flags.recording_);
 }
 
-TEST_F(LiveRecording, TheTwentyThousandFirstReadingStopsAndIsDropped) {
+TEST_F(LiveRecording, AFullRecordingContinuesInANewOneWithNothingLost) {
+    set.start();
+    // 60000 readings: three full recordings, every reading in one of them, in order.
+    for (int i = 0; i < 60000; ++i) {
+        feed(Live("VDC", static_cast<float>(i % 1000)), "t" + std::to_string(i));
+    }
+    ASSERT_EQ(set.recordings().size(), 3u);
+    int next = 0;
+    for (const auto& recording : set.recordings()) {
+        const std::vector<recordings::CObData>& points = recording->doc.list0();
+        ASSERT_EQ(points.size(), 20000u) << recording->title;
+        EXPECT_EQ(points.front().index, 0);
+        EXPECT_EQ(points.back().index, 19999);
+        for (const recordings::CObData& point : points) {
+            ASSERT_EQ(point.time, "t" + std::to_string(next++));
+        }
+    }
+    EXPECT_FALSE(set.recordings()[0]->view.live);
+    EXPECT_FALSE(set.recordings()[1]->view.live);
+    EXPECT_TRUE(set.recordings()[2]->view.live);
+    EXPECT_TRUE(flags.recording_);
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "continued New File1 in New File2"),
+              1);
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "continued New File2 in New File3"),
+              1);
+}
+
+TEST_F(LiveRecording, AFullRecordingWithoutDataStopsAndDropsTheReading) {
     set.start();
     for (int i = 0; i < 20000; ++i) {
         feed(Live("VDC", static_cast<float>(i % 100)));
     }
-    EXPECT_EQ(only().doc.list0().back().index, 19999);
-    EXPECT_TRUE(only().view.live);
+    flags.receiving_ = false;  // no new recording can open
     feed(Live("VDC", 1));
     EXPECT_EQ(only().doc.list0().size(), 20000u);
     EXPECT_FALSE(only().view.live);
     EXPECT_FALSE(flags.recording_);
-    EXPECT_EQ(set.recordings().size(), 1u);  // the limit does not start a new one
 }
 
 TEST_F(LiveRecording, OverRangeIsClampedInThePointAndTheReadingAndLeftOutOfTheStatistics) {

@@ -41,6 +41,10 @@ struct EventLog : recordings::RecordingsObserver {
     void onPointAppended(const recordings::Recording&) override { add("appended"); }
     void onGraphRepaint(const recordings::Recording&) override { add("repaint"); }
     void onActivate(const recordings::Recording&) override { add("activate"); }
+    void onContinued(const recordings::Recording& full,
+                     const recordings::Recording& next) override {
+        add("continued " + full.title + " in " + next.title);
+    }
 
     void add(std::string text) { events.push_back(std::move(text)); }
     bool saw(const std::string& text) const {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 
@@ -37,6 +38,10 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent,
       announced_recording_(flags.recording()) {
     set_.addObserver(*this);
     set_.addObserver(journals_);
+    // A power cut loses at most the last second of a journal.
+    auto* journal_sync = new QTimer(this);
+    connect(journal_sync, &QTimer::timeout, this, [this] { journals_.syncJournals(); });
+    journal_sync->start(kJournalSyncMs);
     connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         emit activeRecordingChanged(qobject_cast<CChildFrame*>(window) != nullptr);
     });
@@ -231,6 +236,11 @@ void RecordingWindows::onActivate(const recordings::Recording& recording) {
     if (CChildFrame* frame = frameOf(recording.id)) {
         area_->setActiveSubWindow(frame);
     }
+}
+
+void RecordingWindows::onContinued(const recordings::Recording& full,
+                                   const recordings::Recording& next) {
+    emit recordingContinued(QString::fromStdString(full.title), QString::fromStdString(next.title));
 }
 
 }  // namespace md::recordings_ui

@@ -36,6 +36,8 @@ class RecordingDialogs;
 class RecordingWindows : public QObject, private recordings::RecordingsObserver {
     Q_OBJECT
   public:
+    static constexpr int kJournalSyncMs = 1000;
+
     // `flags` are the main frame's `receiving` and `recording`; dialogs are
     // shown over `dialog_parent`; journals are kept in `journal_directory`.
     RecordingWindows(QMdiArea* area, QWidget* dialog_parent, recordings::LinkFlags& flags,
@@ -114,6 +116,8 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void fileUsed(const QString& path);
     // File/Open chose an oscilloscope capture (".osc"), not a recording.
     void captureFileChosen(const QString& path);
+    // The live recording `full` reached its point limit and goes on in `next`.
+    void recordingContinued(const QString& full, const QString& next);
 
   private:
     // RecordingsObserver: what the model tells the windows.
@@ -129,6 +133,7 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void onPointAppended(const recordings::Recording& recording) override;
     void onGraphRepaint(const recordings::Recording& recording) override;
     void onActivate(const recordings::Recording& recording) override;
+    void onContinued(const recordings::Recording& full, const recordings::Recording& next) override;
 
     CMyZeripView* viewOf(recordings::RecordingId id) const;
     // The FFT tool chose the points `first` .. `last` of a recording's graph.

@@ -2,6 +2,7 @@
 // enabling of Save, Save As and Export, the recent-file list and the offer of
 // journals a crash left behind.
 #include <QAction>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/recordings/recording_windows.h"
@@ -43,9 +44,18 @@ void CMainFrame::connectRecordings() {
         graph_bar_->showCurrentTool(w->activeToolMode());
     });
     // `recording` also changes inside a reading (a function change restarts,
-    // the point limit stops, a saved reading stops) and when a live window closes.
+    // a saved reading stops) and when a live window closes.
     connect(w, &RecordingWindows::recordingChanged, this, &CMainFrame::updateRecordingCommands);
     connect(w, &RecordingWindows::fileUsed, recent_files_, &RecentFileList::add);
+    connect(w, &RecordingWindows::recordingContinued, this,
+            [this](const QString& full, const QString& next) {
+                statusBar()->showMessage(
+                    QStringLiteral("\"%1\" is full (%2 points): recording continues in \"%3\".")
+                        .arg(full)
+                        .arg(recordings::RecordingSet::kMaxLivePoints)
+                        .arg(next),
+                    kStatusMessageMs);
+            });
     connect(w, &RecordingWindows::captureFileChosen, this, &CMainFrame::openRecording);
     // Journals that a crash left behind are offered once the window is up.
     QTimer::singleShot(0, w, &RecordingWindows::recoverJournals);

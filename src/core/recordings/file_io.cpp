@@ -1,8 +1,12 @@
 #include "core/recordings/file_io.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,7 +18,28 @@ std::runtime_error FileError(const char* action, const std::string& path, int er
                               "\": " + std::strerror(error));
 }
 
+// fsync of the file or folder at `path` (a folder holds the names: a rename
+// is on the disk once its folder is synced).
+bool SyncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
 }  // namespace
+
+bool SyncFile(const std::string& path) {
+    return SyncPath(path, O_RDONLY);
+}
 
 std::string ReadWholeFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -42,7 +67,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     if (file == nullptr) {
         throw FileError("create", temporary, errno);
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     int error = errno;
     const bool closed = std::fclose(file) == 0;
     if (!closed && written) {
@@ -57,6 +83,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
         std::remove(temporary.c_str());
         throw FileError("replace", path, error);
     }
+    // The new name is on the disk only with its folder; a folder that cannot
+    // be synced (some file systems refuse) still holds the complete file.
+    SyncPath(FolderOf(path), O_RDONLY | O_DIRECTORY);
 }
 
 }  // namespace md::recordings

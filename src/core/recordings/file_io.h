@@ -10,7 +10,13 @@ namespace md::recordings {
 std::string ReadWholeFile(const std::string& path);
 
 // Writes `bytes` to a temporary file beside `path`, then renames it over
-// `path`: a failed write leaves the previous file as it was.
+// `path`: a failed write leaves the previous file as it was. The file is on
+// the disk before the rename, and the rename before this returns, so a power
+// cut leaves either the old file or the new one.
 void ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Puts what was written to the file at `path` on the disk (a power cut no
+// longer loses it). False when the file cannot be opened or synced.
+bool SyncFile(const std::string& path);
 
 }  // namespace md::recordings

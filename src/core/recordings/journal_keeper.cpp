@@ -1,5 +1,7 @@
 #include "core/recordings/journal_keeper.h"
 
+#include "core/recordings/file_io.h"
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -22,6 +24,10 @@ std::unique_ptr<std::ostream> DirectoryJournalStore::create(RecordingId id) {
         throw std::runtime_error("cannot create the journal \"" + pathOf(id).string() + "\"");
     }
     return file;
+}
+
+bool DirectoryJournalStore::sync(RecordingId id) {
+    return SyncFile(pathOf(id).string());
 }
 
 void DirectoryJournalStore::remove(RecordingId id) {
@@ -63,8 +69,19 @@ void JournalKeeper::onPointRecorded(const Recording& recording, int list, const 
         found = writers_.emplace(recording.id, std::move(journal)).first;
     }
     found->second.writer->append(list, point, recording.doc);
+    found->second.unsynced = true;
     if (!*found->second.stream) {
         giveUp(recording.id, "cannot write the journal of \"" + recording.title + "\"");
+    }
+}
+
+void JournalKeeper::syncJournals() {
+    for (auto& [id, journal] : writers_) {
+        if (journal.unsynced) {
+            journal.unsynced = false;
+            journal.stream->flush();  // the writer flushes each record; a store may buffer
+            store_.sync(id);
+        }
     }
 }
 

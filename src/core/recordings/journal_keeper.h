@@ -20,6 +20,8 @@ class JournalStore {
     virtual ~JournalStore() = default;
     virtual std::unique_ptr<std::ostream> create(RecordingId id) = 0;
     virtual void remove(RecordingId id) = 0;
+    // Puts the journal's written records on the disk; false when that failed.
+    virtual bool sync(RecordingId /*id*/) { return true; }
 };
 
 // Journals as files "<prefix>-<id>.journal" in one folder. The prefix should
@@ -33,6 +35,7 @@ class DirectoryJournalStore : public JournalStore {
 
     std::unique_ptr<std::ostream> create(RecordingId id) override;
     void remove(RecordingId id) override;
+    bool sync(RecordingId id) override;
     std::filesystem::path pathOf(RecordingId id) const;
 
   private:
@@ -64,6 +67,11 @@ class JournalKeeper : public RecordingsObserver {
 
     bool hasJournal(RecordingId id) const { return writers_.count(id) != 0; }
 
+    // Puts the records written since the last call on the disk. The program
+    // calls it once a second while recording, so that a power cut loses at
+    // most the last second; syncing every point would wear the disk for nothing.
+    void syncJournals();
+
     void onPointRecorded(const Recording& recording, int list, const CObData& point) override;
     void onTitleChanged(const Recording& recording) override;
     void onRecordingClosed(RecordingId id) override;
@@ -72,6 +80,7 @@ class JournalKeeper : public RecordingsObserver {
     struct Journal {
         std::unique_ptr<std::ostream> stream;
         std::unique_ptr<JournalWriter> writer;
+        bool unsynced = false;  // records written since the last sync
     };
 
     void drop(RecordingId id);

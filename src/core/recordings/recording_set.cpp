@@ -167,9 +167,15 @@ void RecordingSet::AppendReading(protocol::Reading& current, const std::string& 
             start();
             return;
         }
+        // A full recording continues in a new one, which takes this reading
+        // further down the loop; nothing is lost while data arrives.
         if (n >= kMaxLivePoints) {
             stop();
-            return;
+            start();
+            if (const Recording* next = liveSuccessorOf(i)) {
+                notify([&](RecordingsObserver& o) { o.onContinued(recording, *next); });
+            }
+            continue;
         }
         const float mark = static_cast<float>(kOverloadMark);
         if (current.value > current.ol_value) {
@@ -196,6 +202,15 @@ void RecordingSet::AppendReading(protocol::Reading& current, const std::string& 
         }
         notify([&](RecordingsObserver& o) { o.onPointRecorded(recording, 0, doc.list0().back()); });
     }
+}
+
+const Recording* RecordingSet::liveSuccessorOf(std::size_t index) const {
+    for (std::size_t j = index + 1; j < recordings_.size(); ++j) {
+        if (recordings_[j]->view.live) {
+            return recordings_[j].get();
+        }
+    }
+    return nullptr;
 }
 
 Recording& RecordingSet::openStatisticsRecording() {

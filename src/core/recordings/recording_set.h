@@ -74,6 +74,8 @@ class RecordingsObserver {
     virtual void onActivate(const Recording&) {}
     // A live or saved reading became a point of `list`, with all its rules run.
     virtual void onPointRecorded(const Recording&, int /*list*/, const CObData&) {}
+    // `full` reached kMaxLivePoints: live recording goes on in `next`.
+    virtual void onContinued(const Recording& /*full*/, const Recording& /*next*/) {}
 };
 
 // The set of open recordings and the main-frame state that belongs to them
@@ -130,6 +132,8 @@ class RecordingSet {
   private:
     Recording& create(bool live);
     Recording& openStatisticsRecording();
+    // The first live recording after position `index`: where a full one went on.
+    const Recording* liveSuccessorOf(std::size_t index) const;
     void announce(const Recording& recording);
     void storeSavedPoints(Recording& recording, int kind, const std::string& time_text,
                           protocol::Reading& current);

@@ -1,0 +1,97 @@
+// meterdesk-cli record against the in-process simulated meter: the recording
+// time counts from the first reading, a meter that never answers ends with an
+// error, and a run killed outright leaves a journal that `recover` turns into
+// the recording.
+#include "cli_runner.h"
+#include "core/recordings/mlog_archive.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace md::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("meterdesk-record-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
+
+    fs::path dir_;
+};
+
+TEST_F(RecordCommand, TheRecordingTimeStartsWithTheRecording) {
+    const fs::path out = dir_ / "run.mLog";
+    const CliResult run = RunCli("record --demo --seconds 2 --out " + quoted(out));
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("\"state\":\"started\""), std::string::npos) << run.out;
+    ASSERT_TRUE(fs::exists(out)) << "connecting took longer than the recording time";
+    // Two readings a second for two seconds, give or take one at each end.
+    EXPECT_GE(recordings::LoadMlogFile(out.string()).list0().size(), 2u);
+}
+
+TEST_F(RecordCommand, AMeterThatNeverAnswersEndsWithAnError) {
+    const fs::path out = dir_ / "none.mLog";
+    const CliResult run =
+        RunCli("record --demo --seconds 2 --connect-timeout 1 --out " + quoted(out));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("--connect-timeout"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(RecordCommand, AKilledRunIsRecoveredFromItsJournal) {
+    const fs::path out = dir_ / "killed.mLog";
+    const fs::path log = dir_ / "log";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string command = std::string("exec '") + MD_CLI + "' record --demo --out " +
+                                    quoted(out) + " >" + quoted(log) + " 2>&1";
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Recording starts after the connect; then three seconds of readings.
+    bool started = false;
+    for (int i = 0; i < 300 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        started = ReadWholeFile(log).find("\"state\":\"started\"") != std::string::npos;
+    }
+    ASSERT_TRUE(started) << ReadWholeFile(log);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_FALSE(fs::exists(out));
+
+    const CliResult list = RunCli("recover --list " + quoted(dir_));
+    ASSERT_EQ(list.exit_code, 0) << list.err;
+    ASSERT_EQ(list.lines().size(), 1u) << list.out;
+    fs::path journal;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        if (entry.path().extension() == ".journal") {
+            journal = entry.path();
+        }
+    }
+    ASSERT_FALSE(journal.empty());
+    const fs::path recovered = dir_ / "recovered.mLog";
+    const CliResult take = RunCli("recover --out " + quoted(recovered) + " " + quoted(journal));
+    ASSERT_EQ(take.exit_code, 0) << take.err;
+    // Two readings a second for three seconds, less the last second at most.
+    EXPECT_GE(recordings::LoadMlogFile(recovered.string()).list0().size(), 4u);
+}
+
+}  // namespace
+}  // namespace md::test
