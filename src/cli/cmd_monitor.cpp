@@ -45,6 +45,18 @@ void RunMonitor(MonitorOptions options) {
     QObject::connect(&link, &md::io::MeterLink::linkLost, [&] { link_state("lost"); });
     QObject::connect(&link, &md::io::MeterLink::portClosed,
                      [&](const QString& reason) { link_state("closed", reason.toStdString()); });
+    if (md::io::LinkReconnector* reconnector = session.reconnector()) {
+        QObject::connect(
+            reconnector, &md::io::LinkReconnector::attemptStarted,
+            [&](int attempt, const QString&) {
+                if (json) {
+                    EmitOrderedJsonLine(
+                        {{"event", "link"}, {"state", "reconnecting"}, {"attempt", attempt}});
+                } else {
+                    std::cout << "-- link reconnecting (attempt " << attempt << ")" << std::endl;
+                }
+            });
+    }
     QObject::connect(&link, &md::io::MeterLink::engineEvent,
                      [&printer](const md::events::EngineEvent& event) {
                          printer->print(event);
@@ -66,6 +78,7 @@ void RegisterMonitorCommand(CLI::App& app) {
     CLI::App* monitor = app.add_subcommand(
         "monitor", "Connect to a meter through the dongle and print what it sends");
     AddLinkOptions(*monitor, options->link, 0);
+    AddReconnectOption(*monitor, options->link);
     monitor->add_option("--mac", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
     monitor->add_option("--format", options->format, "json: JSON Lines; text: one line per reading")
         ->check(CLI::IsMember({"json", "text"}))

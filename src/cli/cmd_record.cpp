@@ -150,6 +150,13 @@ void RunRecord(RecordOptions options) {
     QObject::connect(&link, &md::io::MeterLink::linkLost, [] {
         EmitJsonLine({{"event", "link"}, {"state", "lost"}});
     });
+    if (md::io::LinkReconnector* reconnector = session.reconnector()) {
+        QObject::connect(
+            reconnector, &md::io::LinkReconnector::attemptStarted, [](int attempt, const QString&) {
+                EmitOrderedJsonLine(
+                    {{"event", "link"}, {"state", "reconnecting"}, {"attempt", attempt}});
+            });
+    }
     QObject::connect(&link, &md::io::MeterLink::engineEvent,
                      [&](const md::events::EngineEvent& event) {
                          const auto* reading = std::get_if<md::protocol::ReadingEvent>(&event);
@@ -192,6 +199,7 @@ void RegisterRecordCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "record", "Connect to a meter, record live readings and save them as .mLog files");
     AddLinkOptions(*command, options->link, 0);
+    AddReconnectOption(*command, options->link);
     command->add_option("--mac", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
     command->add_option("--out", options->out, "Recording file to write (.mLog)")->required();
     command

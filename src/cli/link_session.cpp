@@ -29,10 +29,20 @@ void AddLinkOptions(CLI::App& command, LinkOptions& options, double default_seco
                        "Dongle port: a number n (/dev/ttyACMn) or a device path; default: the "
                        "settings file's COMPORT");
     command.add_flag("--demo", options.demo, "Use the in-process simulator instead of a port");
+    command.add_option("--demo-drop-after", options.demo_drop_after,
+                       "With --demo: the simulated link drops this many seconds after every "
+                       "connect");
     command.add_option("--settings", options.settings, "Settings file instead of the user's");
     command.add_option("--seconds", options.seconds, "How long to run (0: until interrupted)")
         ->check(CLI::Range(0.0, 1e6))
         ->capture_default_str();
+}
+
+void AddReconnectOption(CLI::App& command, LinkOptions& options) {
+    options.reconnect = true;
+    command.add_flag_callback(
+        "--no-reconnect", [&options] { options.reconnect = false; },
+        "Do not connect again when the link is lost (growing pauses of 1, 2, 5, 10, then 30 s)");
 }
 
 LinkSession::LinkSession(const LinkOptions& options)
@@ -40,11 +50,17 @@ LinkSession::LinkSession(const LinkOptions& options)
     QCoreApplication::setApplicationName("meterdesk");
     link_ = std::make_unique<md::io::MeterLink>(QString::fromStdString(options_.settings));
     if (options_.demo) {
-        link_->useSimulator(md::sim::SimulatorOptions{});
+        md::sim::SimulatorOptions simulator;
+        simulator.disconnect_after_s = options_.demo_drop_after;
+        link_->useSimulator(simulator);
+    }
+    if (options_.reconnect) {
+        reconnector_ = std::make_unique<md::io::LinkReconnector>(*link_);
     }
 }
 
 LinkSession::~LinkSession() {
+    reconnector_.reset();
     link_.reset();
     app_.reset();
 }

@@ -4,6 +4,7 @@
 // --port/--demo/--settings options, and a clean stop on --seconds, Ctrl+C or
 // SIGTERM.
 
+#include "io/link_reconnector.h"
 #include "io/meter_link.h"
 
 #include <CLI/CLI.hpp>
@@ -17,13 +18,17 @@ class QCoreApplication;
 namespace md::cli {
 
 struct LinkOptions {
-    std::string port;      // empty: the settings file's "COMPORT"
-    bool demo = false;     // the in-process simulator instead of a port
-    std::string settings;  // --settings FILE
-    double seconds = 0;    // 0: until interrupted
+    std::string port;             // empty: the settings file's "COMPORT"
+    bool demo = false;            // the in-process simulator instead of a port
+    double demo_drop_after = -1;  // the simulated link drops this long after each connect
+    std::string settings;         // --settings FILE
+    double seconds = 0;           // 0: until interrupted
+    bool reconnect = false;       // a lost link is connected again
 };
 
 void AddLinkOptions(CLI::App& command, LinkOptions& options, double default_seconds);
+// Reconnecting a lost link, on unless --no-reconnect.
+void AddReconnectOption(CLI::App& command, LinkOptions& options);
 
 // Runs `body` with a started link inside a Qt event loop until the time is up
 // or the process is asked to stop, then closes the link. Throws InputError
@@ -35,6 +40,8 @@ class LinkSession {
     ~LinkSession();
 
     md::io::MeterLink& link() { return *link_; }
+    // Null unless the options ask for reconnecting.
+    md::io::LinkReconnector* reconnector() { return reconnector_.get(); }
     // Opens the port (or the simulator) and starts the dongle.
     void start();
     // Runs the event loop; `seconds` 0 runs until SIGINT or SIGTERM.
@@ -50,6 +57,7 @@ class LinkSession {
     LinkOptions options_;
     std::unique_ptr<QCoreApplication> app_;
     std::unique_ptr<md::io::MeterLink> link_;
+    std::unique_ptr<md::io::LinkReconnector> reconnector_;
 };
 
 }  // namespace md::cli

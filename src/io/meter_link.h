@@ -48,6 +48,8 @@ class MeterLink : public QObject {
     ~MeterLink() override;
 
     LinkSettings& settings() { return settings_; }
+    // The time the whole link runs on.
+    const LinkClock& clock() const { return clock_; }
 
     // --demo: the next startDongle() uses the in-process simulator instead of a port.
     void useSimulator(const md::sim::SimulatorOptions& options);

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,28 @@ TEST_F(RecordCommand, AMeterThatNeverAnswersEndsWithAnError) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("--connect-timeout"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(RecordCommand, ALostLinkIsConnectedAgainAndRecordingGoesOn) {
+    // The simulated link drops eight seconds after every connect.
+    const fs::path out = dir_ / "gap.mLog";
+    const CliResult run =
+        RunCli("record --demo --demo-drop-after 8 --seconds 14 --out " + quoted(out));
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<std::string> lines = run.lines();
+    const auto at = [&lines](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) - lines.begin();
+    };
+    const auto reconnecting = at(R"({"event":"link","state":"reconnecting","attempt":1})");
+    ASSERT_LT(reconnecting, static_cast<long>(lines.size())) << run.out;
+    EXPECT_LT(at(R"({"event":"link","state":"lost"})"), reconnecting);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), R"({"event":"link","state":"connected"})"), 2)
+        << run.out;
+    // One recording: the readings before the loss and after the reconnect.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("saved") != l.npos; }),
+              1);
+    EXPECT_FALSE(fs::exists(dir_ / "gap-2.mLog"));
 }
 
 TEST_F(RecordCommand, AKilledRunIsRecoveredFromItsJournal) {

@@ -22,6 +22,7 @@
 #include "app/shell/dock_page_bar.h"
 #include "app/shell/status_panes.h"
 #include "frame_fixture.h"
+#include "io/link_reconnector.h"
 #include "io/meter_link.h"
 
 namespace md::test {
@@ -158,6 +159,56 @@ TEST_F(DemoConnectTest, ClosingEndsTheLinkBeforeTheRecordingWindows) {
     EXPECT_FALSE(linkOpenAtClose);
     EXPECT_FALSE(frame_->link().isOpen());
     EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
+}
+
+// The simulated link drops six seconds after every connect; the link runs
+// three times faster than real time.
+class DemoReconnectTest : public DemoConnectTest {
+  protected:
+    void SetUp() override {
+        sim::SimulatorOptions simulator;
+        simulator.mode = protocol::DisplayMode::Basic;
+        simulator.disconnect_after_s = 6;
+        makeFrame(true, simulator, io::LinkClock::faster(3));
+        frame_->show();
+    }
+};
+
+TEST_F(DemoReconnectTest, ALostLinkIsReconnectedAndTheLiveRecordingGoesOn) {
+    connectToSimulator();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
+    frame_->commands().action(shell::cmd::kStart)->trigger();
+    const recordings::CMyZeripDoc& doc =
+        frame_->recordings().recordings().recordings().front()->doc;
+
+    QStatusBar* status = frame_->statusBar();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [status] {
+            return status->currentMessage() ==
+                   QStringLiteral("Reconnecting to C4:BE:84:21:5A:10 (attempt 1)");
+        },
+        15000))
+        << status->currentMessage().toStdString();
+    const int before = doc.count;
+    EXPECT_GT(before, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&doc, before] { return doc.count > before; }, 15000))
+        << "readings reach the same live recording after the reconnect";
+    EXPECT_EQ(frame_->recordings().recordings().recordings().size(), 1u);
+    EXPECT_TRUE(frame_->link().recording());
+    EXPECT_TRUE(status->currentMessage().startsWith(QStringLiteral("Reconnected to ")));
+}
+
+TEST_F(DemoReconnectTest, WithoutAutomaticReconnectALostLinkStaysLost) {
+    QAction* automatic = frame_->commands().action(shell::cmd::kReconnect);
+    ASSERT_TRUE(automatic->isChecked()) << "on by default";
+    automatic->setChecked(false);
+    EXPECT_FALSE(app_settings_->value(QStringLiteral("Link/ReconnectAutomatically")).toBool());
+    connectToSimulator();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame_->link().receiving(); }, 15000));
+    QTest::qWait(2000);  // six seconds of link time
+    EXPECT_FALSE(frame_->link().receiving());
+    EXPECT_FALSE(frame_->reconnector().reconnecting());
 }
 
 // The simulated meter with a logger of four groups (record addresses 1 to 4,

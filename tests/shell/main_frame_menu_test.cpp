@@ -103,6 +103,7 @@ TEST_F(MainFrameMenuTest, EveryItemCarriesItsCommandId) {
         {{"&Window", "&Cascade"}, shell::cmd::kWindowCascade},
         {{"&Window", "&Tile"}, shell::cmd::kWindowTile},
         {{"&Com Port", "ConnectBle"}, shell::cmd::kConnectBle},
+        {{"&Com Port", "Reconnect Automatically"}, shell::cmd::kReconnect},
         {{"&Real Time", "Start"}, shell::cmd::kStart},
         {{"&Real Time", "Stop"}, shell::cmd::kStop},
         {{"Data&Logger", "Download Multimeter Logger"}, shell::cmd::kDownloadLogger},

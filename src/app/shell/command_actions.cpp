@@ -26,6 +26,7 @@ CommandActions::CommandActions(QWidget* window) : QObject(window), window_(windo
     add(cmd::kWindowCascade, QStringLiteral("&Cascade"), false);
     add(cmd::kWindowTile, QStringLiteral("&Tile"), false);
     add(cmd::kConnectBle, QStringLiteral("ConnectBle"), true);
+    add(cmd::kReconnect, QStringLiteral("Reconnect Automatically"), true)->setCheckable(true);
     add(cmd::kStart, QStringLiteral("Start"), true);
     add(cmd::kStop, QStringLiteral("Stop"), false);
     add(cmd::kDownloadLogger, QStringLiteral("Download Multimeter Logger"), false);

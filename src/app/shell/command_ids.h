@@ -35,6 +35,8 @@ inline constexpr int kStop = 32788;
 inline constexpr int kDownloadLogger = 32816;
 inline constexpr int kGraphSetting = 32780;
 inline constexpr int kHelp = 32811;
+// Com Port > "Reconnect Automatically" (checkable; the program's own setting).
+inline constexpr int kReconnect = 32900;
 
 // Graph tool bar commands, sent to the active recording view.
 inline constexpr int kToolMove = 32771;

@@ -41,6 +41,7 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
     : QMainWindow(parent),
       link_(link),
       link_flags_(*link),
+      app_settings_(app_settings),
       commands_(new CommandActions(this)),
       mdi_(new QMdiArea(this)) {
     link_->setParent(this);

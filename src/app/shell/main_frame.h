@@ -21,6 +21,7 @@ class CLeftDlg;
 }  // namespace md::display
 
 namespace md::io {
+class LinkReconnector;
 class MeterLink;
 }  // namespace md::io
 
@@ -72,6 +73,7 @@ class CMainFrame : public QMainWindow {
     QToolBar* mainToolBar() const { return tool_bar_; }
     RecentFileList& recentFiles() const { return *recent_files_; }
     io::MeterLink& link() const { return *link_; }
+    io::LinkReconnector& reconnector() const { return *reconnector_; }
     display::CLeftDlg* displayPanel() const { return panel_; }
     link_ui::CBleScan* scanDialog() const { return scan_dialog_; }
     recordings_ui::RecordingWindows& recordings() const { return *recordings_; }
@@ -116,6 +118,8 @@ class CMainFrame : public QMainWindow {
     void onMessage(const QString& text, const QString& caption = QString());
     void onLinkLost();
     void onNoSignalFirstTime();
+    // Reconnecting a lost link, and Com Port > "Reconnect Automatically".
+    void connectReconnector();
     // The logger download's events (main_frame_logger.cpp).
     void connectLogger();
     void updateLoggerCommand();
@@ -125,6 +129,8 @@ class CMainFrame : public QMainWindow {
 
     io::MeterLink* link_;
     io::MeterLinkFlags link_flags_;
+    QSettings& app_settings_;
+    io::LinkReconnector* reconnector_ = nullptr;
     CommandActions* commands_;
     QMdiArea* mdi_;
     QToolBar* tool_bar_ = nullptr;

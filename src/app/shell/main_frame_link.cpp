@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <algorithm>
 
@@ -19,6 +20,7 @@
 #include "app/shell/dock_page_bar.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/status_panes.h"
+#include "io/link_reconnector.h"
 #include "io/meter_link.h"
 
 namespace md::shell {
@@ -41,7 +43,34 @@ void CMainFrame::connectLink() {
     // A scan restarts the dongle, which ends any connection.
     connect(scan_dialog_->scanButton(), &QPushButton::clicked, link_status_,
             &LinkStatusPane::setNotConnected);
+    connectReconnector();
     updateRecordingCommands();
+}
+
+void CMainFrame::connectReconnector() {
+    const QString setting = QStringLiteral("Link/ReconnectAutomatically");
+    reconnector_ = new io::LinkReconnector(*link_, this);
+    // The user choosing a device is not interrupted.
+    reconnector_->setAllowed([this] { return !scan_dialog_->isVisible(); });
+    QAction* automatic = commands_->action(cmd::kReconnect);
+    automatic->setChecked(app_settings_.value(setting, true).toBool());
+    reconnector_->setEnabled(automatic->isChecked());
+    connect(automatic, &QAction::toggled, this, [this, setting](bool on) {
+        reconnector_->setEnabled(on);
+        app_settings_.setValue(setting, on);
+    });
+    connect(
+        reconnector_, &io::LinkReconnector::attemptStarted, this,
+        [this](int attempt, const QString& mac) {
+            // Stays until the link is back or the next attempt starts.
+            statusBar()->showMessage(
+                QStringLiteral("Reconnecting to %1 (attempt %2)").arg(mac.toUpper()).arg(attempt));
+        });
+    connect(reconnector_, &io::LinkReconnector::reconnected, this, [this] {
+        statusBar()->showMessage(
+            QStringLiteral("Reconnected to %1").arg(link_->settings().ReadMacSetting().toUpper()),
+            kStatusMessageMs);
+    });
 }
 
 // Where the engine's events reach the program.

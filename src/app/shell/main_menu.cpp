@@ -37,7 +37,10 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area
     item(view, cmd::kViewStatusBar);
     item(view, cmd::kViewDisplayPanel);
 
-    item(bar.addMenu(QStringLiteral("&Com Port")), cmd::kConnectBle);
+    QMenu* port = bar.addMenu(QStringLiteral("&Com Port"));
+    item(port, cmd::kConnectBle);
+    port->addSeparator();
+    item(port, cmd::kReconnect);
 
     QMenu* realTime = bar.addMenu(QStringLiteral("&Real Time"));
     item(realTime, cmd::kStart);

@@ -1,0 +1,70 @@
+#include "io/link_reconnector.h"
+
+#include "core/link/dongle_commands.h"
+#include "io/meter_link.h"
+
+namespace md::io {
+namespace {
+
+constexpr int kCheckMs = 100;
+
+// Meter data: anything the engine raised except the commands sent to it.
+bool FromMeter(const md::events::EngineEvent& event) {
+    return !std::holds_alternative<md::events::MeterCommandEvent>(event);
+}
+
+}  // namespace
+
+LinkReconnector::LinkReconnector(MeterLink& link, QObject* parent) : QObject(parent), link_(link) {
+    connect(&link_, &MeterLink::linkLost, this, &LinkReconnector::onLost);
+    connect(&link_, &MeterLink::portClosed, this, &LinkReconnector::onLost);
+    connect(&link_, &MeterLink::engineEvent, this, [this](const md::events::EngineEvent& event) {
+        if (FromMeter(event) && schedule_.onData()) {
+            timer_.stop();
+            emit reconnected();
+        }
+    });
+    timer_.setInterval(kCheckMs);
+    connect(&timer_, &QTimer::timeout, this, &LinkReconnector::check);
+}
+
+void LinkReconnector::setEnabled(bool enabled) {
+    schedule_.setEnabled(enabled);
+    if (!enabled) {
+        timer_.stop();
+    }
+}
+
+void LinkReconnector::onLost() {
+    // Nothing to reconnect to before the user connected once.
+    if (!md::link::ParseMacText(link_.settings().ReadMacSetting().toStdString())) {
+        return;
+    }
+    schedule_.onLost(link_.clock().nowMs());
+    if (schedule_.reconnecting()) {
+        timer_.start();
+    }
+}
+
+void LinkReconnector::check() {
+    if (allowed_ && !allowed_()) {
+        return;
+    }
+    if (const std::optional<int> number = schedule_.tick(link_.clock().nowMs())) {
+        attempt(*number);
+    }
+}
+
+// The dongle starts afresh (which also ends whatever connection it still
+// holds), then connects; a port that is still away fails here and the next
+// attempt tries again.
+void LinkReconnector::attempt(int number) {
+    const QString mac = link_.settings().ReadMacSetting();
+    emit attemptStarted(number, mac);
+    if (!link_.startDongle(link_.settings().ReadPortSetting()).ok()) {
+        return;
+    }
+    QTimer::singleShot(kConnectAfterStartMs, this, [this, mac] { link_.connectTo(mac); });
+}
+
+}  // namespace md::io
