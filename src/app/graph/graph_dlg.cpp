@@ -67,6 +67,16 @@ void CGraphDlg::repaint() {
     update();
 }
 
+void CGraphDlg::releasePicture() {
+    buffer_ = QImage();
+    buffer_valid_ = false;
+}
+
+void CGraphDlg::hideEvent(QHideEvent* event) {
+    releasePicture();
+    QWidget::hideEvent(event);
+}
+
 void CGraphDlg::setZoomed(bool zoomed) {
     if (zoomed_ != zoomed) {
         zoomed_ = zoomed;

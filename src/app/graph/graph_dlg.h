@@ -89,6 +89,9 @@ class CGraphDlg : public QWidget {
     void resetAfterLoad();
     // Everything is drawn again at the next paint.
     void repaint();
+    // Gives the off-screen picture back (a window size of pixels); the next
+    // paint draws it again. For graphs nobody looks at.
+    void releasePicture();
 
     // The scroll bars move the visible window without zooming.
     void scrollVerticalTo(int position);
@@ -104,6 +107,7 @@ class CGraphDlg : public QWidget {
     void fftRangeSelected(qint64 first, qint64 last);
 
   protected:
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -43,8 +43,22 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent,
     connect(journal_sync, &QTimer::timeout, this, [this] { journals_.syncJournals(); });
     journal_sync->start(kJournalSyncMs);
     connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        releaseInactivePictures();
         emit activeRecordingChanged(qobject_cast<CChildFrame*>(window) != nullptr);
     });
+}
+
+// Only the active window's graph keeps its off-screen picture: the others are
+// covered or tiled, and one that is still in sight draws itself again from
+// its points when it paints (a few milliseconds even for 20000 points).
+// Without this every window ever opened would keep a picture of its size.
+void RecordingWindows::releaseInactivePictures() {
+    const QMdiSubWindow* active = area_->activeSubWindow();
+    for (const QPointer<CChildFrame>& frame : std::as_const(frames_)) {
+        if (frame != nullptr && frame != active) {
+            frame->view()->graph().releasePicture();
+        }
+    }
 }
 
 RecordingWindows::~RecordingWindows() {

@@ -136,6 +136,7 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void onContinued(const recordings::Recording& full, const recordings::Recording& next) override;
 
     CMyZeripView* viewOf(recordings::RecordingId id) const;
+    void releaseInactivePictures();
     // The FFT tool chose the points `first` .. `last` of a recording's graph.
     void analyseSpectrum(recordings::RecordingId id, qint64 first, qint64 last);
     recordings::Recording* activeRecording();
