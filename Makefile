@@ -4,7 +4,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build demo check test fuzz format tidy bench clean
+.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench clean
 
 all: build
 
@@ -18,11 +18,19 @@ build: deps
 demo: build
 	scripts/demo.sh $(BUILD)
 
-fuzz: deps
+fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DMD_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
 	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD)
+
+fuzz: fuzz-build
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Every target for FUZZ_SECONDS (here an hour unless given); the corpora in
+# fuzz/corpus grow by what is found and are kept minimised.
+fuzz-long: FUZZ_SECONDS = 3600
+fuzz-long: fuzz-build
+	scripts/fuzz-long.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 format: deps
 	scripts/check-format.sh
