@@ -1,0 +1,235 @@
+// Twenty-four hours of simulated meter traffic in well under a minute: the
+// dongle link, the engine, the watchdog, reconnecting, live recording and its
+// journals, all sans-IO in virtual time, against a simulated dongle that drops
+// and corrupts bytes, falls silent once per connection and drops the link
+// every two hours.
+#include "core/link/dongle_link.h"
+#include "core/link/link_watchdog.h"
+#include "core/link/reconnect_schedule.h"
+#include "core/logger/logger_download.h"
+#include "core/protocol/meter_engine.h"
+#include "core/recordings/journal.h"
+#include "core/recordings/journal_keeper.h"
+#include "core/recordings/mlog_archive.h"
+#include "core/recordings/recording_set.h"
+#include "sim/simulated_dongle.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace md::sim {
+namespace {
+
+constexpr std::int64_t kTickMs = 20;  // the link thread's tick
+constexpr std::int64_t kHourMs = 3600 * 1000;
+
+// Journals kept in memory.
+struct MemoryJournals : recordings::JournalStore {
+    std::map<recordings::RecordingId, std::ostringstream*> streams;
+    std::unique_ptr<std::ostream> create(recordings::RecordingId id) override {
+        auto stream = std::make_unique<std::ostringstream>();
+        streams[id] = stream.get();
+        return stream;
+    }
+    void remove(recordings::RecordingId id) override { streams.erase(id); }
+};
+
+// Counts the recordings the restart rule opened (each drops the reading that
+// changed the function) and the ones a full recording continued in.
+struct Openings : recordings::RecordingsObserver {
+    int opened = 0;
+    int continued = 0;
+    void onRecordingOpened(const recordings::Recording&) override { ++opened; }
+    void onContinued(const recordings::Recording&, const recordings::Recording&) override {
+        ++continued;
+    }
+};
+
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+// What the desktop program's link thread and main frame do, without threads.
+class Soak : public link::DongleLinkSink,
+             public protocol::EngineObserver,
+             public logger::LoggerObserver,
+             public recordings::LinkFlags {
+  public:
+    explicit Soak(SimulatorOptions options) : dongle_(std::move(options)) {
+        set_.addObserver(keeper_);
+        set_.addObserver(openings_);
+    }
+
+    // DongleLinkSink
+    void writeToDongle(std::span<const std::uint8_t> packet) override {
+        dongle_.receive(packet, now_);
+    }
+    void onDeviceRow(const link::DeviceRow&) override {}
+    void onConnectStep(const std::string&) override {}
+    void onLinkUp() override { engine_.frameText().clear(); }
+    void onNotification(std::span<const std::uint8_t> value) override {
+        engine_.appendNotification(value.data(), value.size());
+    }
+    void onConnected() override { watchdog_.start(now_); }
+
+    // EngineObserver: the readings go to the recordings as the main frame hands them over.
+    void onReading(const protocol::ReadingEvent& event) override {
+        if (schedule_.onData()) {
+            ++reconnects;
+        }
+        if (event.live && recording()) {
+            ++live_readings_while_recording;
+        }
+        set_.apply(event);
+        if (!started_ && receiving()) {
+            started_ = true;
+            set_.start();
+        }
+    }
+    void onMessage(const std::string&) override {}
+    void onScopeMode(int, bool) override {}
+    void onWaveformBlock(const std::string&) override {}
+    void onCommand(const protocol::MeterCommand&) override {}
+
+    // LinkFlags
+    bool receiving() const override { return watchdog_.receiving(); }
+    bool recording() const override { return engine_.recording(); }
+    void setRecording(bool on) override { engine_.setRecording(on); }
+
+    void connect() {
+        link_.startDongle();
+        connect_due_ = now_ + 500;
+    }
+
+    void runFor(std::int64_t ms) {
+        for (const std::int64_t end = now_ + ms; now_ < end; now_ += kTickMs) {
+            const Bytes bytes = dongle_.tick(now_);
+            if (!bytes.empty()) {
+                watchdog_.onData(now_);
+            }
+            link_.receive(bytes);
+            link_.tick(now_);
+            engine_.tick(now_);
+            if (connect_due_ && now_ >= *connect_due_) {
+                connect_due_.reset();
+                link_.connect(dongle_.options().mac, now_);
+            }
+            const link::LinkWatchdog::Outcome outcome =
+                watchdog_.tick(now_, engine_.transferMode());
+            if (outcome.transfer_mode_cleared) {
+                engine_.setTransferMode(false);
+                logger_.onTransferTimedOut();
+            }
+            if (outcome.lost) {
+                schedule_.onLost(now_);
+            }
+            if (schedule_.tick(now_)) {
+                ++attempts;
+                connect();
+            }
+            if (now_ % 1000 == 0) {
+                keeper_.syncJournals();
+            }
+        }
+    }
+
+    std::size_t recordedPoints() const {
+        std::size_t points = 0;
+        for (const auto& recording : set_.recordings()) {
+            points += recording->doc.list0().size();
+        }
+        return points;
+    }
+
+    SimulatedDongle dongle_;
+    link::DongleLink link_{*this};
+    protocol::MeterEngine engine_{*this};
+    // Attached as in the program: it also clears what corruption makes look
+    // like logger frames.
+    logger::LoggerDownload logger_{engine_, *this, [this] { return receiving(); }};
+    link::LinkWatchdog watchdog_;
+    link::ReconnectSchedule schedule_;
+    recordings::RecordingSet set_{*this};
+    MemoryJournals journals_;
+    recordings::JournalKeeper keeper_{journals_};
+    Openings openings_;
+    std::int64_t now_ = 0;
+    std::optional<std::int64_t> connect_due_;
+    bool started_ = false;
+    int attempts = 0;
+    int reconnects = 0;
+    std::size_t live_readings_while_recording = 0;
+};
+
+TEST(Soak, TwentyFourHoursOfFaultsLoseNothingTheRulesDoNotName) {
+    SimulatorOptions options;
+    options.mode = protocol::DisplayMode::Basic;
+    options.rate_hz = 2;
+    options.drop = 2e-5;
+    options.corrupt = 2e-5;
+    options.stall_after_s = 1800;  // half an hour into every connection ...
+    options.stall_for_s = 30;      // ... thirty seconds of silence
+    options.disconnect_after_s = 7200;
+    options.seed = 7;
+    Soak soak(options);
+    soak.connect();
+
+    std::vector<double> resident_by_hour;
+    std::vector<std::size_t> buffers_by_hour;
+    for (int hour = 0; hour < 24; ++hour) {
+        soak.runFor(kHourMs);
+        resident_by_hour.push_back(ResidentMb());
+        buffers_by_hour.push_back(soak.link_.receiveText().size() +
+                                  soak.engine_.frameText().size());
+    }
+
+    // About 2 readings a second for 24 hours, in recordings of at most 20000.
+    const std::size_t recorded = soak.recordedPoints();
+    EXPECT_GT(recorded, 165000u);
+    EXPECT_EQ(static_cast<std::size_t>(soak.openings_.continued), recorded / 20000);
+    EXPECT_GE(soak.reconnects, 24) << "a stall in every half hour, a drop in every two hours";
+    std::cout << "readings recorded " << recorded << ", recordings "
+              << soak.set_.recordings().size() << ", reconnect attempts " << soak.attempts
+              << ", reconnects " << soak.reconnects << ", resident " << resident_by_hour.front()
+              << " -> " << resident_by_hour.back() << " MB\n";
+
+    // Every live reading decoded while recording became a point, except the
+    // one that each change of function drops (the restart rule); a corrupted
+    // byte can change a frame's function.
+    const int restarts = soak.openings_.opened - 1 - soak.openings_.continued;
+    EXPECT_EQ(recorded + static_cast<std::size_t>(restarts), soak.live_readings_while_recording);
+
+    // The receive and frame texts stay small; memory grows with the points
+    // only (some 7200 an hour, each about a kilobyte with its data-list row
+    // and its journal text, which this test keeps in memory).
+    for (std::size_t size : buffers_by_hour) {
+        EXPECT_LT(size, 8192u);
+    }
+    for (std::size_t hour = 2; hour < resident_by_hour.size(); ++hour) {
+        EXPECT_LT(resident_by_hour[hour] - resident_by_hour[hour - 1], 8.0) << "hour " << hour;
+    }
+
+    // Each journal replays to exactly the recording it was kept for.
+    for (const auto& recording : soak.set_.recordings()) {
+        const auto stream = soak.journals_.streams.find(recording->id);
+        ASSERT_NE(stream, soak.journals_.streams.end()) << recording->title;
+        std::istringstream in(stream->second->str());
+        const recordings::RecoveredJournal replayed = recordings::ReadJournal(in);
+        EXPECT_FALSE(replayed.torn);
+        EXPECT_EQ(recordings::WriteMlog(replayed.doc), recordings::WriteMlog(recording->doc))
+            << recording->title;
+    }
+}
+
+}  // namespace
+}  // namespace md::sim
