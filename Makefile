@@ -4,7 +4,9 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench clean
+SOAK_MINUTES ?= 10
+
+.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak clean
 
 all: build
 
@@ -48,6 +50,11 @@ test: build
 
 bench: build
 	cmake --build $(BUILD) --target run_benchmarks
+
+# The simulator on a pseudo-terminal with faults and `meterdesk-cli record`
+# reconnecting, for SOAK_MINUTES.
+soak: build
+	SOAK_MINUTES=$(SOAK_MINUTES) scripts/soak.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -18,7 +18,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -138,13 +140,16 @@ void RunRecord(RecordOptions options) {
 
     bool started = false;
     bool timed_out = false;
+    std::uint64_t live_readings = 0;
+    int connects = 0;
     QTimer::singleShot(static_cast<int>(options.connect_timeout * 1000), &link, [&] {
         if (!started) {
             timed_out = true;
             QCoreApplication::quit();
         }
     });
-    QObject::connect(&link, &md::io::MeterLink::connected, [] {
+    QObject::connect(&link, &md::io::MeterLink::connected, [&connects] {
+        ++connects;
         EmitJsonLine({{"event", "link"}, {"state", "connected"}});
     });
     QObject::connect(&link, &md::io::MeterLink::linkLost, [] {
@@ -162,6 +167,7 @@ void RunRecord(RecordOptions options) {
                          const auto* reading = std::get_if<md::protocol::ReadingEvent>(&event);
                          if (reading == nullptr)
                              return;
+                         live_readings += reading->live ? 1 : 0;
                          set.apply(*reading);
                          // Real Time Start as soon as data arrives; the engine
                          // appends from the next live frame on.
@@ -187,6 +193,17 @@ void RunRecord(RecordOptions options) {
              << " s of the start (--connect-timeout): is it on and in range?";
         throw Failure(text.str());
     }
+    std::size_t points = 0;
+    for (const auto& recording : set.recordings()) {
+        points += recording->doc.list0().size();
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    EmitOrderedJsonLine({{"event", "summary"},
+                         {"live_readings_received", live_readings},
+                         {"points_recorded", points},
+                         {"reconnects", std::max(connects - 1, 0)},
+                         {"peak_rss_mb", static_cast<double>(usage.ru_maxrss) / 1024.0}});
     if (SaveAll(set, out) == 0) {
         throw Failure("nothing was recorded: no live reading arrived after the recording started");
     }

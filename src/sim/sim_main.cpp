@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
                 front.write(answer);
             }
         }
+        md::base::WriteJsonLine(
+            std::cout, nlohmann::ordered_json{{"event", "stopped"},
+                                              {"live_frames_sent", dongle.liveFramesSent()}});
     } catch (const std::exception& error) {
         std::cerr << "meterdesk-sim: " << error.what() << '\n';
         return 1;

@@ -254,7 +254,13 @@ void SimulatedDongle::runMeter(std::int64_t now_ms) {
         meter_bytes_.clear();
         return;
     }
+    const std::size_t before = meter_bytes_.size();
     scenario_->tick(now_ms, meter_bytes_);
+    for (std::size_t i = before; i + 1 < meter_bytes_.size(); ++i) {
+        if (meter_bytes_[i] == 0xA0 && meter_bytes_[i + 1] >= 0x80 && meter_bytes_[i + 1] <= 0x86) {
+            ++live_frames_sent_;
+        }
+    }
 }
 
 void SimulatedDongle::notify(std::int64_t now_ms, Bytes& out) {

@@ -40,6 +40,9 @@ class SimulatedDongle {
     const SimulatorOptions& options() const { return options_; }
     bool connected() const { return connected_; }
     bool notifying() const { return notifying_; }
+    // Live measurement frames (headers A0 80..86) the meter handed to the
+    // dongle to notify, before the byte faults; those lost in a stall are not counted.
+    std::uint64_t liveFramesSent() const { return live_frames_sent_; }
 
   private:
     void handleCommand(std::uint16_t opcode, std::span<const std::uint8_t> parameters,
@@ -75,6 +78,7 @@ class SimulatedDongle {
     bool notifying_ = false;
     std::int64_t connected_ms_ = 0;
     int commands_received_ = 0;
+    std::uint64_t live_frames_sent_ = 0;
     std::optional<std::int64_t> command_stall_ms_;  // when the command-counted stall began
     Bytes meter_bytes_;                             // waiting to be notified
     std::int64_t next_notification_ms_ = 0;
