@@ -1,12 +1,13 @@
 # The README's commands. Every target installs what is missing first.
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
+SAN_BUILD  ?= build-asan
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 SOAK_MINUTES ?= 10
 
-.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak clean
+.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak sanitize clean
 
 all: build
 
@@ -34,6 +35,15 @@ fuzz-long: FUZZ_SECONDS = 3600
 fuzz-long: fuzz-build
 	scripts/fuzz-long.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The Qt-free core, the simulator and their unit tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer; any finding fails its test.
+sanitize: deps
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DMD_CORE_ONLY=ON -DMD_SANITIZE=address,undefined \
+	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
+	cmake --build $(SAN_BUILD)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SAN_BUILD) --output-on-failure --timeout 300 -j2
+
 format: deps
 	scripts/check-format.sh
 
@@ -42,7 +52,7 @@ tidy: build
 
 # The format check, the fuzzers and clang-tidy run first so that CTest's
 # summary is the last thing printed.
-check: format build fuzz tidy
+check: format build fuzz tidy sanitize
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
 
 test: build
@@ -57,4 +67,4 @@ soak: build
 	SOAK_MINUTES=$(SOAK_MINUTES) scripts/soak.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD)

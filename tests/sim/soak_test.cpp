@@ -215,9 +215,12 @@ TEST(Soak, TwentyFourHoursOfFaultsLoseNothingTheRulesDoNotName) {
     for (std::size_t size : buffers_by_hour) {
         EXPECT_LT(size, 8192u);
     }
+    // (AddressSanitizer keeps freed memory in quarantine: no measure there.)
+#if !defined(__SANITIZE_ADDRESS__)
     for (std::size_t hour = 2; hour < resident_by_hour.size(); ++hour) {
         EXPECT_LT(resident_by_hour[hour] - resident_by_hour[hour - 1], 8.0) << "hour " << hour;
     }
+#endif
 
     // Each journal replays to exactly the recording it was kept for.
     for (const auto& recording : soak.set_.recordings()) {
