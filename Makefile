@@ -1,7 +1,7 @@
 # The README's commands. Every target installs what is missing first.
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
-SAN_BUILD  ?= build-asan
+SAN_BUILD  ?= build-sanitize
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
