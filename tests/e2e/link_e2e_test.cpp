@@ -148,25 +148,44 @@ TEST(LinkEndToEnd, CorruptedStreamLosesFramesNotTheLink) {
     EXPECT_LT(readings.size(), 60u);
 }
 
-TEST(LinkEndToEnd, PseudoTerminalClosingEndsTheReaderCleanly) {
+// The pseudo-terminal goes away under a running monitor; `reconnect` chooses
+// whether it then tries the port again or lets the watchdog declare the loss.
+QByteArray MonitorUntilThePortCloses(bool reconnect) {
     Simulator sim({"--mode", "Basic", "--rate", "5"});
-    ASSERT_FALSE(sim.port.isEmpty());
+    EXPECT_FALSE(sim.port.isEmpty());
     QTemporaryDir dir;
+    QStringList arguments = Monitor(sim, dir.filePath("s.ini"), 12);
+    if (!reconnect) {
+        arguments << "--no-reconnect";
+    }
     QProcess cli;
-    cli.start(MD_CLI_PROGRAM, Monitor(sim, dir.filePath("s.ini"), 12));
-    ASSERT_TRUE(cli.waitForStarted());
+    cli.start(MD_CLI_PROGRAM, arguments);
+    EXPECT_TRUE(cli.waitForStarted());
     QByteArray output;
     while (!output.contains("\"reading\"") && cli.waitForReadyRead(10000)) {
         output += cli.readAllStandardOutput();
     }
-    ASSERT_TRUE(output.contains("\"reading\""));
+    EXPECT_TRUE(output.contains("\"reading\""));
     sim.stop();
-    ASSERT_TRUE(cli.waitForFinished(15000));
+    EXPECT_TRUE(cli.waitForFinished(15000));
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(cli.exitCode(), 0);
-    output += cli.readAllStandardOutput();
+    return output + cli.readAllStandardOutput();
+}
+
+TEST(LinkEndToEnd, PseudoTerminalClosingEndsTheReaderCleanly) {
+    const QByteArray output = MonitorUntilThePortCloses(false);
     EXPECT_TRUE(output.contains("\"state\":\"closed\"")) << output.toStdString();
     EXPECT_TRUE(output.contains("\"state\":\"lost\"")) << output.toStdString();
+    EXPECT_FALSE(output.contains("reconnecting")) << output.toStdString();
+}
+
+TEST(LinkEndToEnd, AVanishedPortIsTriedAgain) {
+    const QByteArray output = MonitorUntilThePortCloses(true);
+    const auto closed = output.indexOf("\"state\":\"closed\"");
+    ASSERT_GE(closed, 0) << output.toStdString();
+    EXPECT_GT(output.indexOf(R"({"event":"link","state":"reconnecting","attempt":1})"), closed)
+        << output.toStdString();
 }
 
 TEST(LinkEndToEnd, PortErrorsNameThePortAndExitWithOne) {
