@@ -1,8 +1,9 @@
 // Twenty-four hours of simulated meter traffic in well under a minute: the
 // dongle link, the engine, the watchdog, reconnecting, live recording and its
 // journals, all sans-IO in virtual time, against a simulated dongle that drops
-// and corrupts bytes, falls silent once per connection and drops the link
-// every two hours.
+// and corrupts bytes and falls silent for 30 s half an hour into every
+// connection, which the watchdog takes for a lost link (the two-hour link drop
+// is never reached: every connection ends at its silence).
 #include "core/link/dongle_link.h"
 #include "core/link/link_watchdog.h"
 #include "core/link/reconnect_schedule.h"
@@ -177,9 +178,9 @@ TEST(Soak, TwentyFourHoursOfFaultsLoseNothingTheRulesDoNotName) {
     options.rate_hz = 2;
     options.drop = 2e-5;
     options.corrupt = 2e-5;
-    options.stall_after_s = 1800;  // half an hour into every connection ...
-    options.stall_for_s = 30;      // ... thirty seconds of silence
-    options.disconnect_after_s = 7200;
+    options.stall_after_s = 1800;       // half an hour into every connection ...
+    options.stall_for_s = 30;           // ... thirty seconds of silence
+    options.disconnect_after_s = 7200;  // a guard: connections end before
     options.seed = 7;
     Soak soak(options);
     soak.connect();
@@ -197,7 +198,7 @@ TEST(Soak, TwentyFourHoursOfFaultsLoseNothingTheRulesDoNotName) {
     const std::size_t recorded = soak.recordedPoints();
     EXPECT_GT(recorded, 165000u);
     EXPECT_EQ(static_cast<std::size_t>(soak.openings_.continued), recorded / 20000);
-    EXPECT_GE(soak.reconnects, 24) << "a stall in every half hour, a drop in every two hours";
+    EXPECT_GE(soak.reconnects, 40) << "a silence in every half hour of connection";
     std::cout << "readings recorded " << recorded << ", recordings "
               << soak.set_.recordings().size() << ", reconnect attempts " << soak.attempts
               << ", reconnects " << soak.reconnects << ", resident " << resident_by_hour.front()
