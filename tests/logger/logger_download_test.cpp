@@ -335,6 +335,18 @@ TEST_F(LoggerTest, CancelBeforeTheDirectoryNamesNoGroups) {
     EXPECT_THAT(events.commands, ElementsAre(kDirectoryRequestBytes, kEndBytes));
 }
 
+TEST_F(LoggerTest, ABlockLoopThatGetsNoBlockEndsAndReadingsAreDecodedAgain) {
+    // Corrupted bytes that read as a group header, then only live frames.
+    deliver(GroupHeader(2, 3));
+    ASSERT_TRUE(engine.logger().logger_active);
+    run(logger::LoggerDownload::kBlockWaitMs - 100);
+    EXPECT_TRUE(engine.logger().logger_active) << "a slow meter gets its time";
+    run(200);
+    EXPECT_FALSE(engine.logger().logger_active);
+    deliver(Bytes{0xA2, 0xA2});  // frames are handled again
+    EXPECT_EQ(engine.displayMode(), 10);
+}
+
 TEST_F(LoggerTest, GroupBeforeTheDirectoryIsListedIsNoDownloadGroup) {
     engine.downloadLogger();  // directory requested, no entry yet
     meter.groups[4] = {GroupHeader(2, 1), DataBlock(1, {{1.0f, 0}})};

@@ -340,7 +340,7 @@ TEST_F(DemoLoggerStallTest, AStallEndsWithTheFetchedGroupsListedAndTheMissingOne
     auto* box = frame_->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr) << "a message names what was not fetched";
     EXPECT_TRUE(box->isVisible());
-    EXPECT_TRUE(box->text().contains(QStringLiteral("no data for 20 seconds")))
+    EXPECT_TRUE(box->text().contains(QStringLiteral("no logger data for 20 seconds")))
         << box->text().toStdString();
     EXPECT_TRUE(box->text().contains(QStringLiteral("Groups not downloaded: 2 (")));
     EXPECT_TRUE(box->text().contains(QStringLiteral("), 1 (VDC, 01-06-2025, 08 00 00).")));

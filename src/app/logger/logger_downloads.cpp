@@ -138,7 +138,7 @@ void LoggerDownloads::onStopped(const logger::LoggerStoppedEvent& event) {
         text += QStringLiteral("the meter did not answer the request for group %1.")
                     .arg(event.not_fetched.front().record_address);
     } else {
-        text += QStringLiteral("the meter sent no data for 20 seconds.");
+        text += QStringLiteral("the meter sent no logger data for 20 seconds.");
     }
     if (!event.not_fetched.empty()) {
         text += QStringLiteral("\n\nGroups not downloaded: %1.").arg(GroupsText(event.not_fetched));

@@ -52,6 +52,12 @@ void LoggerDownload::tick(std::int64_t now_ms) {
         *retry_due_ += kRetryPeriodMs;
         onRetryTimer();
     }
+    // Live frames keep the link watchdog quiet, and the dispatcher ignores
+    // them while a block loop runs: without this a loop that gets no block
+    // would swallow every reading.
+    if (engine_.logger().logger_active && now_ms - block_progress_ms_ >= kBlockWaitMs) {
+        onTransferTimedOut();
+    }
 }
 
 // After the last group only the end command waits: a cancel sends it at once.
@@ -117,6 +123,7 @@ void LoggerDownload::stopRetryTimer() {
 }
 
 int LoggerDownload::onGroupHeader(std::string_view header) {
+    block_progress_ms_ = now_ms_;
     group_ = DecodeGroupHeader(header);
     // A group header stops live recording, as the Stop command does.
     engine_.setRecording(false);
@@ -173,6 +180,7 @@ void LoggerDownload::onDirectoryComplete() {
 }
 
 void LoggerDownload::onGroupBlock(std::string_view text, int record_count) {
+    block_progress_ms_ = now_ms_;
     const LoggerStartTime start = GroupStartTime(group_.group_time);
     if (start.substituted)
         engine_.observer().onMessage(kDateTimeWrongMessage);

@@ -29,6 +29,9 @@ class LoggerDownload final : public protocol::LoggerExchange {
     static constexpr int kMaxRetries = 5;  // per download
     static constexpr std::int64_t kRequestDelayMs = 500;
     static constexpr int kRequestedDirectory = 5200;  // `expected_bytes` before the first entry
+    // A block loop that accepts no block for this long is over: the meter is
+    // not sending the group (or corrupted bytes only looked like a header).
+    static constexpr std::int64_t kBlockWaitMs = 20000;
 
     // `receiving`: data is arriving from the meter (the link's flag). The
     // download attaches itself to `engine` and detaches when destroyed; its
@@ -101,7 +104,8 @@ class LoggerDownload final : public protocol::LoggerExchange {
     std::int64_t now_ms_ = 0;  // the time of the latest tick
 
     LoggerGroupHeader group_;
-    bool group_in_download_ = false;  // decided at the group header
+    bool group_in_download_ = false;      // decided at the group header
+    std::int64_t block_progress_ms_ = 0;  // the header or the latest block
     std::size_t group_first_record_ = 0;
 
     std::vector<LoggerListData> group_list_;
