@@ -214,11 +214,30 @@ TEST_F(LoggerTest, GroupWithoutADownloadGoesToTheSingleTransferList) {
     EXPECT_EQ(download.singleTransferRecords()[0].value, 3.0);
 }
 
-TEST_F(LoggerTest, GroupHeaderStopsLiveRecording) {
+TEST_F(LoggerTest, GroupHeaderStopsLiveRecordingOnceItsFirstBlockArrives) {
     engine.setRecording(true);
-    deliver(GroupHeader(2, 1));
+    deliver(GroupHeader(2, 2));
     EXPECT_FALSE(engine.recording());
     EXPECT_TRUE(engine.logger().logger_active);
+    deliver(DataBlock(1, {{1.0f, 0}}));
+    run(logger::LoggerDownload::kBlockWaitMs + 100);  // block 2 never comes
+    EXPECT_FALSE(engine.logger().logger_active);
+    EXPECT_FALSE(engine.recording());
+}
+
+TEST_F(LoggerTest, GroupHeaderWithoutABlockWasNoGroupAndRecordingGoesOn) {
+    // Corrupted bytes that read as a group header while recording.
+    engine.setRecording(true);
+    deliver(GroupHeader(2, 3));
+    EXPECT_FALSE(engine.recording()) << "readings wait while the block loop runs";
+    run(logger::LoggerDownload::kBlockWaitMs + 100);
+    EXPECT_TRUE(engine.recording());
+
+    // A Stop in between is what the user wants: nothing resumes.
+    deliver(GroupHeader(2, 3));
+    engine.setRecording(false);
+    run(logger::LoggerDownload::kBlockWaitMs + 100);
+    EXPECT_FALSE(engine.recording());
 }
 
 TEST_F(LoggerTest, WrongStartDateIsReportedOncePerBlock) {

@@ -5,10 +5,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <fstream>
-
+#include "../resident_memory.h"
 #include "app/recordings/recording_windows.h"
 #include "core/protocol/reading.h"
 #include "core/recordings/mlog_archive.h"
@@ -18,15 +15,6 @@ namespace md::test {
 namespace {
 
 // The resident size of this process in MB.
-double ResidentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
-}
-
 class WindowMemoryTest : public FrameFixture {};
 
 TEST_F(WindowMemoryTest, AHundredRecordingWindowsStayUnder150Mb) {

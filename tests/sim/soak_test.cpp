@@ -1,9 +1,8 @@
 // Twenty-four hours of simulated meter traffic in well under a minute: the
 // dongle link, the engine, the watchdog, reconnecting, live recording and its
 // journals, all sans-IO in virtual time, against a simulated dongle that drops
-// and corrupts bytes and falls silent for 30 s half an hour into every
-// connection, which the watchdog takes for a lost link (the two-hour link drop
-// is never reached: every connection ends at its silence).
+// and corrupts bytes, falls silent and ends connections.
+#include "../resident_memory.h"
 #include "core/link/dongle_link.h"
 #include "core/link/link_watchdog.h"
 #include "core/link/reconnect_schedule.h"
@@ -16,9 +15,7 @@
 #include "sim/simulated_dongle.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -50,15 +47,6 @@ struct Openings : recordings::RecordingsObserver {
         ++continued;
     }
 };
-
-double ResidentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
-}
 
 // What the desktop program's link thread and main frame do, without threads.
 class Soak : public link::DongleLinkSink,
@@ -172,15 +160,39 @@ class Soak : public link::DongleLinkSink,
     std::size_t live_readings_while_recording = 0;
 };
 
-TEST(Soak, TwentyFourHoursOfFaultsLoseNothingTheRulesDoNotName) {
+// A day of one kind of trouble.
+struct FaultProfile {
+    const char* name;
+    double stall_after_s;       // silence this long into every connection ...
+    double stall_for_s;         // ... lasting this long
+    double disconnect_after_s;  // the link drops this long into every connection
+    int min_reconnects;
+};
+
+// Silences of 30 s, each taken for a lost link, end every connection before
+// its drop; short silences the watchdog rides out and a link that drops every
+// 25 minutes.
+const FaultProfile kProfiles[] = {
+    {"LongSilenceEveryHalfHour", 1800, 30, 7200, 40},
+    {"LinkDropEvery25Minutes", 600, 2.5, 1500, 50},
+};
+
+void PrintTo(const FaultProfile& profile, std::ostream* out) {
+    *out << profile.name;
+}
+
+class Soak24h : public testing::TestWithParam<FaultProfile> {};
+
+TEST_P(Soak24h, LosesNothingTheRulesDoNotName) {
+    const FaultProfile& profile = GetParam();
     SimulatorOptions options;
     options.mode = protocol::DisplayMode::Basic;
     options.rate_hz = 2;
     options.drop = 2e-5;
     options.corrupt = 2e-5;
-    options.stall_after_s = 1800;       // half an hour into every connection ...
-    options.stall_for_s = 30;           // ... thirty seconds of silence
-    options.disconnect_after_s = 7200;  // a guard: connections end before
+    options.stall_after_s = profile.stall_after_s;
+    options.stall_for_s = profile.stall_for_s;
+    options.disconnect_after_s = profile.disconnect_after_s;
     options.seed = 7;
     Soak soak(options);
     soak.connect();
@@ -189,7 +201,7 @@ TEST(Soak, TwentyFourHoursOfFaultsLoseNothingTheRulesDoNotName) {
     std::vector<std::size_t> buffers_by_hour;
     for (int hour = 0; hour < 24; ++hour) {
         soak.runFor(kHourMs);
-        resident_by_hour.push_back(ResidentMb());
+        resident_by_hour.push_back(md::test::ResidentMb());
         buffers_by_hour.push_back(soak.link_.receiveText().size() +
                                   soak.engine_.frameText().size());
     }
@@ -198,7 +210,7 @@ TEST(Soak, TwentyFourHoursOfFaultsLoseNothingTheRulesDoNotName) {
     const std::size_t recorded = soak.recordedPoints();
     EXPECT_GT(recorded, 165000u);
     EXPECT_EQ(static_cast<std::size_t>(soak.openings_.continued), recorded / 20000);
-    EXPECT_GE(soak.reconnects, 40) << "a silence in every half hour of connection";
+    EXPECT_GE(soak.reconnects, profile.min_reconnects);
     std::cout << "readings recorded " << recorded << ", recordings "
               << soak.set_.recordings().size() << ", reconnect attempts " << soak.attempts
               << ", reconnects " << soak.reconnects << ", resident " << resident_by_hour.front()
@@ -216,11 +228,15 @@ TEST(Soak, TwentyFourHoursOfFaultsLoseNothingTheRulesDoNotName) {
     for (std::size_t size : buffers_by_hour) {
         EXPECT_LT(size, 8192u);
     }
+    // Containers that double their capacity make single hours jump; the
+    // average after the first hour is what would show a leak.
     // (AddressSanitizer keeps freed memory in quarantine: no measure there.)
 #if !defined(__SANITIZE_ADDRESS__)
     for (std::size_t hour = 2; hour < resident_by_hour.size(); ++hour) {
-        EXPECT_LT(resident_by_hour[hour] - resident_by_hour[hour - 1], 8.0) << "hour " << hour;
+        EXPECT_LT(resident_by_hour[hour] - resident_by_hour[hour - 1], 12.0) << "hour " << hour;
     }
+    const double hours_after_first = static_cast<double>(resident_by_hour.size() - 1);
+    EXPECT_LT((resident_by_hour.back() - resident_by_hour.front()) / hours_after_first, 6.0);
 #endif
 
     // Each journal replays to exactly the recording it was kept for.
@@ -234,6 +250,11 @@ TEST(Soak, TwentyFourHoursOfFaultsLoseNothingTheRulesDoNotName) {
             << recording->title;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, Soak24h, testing::ValuesIn(kProfiles),
+                         [](const testing::TestParamInfo<FaultProfile>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace md::sim

@@ -93,6 +93,7 @@ void LoggerDownload::endBlockLoop() {
     if (group_in_download_)
         logger_records_.resize(group_first_record_);
     group_in_download_ = false;
+    engine_.resumeHeldRecording();  // a header without a block was no group
     engine_.frameText().clear();
 }
 
@@ -125,9 +126,13 @@ void LoggerDownload::stopRetryTimer() {
 int LoggerDownload::onGroupHeader(std::string_view header) {
     block_progress_ms_ = now_ms_;
     group_ = DecodeGroupHeader(header);
-    // A group header stops live recording, as the Stop command does.
-    engine_.setRecording(false);
+    // A group header stops live recording, as the Stop command does; one the
+    // meter sends by itself only holds it until a block shows it is real.
     group_in_download_ = downloadingGroup();
+    if (group_in_download_)
+        engine_.setRecording(false);
+    else
+        engine_.holdRecordingForGroup();
     group_first_record_ = logger_records_.size();
     if (!group_in_download_)
         single_transfer_records_.clear();
@@ -181,6 +186,7 @@ void LoggerDownload::onDirectoryComplete() {
 
 void LoggerDownload::onGroupBlock(std::string_view text, int record_count) {
     block_progress_ms_ = now_ms_;
+    engine_.forgetHeldRecording();
     const LoggerStartTime start = GroupStartTime(group_.group_time);
     if (start.substituted)
         engine_.observer().onMessage(kDateTimeWrongMessage);

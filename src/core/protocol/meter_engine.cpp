@@ -82,12 +82,12 @@ void MeterEngine::decodeMeasurementFrame(DisplayMode mode, bool live, std::strin
 
     event.append = false;
     event.saved_kind.reset();
-    if (recording_.load() && live) {
+    if (recording() && live) {
         event.append = true;
     } else if (saved_readings_) {
         event.saved_kind = SavedReadingKind(mode, reading_);
         if (event.saved_kind)
-            recording_.store(false);
+            setRecording(false);
     }
 
     CopyReading(event.reading, reading_);

@@ -74,8 +74,25 @@ class MeterEngine {
     int dialPosition() const { return dial_position_; }  // 0..11
     void setNoMeterState();                              // dial_position 0, display_mode -1
 
-    bool recording() const { return recording_.load(); }
-    void setRecording(bool on) { recording_.store(on); }
+    bool recording() const { return recording_.load() == RecordingFlag::On; }
+    void setRecording(bool on) { recording_.store(on ? RecordingFlag::On : RecordingFlag::Off); }
+    // A logger group header the meter sends by itself stops live recording,
+    // but corrupted bytes can look like one: recording is held until the
+    // group's first block shows the header was real (forget: it stays
+    // stopped) or its block loop ends without one (resume). A Start, Stop or
+    // closed window in between settles it through setRecording.
+    void holdRecordingForGroup() {
+        RecordingFlag on = RecordingFlag::On;
+        recording_.compare_exchange_strong(on, RecordingFlag::HeldForGroup);
+    }
+    void forgetHeldRecording() {
+        RecordingFlag held = RecordingFlag::HeldForGroup;
+        recording_.compare_exchange_strong(held, RecordingFlag::Off);
+    }
+    void resumeHeldRecording() {
+        RecordingFlag held = RecordingFlag::HeldForGroup;
+        recording_.compare_exchange_strong(held, RecordingFlag::On);
+    }
     bool transferMode() const { return transfer_mode_.load(); }
     void setTransferMode(bool on) { transfer_mode_.store(on); }
     bool savedReadings() const { return saved_readings_; }
@@ -112,7 +129,8 @@ class MeterEngine {
     Reading reading_;
     int display_mode_ = 0;
     int dial_position_ = 0;
-    std::atomic<bool> recording_{false};
+    enum class RecordingFlag : std::uint8_t { Off, On, HeldForGroup };
+    std::atomic<RecordingFlag> recording_{RecordingFlag::Off};
     std::atomic<bool> transfer_mode_{false};
     bool saved_readings_ = false;
     int read_chunk_ = 100;
