@@ -2,12 +2,15 @@
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 SAN_BUILD  ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 SOAK_MINUTES ?= 10
+# Tests run this many at a time (the end-to-end ones one by one).
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak sanitize clean
+.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak sanitize tsan clean
 
 all: build
 
@@ -44,6 +47,16 @@ sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure --timeout 300 -j2
 
+# The link thread, the serial reader and the hand-over of the engine's events
+# to the caller's thread (the io tests) under ThreadSanitizer; what Qt
+# synchronises out of its sight is listed, with reasons, in the suppressions.
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DMD_SANITIZE=thread -DMD_BENCH=OFF \
+	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
+	cmake --build $(TSAN_BUILD) --target test_io
+	QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan-qt.supp" \
+	  $(TSAN_BUILD)/tests/io/test_io
+
 format: deps
 	scripts/check-format.sh
 
@@ -52,11 +65,11 @@ tidy: build
 
 # The format check, the fuzzers and clang-tidy run first so that CTest's
 # summary is the last thing printed.
-check: format build fuzz tidy sanitize
-	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
+check: format build fuzz tidy sanitize tsan
+	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j$(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure --timeout 300
+	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j$(JOBS)
 
 bench: build
 	cmake --build $(BUILD) --target run_benchmarks
@@ -67,4 +80,4 @@ soak: build
 	SOAK_MINUTES=$(SOAK_MINUTES) scripts/soak.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD) $(TSAN_BUILD)

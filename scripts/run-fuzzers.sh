@@ -1,23 +1,49 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of a fuzz build for a bounded time each.
-# Usage: run-fuzzers.sh BUILD_DIR [SECONDS_PER_TARGET]
+# Runs every libFuzzer target of a fuzz build for a bounded time each, as many
+# at once as there are cores. Usage: run-fuzzers.sh BUILD_DIR [SECONDS_PER_TARGET]
 set -euo pipefail
 build=${1:?build directory}
 seconds=${2:-20}
 corpus_root=$(cd "$(dirname "$0")/.." && pwd)/fuzz/corpus
+jobs=$(nproc 2>/dev/null || echo 2)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 shopt -s nullglob
-status=0
-for fuzzer in "$build"/fuzz/*/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+
+# One target in a scratch corpus seeded from the repository's; its log and
+# exit status are kept for the report.
+fuzz_one() {
+  local fuzzer=$1 name work
   name=$(basename "$fuzzer")
   work=$(mktemp -d)
-  seeds=()
+  local seeds=()
   [ -d "$corpus_root/$name" ] && seeds=("$corpus_root/$name")
-  echo "fuzzing $name for ${seconds}s"
-  if ! "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
-       "$work" "${seeds[@]}" >"$work/log" 2>&1; then
-    echo "fuzzer $name failed:"; tail -n 60 "$work/log"; status=1
-  fi
+  "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+    "$work" "${seeds[@]}" >"$logs/$name.log" 2>&1
+  local status=$?
   rm -rf "$work"
+  return $status
+}
+
+names=()
+pids=()
+for fuzzer in "$build"/fuzz/*/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  echo "fuzzing $(basename "$fuzzer") for ${seconds}s"
+  fuzz_one "$fuzzer" &
+  names+=("$(basename "$fuzzer")")
+  pids+=($!)
+done
+
+status=0
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    echo "fuzzer ${names[$i]} failed:"
+    tail -n 60 "$logs/${names[$i]}.log"
+    status=1
+  fi
 done
 exit $status

@@ -1,6 +1,7 @@
 #include "io/com_port.h"
 
 #include "io/port_reader.h"
+#include "io/thread_handover.h"
 
 #include <QThread>
 
@@ -46,9 +47,7 @@ bool CComPort::OpenPort(const QString& device, OpenError* error) {
     bool ok = false;
     QString reason;
     bool permission = false;
-    QMetaObject::invokeMethod(
-        reader_, [&] { reader_->open(device, &ok, &reason, &permission); },
-        Qt::BlockingQueuedConnection);
+    CallAndWait(reader_, [&] { reader_->open(device, &ok, &reason, &permission); });
     if (!ok) {
         if (error) {
             *error = OpenError{reason, permission};
@@ -68,8 +67,7 @@ void CComPort::ClosePort() {
     if (!thread_) {
         return;
     }
-    QMetaObject::invokeMethod(
-        reader_, [this] { reader_->close(); }, Qt::BlockingQueuedConnection);
+    CallAndWait(reader_, [this] { reader_->close(); });
     reader_->deleteLater();
     thread_->quit();
     thread_->wait();
@@ -89,8 +87,7 @@ std::size_t CComPort::writeBytes(const std::uint8_t* data, std::size_t size) {
     if (QThread::currentThread() == thread_) {
         reader_->write(bytes, &written);
     } else {
-        QMetaObject::invokeMethod(
-            reader_, [&] { reader_->write(bytes, &written); }, Qt::BlockingQueuedConnection);
+        CallAndWait(reader_, [&] { reader_->write(bytes, &written); });
     }
     return written > 0 ? static_cast<std::size_t>(written) : 0;
 }

@@ -6,6 +6,7 @@
 #include "io/port_name.h"
 #include "io/received_bytes.h"
 #include "io/simulator_transport.h"
+#include "io/thread_handover.h"
 
 #include <QThread>
 
@@ -55,13 +56,11 @@ void MeterLink::attachCallbacks(DongleTransport& transport) {
     LinkWorker* worker = worker_;
     transport.setDataCallback([received, worker](const std::uint8_t* data, std::size_t size) {
         if (received->append(data, size)) {
-            QMetaObject::invokeMethod(
-                worker, [worker] { worker->drain(); }, Qt::QueuedConnection);
+            PostTo(worker, [worker] { worker->drain(); });
         }
     });
     transport.setClosedCallback([this](const QString& reason) {
-        QMetaObject::invokeMethod(
-            this, [this, reason] { emit portClosed(reason); }, Qt::QueuedConnection);
+        PostTo(this, [this, reason] { emit portClosed(reason); });
     });
 }
 
@@ -104,7 +103,7 @@ StartResult MeterLink::startDongle(const QString& port) {
 
     link_thread_->start();
     LinkWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker, transport] {
+    PostTo(worker, [worker, transport] {
         worker->setTransport(transport);
         worker->begin();
         worker->startDongle();
@@ -119,7 +118,7 @@ StartResult MeterLink::startDongle(const QString& port) {
 
 void MeterLink::startDiscovery() {
     LinkWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker] { worker->startDiscovery(); });
+    PostTo(worker, [worker] { worker->startDiscovery(); });
 }
 
 bool MeterLink::connectTo(const QString& mac) {
@@ -128,18 +127,18 @@ bool MeterLink::connectTo(const QString& mac) {
     }
     settings_.WriteMacSetting(mac);
     LinkWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker, mac] { worker->connectTo(mac); });
+    PostTo(worker, [worker, mac] { worker->connectTo(mac); });
     return true;
 }
 
 void MeterLink::sendMeterCommand(const md::protocol::MeterCommand& bytes) {
     LinkWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker, bytes] { worker->sendMeterCommand(bytes); });
+    PostTo(worker, [worker, bytes] { worker->sendMeterCommand(bytes); });
 }
 
 void MeterLink::post(std::function<void(md::protocol::MeterEngine&)> job) {
     LinkWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker, job = std::move(job)] { worker->runJob(job); });
+    PostTo(worker, [worker, job = std::move(job)] { worker->runJob(job); });
 }
 
 void MeterLink::downloadLogger() {
@@ -185,13 +184,10 @@ void MeterLink::stopLinkThread() {
         return;
     }
     LinkWorker* worker = worker_;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker] {
-            worker->end();
-            worker->setTransport(nullptr);
-        },
-        Qt::BlockingQueuedConnection);
+    CallAndWait(worker, [worker] {
+        worker->end();
+        worker->setTransport(nullptr);
+    });
     link_thread_->quit();
     link_thread_->wait();
 }

@@ -1,5 +1,7 @@
 #include "io/simulator_transport.h"
 
+#include "io/thread_handover.h"
+
 #include <QThread>
 #include <QTimer>
 
@@ -56,8 +58,7 @@ void SimulatorTransport::close() {
         return;
     }
     running_.store(false);
-    QMetaObject::invokeMethod(
-        timer_, [this] { timer_->stop(); }, Qt::BlockingQueuedConnection);
+    CallAndWait(timer_, [this] { timer_->stop(); });
     timer_->deleteLater();
     thread_->quit();
     thread_->wait();

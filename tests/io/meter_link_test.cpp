@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <variant>
 #include <vector>
 
 namespace md::io {
@@ -111,6 +112,37 @@ TEST(MeterLink, PortErrorsAreReportedAndLeaveTheSettingsAlone) {
     EXPECT_EQ(LinkSettings(settings_file).ReadPortSetting(), "3");
     EXPECT_FALSE(link.connectTo("not-an-address"));
     EXPECT_EQ(LinkSettings(settings_file).ReadMacSetting(), "");
+    link.close();
+}
+
+TEST(MeterLink, LoggerDownloadOnTheLinkThreadWhileTheUserSwitchesRecording) {
+    // The download runs on the link thread while the user interface thread
+    // switches recording; the groups arrive as copies.
+    QTemporaryDir dir;
+    MeterLink link(dir.filePath("MultipleSetInfo.ini"), nullptr, TenTimesFaster());
+    md::sim::SimulatorOptions options = FastMeter();
+    options.scenario = "logger";
+    link.useSimulator(options);
+    QSignalSpy events(&link, &MeterLink::engineEvent);
+    ScanAndConnect(link, options);
+    while (!link.receiving()) {
+        ASSERT_TRUE(events.wait(2000));
+    }
+    link.downloadLogger();
+    int groups = 0;
+    bool done = false;
+    for (int round = 0; !done && round < 400; ++round) {
+        link.setRecording(round % 2 == 0);
+        events.wait(50);
+        for (const QList<QVariant>& arguments : events) {
+            const auto event = arguments.at(0).value<md::events::EngineEvent>();
+            groups += std::holds_alternative<md::logger::LoggerGroupEvent>(event) ? 1 : 0;
+            done = done || std::holds_alternative<md::events::LoggerDoneEvent>(event);
+        }
+        events.clear();
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(groups, 4);
     link.close();
 }
 
