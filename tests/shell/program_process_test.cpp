@@ -1,5 +1,6 @@
 // The meterdesk program as a process: its command line, the unattended
-// screenshot run, and a second start handing its file to the first.
+// screenshot run, the first-paint report, and a second start handing its file
+// to the first.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -52,6 +53,15 @@ TEST_F(ProgramProcessTest, UnattendedRunSavesThePictureAndEnds) {
     ASSERT_TRUE(process.waitForFinished(15000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_GT(QFileInfo(picture).size(), 0);
+}
+
+TEST_F(ProgramProcessTest, FirstPaintIsReportedOnceWhenAsked) {
+    QProcess process;
+    prepare(process, {QStringLiteral("--report-first-paint"), QStringLiteral("--quit-after"),
+                      QStringLiteral("1")});
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray("painted\n"));
 }
 
 TEST_F(ProgramProcessTest, SecondStartHandsTheFileOverAndEnds) {

@@ -52,8 +52,12 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
         QStringLiteral("quit-after"),
         QStringLiteral("Quit after SECONDS (the screenshot is taken just before)."),
         QStringLiteral("SECONDS"));
+    const QCommandLineOption reportFirstPaint(
+        QStringLiteral("report-first-paint"),
+        QStringLiteral("Print \"painted\" on standard output once the first window has been "
+                       "painted (for timing the start)."));
     parser.addOptions({demo, demoMode, demoScenario, settings, open, autoConnect, autoStart,
-                       screenshot, quitAfter});
+                       screenshot, quitAfter, reportFirstPaint});
     parser.addPositionalArgument(QStringLiteral("[file...]"),
                                  QStringLiteral("Ignored: use --open to open a recording."));
 
@@ -93,6 +97,7 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     options.auto_connect = parser.isSet(autoConnect);
     options.auto_start = parser.isSet(autoStart);
     options.screenshot_file = parser.value(screenshot);
+    options.report_first_paint = parser.isSet(reportFirstPaint);
     if (parser.isSet(quitAfter)) {
         bool ok = false;
         const double seconds = parser.value(quitAfter).toDouble(&ok);

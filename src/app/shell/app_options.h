@@ -16,11 +16,12 @@ struct AppOptions {
     std::optional<protocol::DisplayMode> demo_mode;  // the simulated meter holds this display mode
     QString demo_scenario = QStringLiteral("live");  // what the simulated meter does
     QString settings_file;                           // settings file instead of the per-user one
-    QString open_file;          // a recording to open (handed to a running instance)
-    bool auto_connect = false;  // scan and connect to the first meter found
-    bool auto_start = false;    // then start live recording once readings arrive
-    QString screenshot_file;    // save a picture of the window before quitting
-    int quit_after_ms = 0;      // quit after this time; 0 runs until closed
+    QString open_file;                // a recording to open (handed to a running instance)
+    bool auto_connect = false;        // scan and connect to the first meter found
+    bool auto_start = false;          // then start live recording once readings arrive
+    QString screenshot_file;          // save a picture of the window before quitting
+    int quit_after_ms = 0;            // quit after this time; 0 runs until closed
+    bool report_first_paint = false;  // print "painted" once the first window is painted
 };
 
 struct AppOptionsResult {

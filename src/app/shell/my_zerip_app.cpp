@@ -9,6 +9,7 @@
 #include "app/recordings/recording_windows.h"
 #include "app/shell/app_options.h"
 #include "app/shell/auto_connect.h"
+#include "app/shell/first_paint_report.h"
 #include "app/shell/instance_channel.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/timed_exit.h"
@@ -39,6 +40,9 @@ int CMyZeripApp::run(const QStringList& arguments) {
         simulator.mode = options.demo_mode;
         simulator.scenario = options.demo_scenario.toStdString();
         link->useSimulator(simulator);
+    }
+    if (options.report_first_paint) {
+        new FirstPaintReport(&app_);
     }
     QSettings appSettings;
     CMainFrame frame(link, appSettings, io::JournalFolder());
