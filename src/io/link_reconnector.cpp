@@ -57,11 +57,12 @@ void LinkReconnector::check() {
 
 // The dongle starts afresh (which also ends whatever connection it still
 // holds), then connects; a port that is still away fails here and the next
-// attempt tries again.
+// attempt follows after its pause.
 void LinkReconnector::attempt(int number) {
     const QString mac = link_.settings().ReadMacSetting();
     emit attemptStarted(number, mac);
     if (!link_.startDongle(link_.settings().ReadPortSetting()).ok()) {
+        schedule_.onAttemptFailed(link_.clock().nowMs());
         return;
     }
     QTimer::singleShot(kConnectAfterStartMs, this, [this, mac] { link_.connectTo(mac); });

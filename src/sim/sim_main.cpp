@@ -1,8 +1,10 @@
 // meterdesk-sim: a simulated BLE dongle with a meter behind it, served on a
 // pseudo-terminal. The first line on standard output is JSON naming the port,
-// the meter's address and its advertised name.
+// the meter's address and its advertised name; an unplugged dongle and its
+// return are told as JSON lines too.
 
 #include "core/base/json_lines.h"
+#include "sim/port_link.h"
 #include "sim/pty_front.h"
 #include "sim/simulated_dongle.h"
 
@@ -12,6 +14,9 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -52,38 +57,90 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "seed of values and faults");
     app.add_option("--name", options.name, "advertised device name");
     app.add_option("--mac", options.mac, "device address aa:bb:cc:dd:ee:ff");
+    std::string link_path;
+    double unplug_after_s = -1.0;
+    double unplug_for_s = 3.0;
+    app.add_option("--link", link_path,
+                   "also serve the port at PATH, a symbolic link that follows it when the "
+                   "dongle is unplugged and plugged in again");
+    app.add_option("--unplug-after", unplug_after_s,
+                   "seconds after the port appears until the dongle is unplugged (each time)");
+    app.add_option("--unplug-for", unplug_for_s,
+                   "seconds until an unplugged dongle comes back, on a new terminal and "
+                   "powered up afresh")
+        ->check(CLI::Range(0.0, 3600.0));
     CLI11_PARSE(app, argc, argv);
     if (!mode.empty()) {
         options.mode = md::protocol::DisplayModeFromName(mode);
     }
 
     try {
-        md::sim::SimulatedDongle dongle(options);
-        md::sim::PtyFront front;
-        md::base::WriteJsonLine(std::cout, nlohmann::ordered_json{{"port", front.slavePath()},
-                                                                  {"mac", options.mac},
-                                                                  {"name", options.name}});
+        auto dongle = std::make_unique<md::sim::SimulatedDongle>(options);
+        auto front = std::make_unique<md::sim::PtyFront>();
+        std::optional<md::sim::PortLink> link;
+        if (!link_path.empty()) {
+            link.emplace(link_path);
+            link->pointTo(front->slavePath());
+        }
+        md::base::WriteJsonLine(
+            std::cout, nlohmann::ordered_json{{"port", link ? link->path() : front->slavePath()},
+                                              {"mac", options.mac},
+                                              {"name", options.name}});
 
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
         std::signal(SIGHUP, RequestStop);
         const auto start = std::chrono::steady_clock::now();
+        std::int64_t changed_ms = 0;  // when the port last appeared or vanished
+        std::uint64_t frames_sent = 0;
         while (!g_stop) {
-            const std::vector<std::uint8_t> written = front.read(2);
             const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now() - start)
                                     .count();
-            if (!written.empty()) {
-                dongle.receive(written, now_ms);
+            if (!front) {
+                if (now_ms - changed_ms >= static_cast<std::int64_t>(unplug_for_s * 1000)) {
+                    front = std::make_unique<md::sim::PtyFront>();
+                    dongle = std::make_unique<md::sim::SimulatedDongle>(options);
+                    if (link) {
+                        link->pointTo(front->slavePath());
+                    }
+                    changed_ms = now_ms;
+                    md::base::WriteJsonLine(std::cout,
+                                            nlohmann::ordered_json{{"event", "plugged"},
+                                                                   {"device", front->slavePath()}});
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                continue;
             }
-            const std::vector<std::uint8_t> answer = dongle.tick(now_ms);
+            if (unplug_after_s >= 0 &&
+                now_ms - changed_ms >= static_cast<std::int64_t>(unplug_after_s * 1000)) {
+                // The host's open terminal reads an error from now on.
+                frames_sent += dongle->liveFramesSent();
+                front.reset();
+                dongle.reset();
+                if (link) {
+                    link->remove();
+                }
+                changed_ms = now_ms;
+                md::base::WriteJsonLine(std::cout, nlohmann::ordered_json{{"event", "unplugged"}});
+                continue;
+            }
+            const std::vector<std::uint8_t> written = front->read(2);
+            if (!written.empty()) {
+                dongle->receive(written, now_ms);
+            }
+            const std::vector<std::uint8_t> answer = dongle->tick(now_ms);
             if (!answer.empty()) {
-                front.write(answer);
+                front->write(answer);
             }
         }
+        if (dongle) {
+            frames_sent += dongle->liveFramesSent();
+        }
         md::base::WriteJsonLine(
-            std::cout, nlohmann::ordered_json{{"event", "stopped"},
-                                              {"live_frames_sent", dongle.liveFramesSent()}});
+            std::cout,
+            nlohmann::ordered_json{{"event", "stopped"}, {"live_frames_sent", frames_sent}});
     } catch (const std::exception& error) {
         std::cerr << "meterdesk-sim: " << error.what() << '\n';
         return 1;

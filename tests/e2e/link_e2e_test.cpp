@@ -188,6 +188,49 @@ TEST(LinkEndToEnd, AVanishedPortIsTriedAgain) {
         << output.toStdString();
 }
 
+TEST(LinkEndToEnd, ADongleUnpluggedAndPluggedInAgainIsConnectedAgain) {
+    // The port is a fixed path (as udev gives a dongle) to a terminal that
+    // vanishes 9 s after it appears and comes back, new, 2 s later.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dongle");
+    Simulator sim({"--mode", "Basic", "--rate", "5", "--link", path, "--unplug-after", "9",
+                   "--unplug-for", "2"});
+    ASSERT_EQ(sim.port, path);
+    QStringList arguments = Monitor(sim, dir.filePath("s.ini"), 30);
+    QProcess cli;
+    cli.start(MD_CLI_PROGRAM, arguments);
+    ASSERT_TRUE(cli.waitForStarted());
+    std::vector<Json> lines;
+    const auto index_of = [&lines](const std::string& state, std::size_t from = 0) {
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].value("event", "") == "link" && lines[i].value("state", "") == state) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const auto reading_after = [&lines](int from) {
+        return from >= 0 && std::any_of(lines.begin() + from, lines.end(),
+                                        [](const Json& line) { return line.contains("reading"); });
+    };
+    int connected_again = -1;
+    while (!reading_after(connected_again) && cli.waitForReadyRead(15000)) {
+        while (cli.canReadLine()) {
+            lines.push_back(Json::parse(cli.readLine().toStdString()));
+        }
+        const int closed = index_of("closed");
+        connected_again = closed < 0 ? -1 : index_of("connected", static_cast<std::size_t>(closed));
+    }
+    cli.terminate();
+    cli.waitForFinished(5000);
+    const int closed = index_of("closed");
+    ASSERT_GE(closed, 0) << "the unplugged port was not noticed";
+    EXPECT_TRUE(reading_after(0)) << "no reading before the dongle was unplugged";
+    ASSERT_GT(connected_again, closed) << "not connected again after the port came back";
+    EXPECT_GE(index_of("reconnecting", static_cast<std::size_t>(closed)), 0);
+    EXPECT_TRUE(reading_after(connected_again));
+}
+
 TEST(LinkEndToEnd, PortErrorsNameThePortAndExitWithOne) {
     QTemporaryDir dir;
     const CliRun missing = RunCli({"scan", "--port", "/dev/meterdesk-none", "--seconds", "1",

@@ -45,6 +45,18 @@ TEST(ReconnectSchedule, DataEndsTheAttemptsAndTheNextLossStartsAfresh) {
     EXPECT_EQ(schedule.tick(51000), 1);
 }
 
+TEST(ReconnectSchedule, AnAttemptWhosePortIsAwayIsFollowedAfterThePauseAlone) {
+    ReconnectSchedule schedule;
+    schedule.onLost(0);
+    ASSERT_EQ(schedule.tick(1000), 1);
+    schedule.onAttemptFailed(1000);
+    EXPECT_FALSE(schedule.tick(2900));
+    EXPECT_EQ(schedule.tick(3000), 2);
+    // One that got the port takes its whole time before the next pause.
+    EXPECT_FALSE(schedule.tick(3000 + ReconnectSchedule::kAttemptMs + 4900));
+    EXPECT_EQ(schedule.tick(3000 + ReconnectSchedule::kAttemptMs + 5000), 3);
+}
+
 TEST(ReconnectSchedule, SwitchedOffItNeverAttempts) {
     ReconnectSchedule schedule;
     schedule.onLost(0);

@@ -45,4 +45,10 @@ std::optional<int> ReconnectSchedule::tick(std::int64_t now_ms) {
     return attempts_;
 }
 
+void ReconnectSchedule::onAttemptFailed(std::int64_t now_ms) {
+    if (due_ms_) {
+        due_ms_ = now_ms + pauseBeforeAttemptMs(attempts_ + 1);
+    }
+}
+
 }  // namespace md::link

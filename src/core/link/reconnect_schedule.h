@@ -32,6 +32,10 @@ class ReconnectSchedule {
     // The number of the attempt to run now, if one is due; the following
     // attempt is then planned after this one's time and the next pause.
     std::optional<int> tick(std::int64_t now_ms);
+    // The attempt under way ended at `now_ms` without a link (its port could
+    // not be opened: the dongle is still away): the next one follows after
+    // its pause alone.
+    void onAttemptFailed(std::int64_t now_ms);
 
     // Attempts run or are planned.
     bool reconnecting() const { return due_ms_.has_value(); }
