@@ -64,13 +64,16 @@ tidy: build
 	scripts/check-tidy.sh $(BUILD)
 
 # The format check, the fuzzers and clang-tidy run first so that CTest's
-# summary is the last thing printed.
+# summary is the last thing printed. The benchmarks are not built for it
+# (make bench builds them).
+check: CMAKE_FLAGS += -DMD_BENCH=OFF
 check: format build fuzz tidy sanitize tsan
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j$(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j$(JOBS)
 
+bench: CMAKE_FLAGS += -DMD_BENCH=ON
 bench: build
 	cmake --build $(BUILD) --target run_benchmarks
 
