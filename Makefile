@@ -7,10 +7,11 @@ FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 SOAK_MINUTES ?= 10
+PREFIX ?= /usr/local
 # Tests run this many at a time (the end-to-end ones one by one).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak sanitize tsan clean
+.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak sanitize tsan install clean
 
 all: build
 
@@ -23,6 +24,11 @@ build: deps
 
 demo: build
 	scripts/demo.sh $(BUILD)
+
+# The programs, their desktop entry, file types, icons and manual pages under
+# PREFIX (DESTDIR=... stages them elsewhere, as a package build does).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DMD_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \

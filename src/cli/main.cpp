@@ -5,9 +5,11 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
     CLI::App app{"meterdesk-cli: decode, scan, monitor, record and convert multimeter data"};
+    app.set_version_flag("--version", std::string("meterdesk-cli ") + MD_VERSION);
     app.require_subcommand(1);
     md::cli::RegisterCommands(app);
     try {
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp& help) {
         return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
     } catch (const CLI::ParseError& error) {
         app.exit(error);
         return 2;

@@ -8,6 +8,7 @@
 #include "io/simulator_transport.h"
 #include "io/thread_handover.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 namespace md::io {
@@ -75,7 +76,8 @@ std::shared_ptr<DongleTransport> MeterLink::openPort(const PortName& name, Start
         }
     }
     result.status = StartResult::Status::CannotOpen;
-    result.message = OpenFailureMessage(name, error.reason, error.permission_denied);
+    result.message = OpenFailureMessage(name, error.reason, error.permission_denied,
+                                        QFileInfo(name.device).group());
     return nullptr;
 }
 

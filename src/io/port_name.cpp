@@ -18,15 +18,23 @@ std::optional<PortName> ResolvePortName(const QString& text) {
     return PortName{trimmed, trimmed};
 }
 
-QString OpenFailureMessage(const PortName& port, const QString& reason, bool permission_denied) {
+QString OpenFailureMessage(const PortName& port, const QString& reason, bool permission_denied,
+                           const QString& device_group) {
     QString message = QString("Warning:Can't open %1!").arg(port.shown);
     if (!reason.isEmpty()) {
         message += "\n" + reason;
-        if (permission_denied) {
-            message +=
-                " (the user must be allowed to use serial ports: add it to the \"dialout\" "
-                "group and log in again)";
-        }
+    }
+    if (permission_denied) {
+        message += device_group.isEmpty()
+                       ? QString(
+                             "\nThis user may not use %1: add the user to the group that owns "
+                             "it, then log in again.")
+                             .arg(port.device)
+                       : QString(
+                             "\nThis user may not use %1, which belongs to the group \"%2\": "
+                             "add the user to it (sudo usermod -aG %2 $USER), then log in "
+                             "again.")
+                             .arg(port.device, device_group);
     }
     return message;
 }

@@ -19,7 +19,10 @@ struct PortName {
 std::optional<PortName> ResolvePortName(const QString& text);
 
 // "Warning:Can't open COM3!" (or the path), then the system's reason on a
-// second line when there is one, with a hint when permission was denied.
-QString OpenFailureMessage(const PortName& port, const QString& reason, bool permission_denied);
+// second line when there is one. When permission was denied, the usual fix:
+// membership of `device_group`, the group that owns the device (named
+// generally when it is not known).
+QString OpenFailureMessage(const PortName& port, const QString& reason, bool permission_denied,
+                           const QString& device_group = {});
 
 }  // namespace md::io

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -30,6 +31,7 @@ void RequestStop(int) {
 
 int main(int argc, char** argv) {
     CLI::App app{"meterdesk-sim: a simulated BLE dongle with a multimeter behind it"};
+    app.set_version_flag("--version", std::string("meterdesk-sim ") + MD_VERSION);
     md::sim::SimulatorOptions options;
     bool pty = true;
     std::string mode;

@@ -26,9 +26,13 @@ TEST(PortName, FailureMessageNamesThePortThenTheReason) {
     EXPECT_EQ(OpenFailureMessage(com7, "", false), "Warning:Can't open COM7!");
     EXPECT_EQ(OpenFailureMessage(com7, "No such file or directory", false),
               "Warning:Can't open COM7!\nNo such file or directory");
-    const QString denied = OpenFailureMessage(com7, "Permission denied", true);
-    EXPECT_TRUE(denied.startsWith("Warning:Can't open COM7!\nPermission denied"));
-    EXPECT_TRUE(denied.contains("dialout"));
+    EXPECT_EQ(OpenFailureMessage(com7, "Permission denied", true, "uucp"),
+              "Warning:Can't open COM7!\nPermission denied\nThis user may not use /dev/ttyACM7, "
+              "which belongs to the group \"uucp\": add the user to it (sudo usermod -aG uucp "
+              "$USER), then log in again.");
+    EXPECT_EQ(OpenFailureMessage(com7, "Permission denied", true),
+              "Warning:Can't open COM7!\nPermission denied\nThis user may not use /dev/ttyACM7: "
+              "add the user to the group that owns it, then log in again.");
 }
 
 }  // namespace
