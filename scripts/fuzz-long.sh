@@ -9,6 +9,9 @@ build=${1:?build directory}
 seconds=${2:-3600}
 corpus_root=$(cd "$(dirname "$0")/.." && pwd)/fuzz/corpus
 shopt -s nullglob
+# Crash and slow inputs land here, not in the folder the script runs from.
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$artifacts"
 status=0
 report=()
 for fuzzer in "$build"/fuzz/*/fuzz_*; do
@@ -19,7 +22,7 @@ for fuzzer in "$build"/fuzz/*/fuzz_*; do
   work=$(mktemp -d)
   echo "fuzzing $name for ${seconds}s"
   if ! "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
-       "$work" "$corpus" >"$work.log" 2>&1; then
+       -artifact_prefix="$artifacts/$name-" "$work" "$corpus" >"$work.log" 2>&1; then
     echo "fuzzer $name failed:"; tail -n 60 "$work.log"; status=1
   fi
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work.log" | tail -n 1)

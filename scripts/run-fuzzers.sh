@@ -7,6 +7,9 @@ seconds=${2:-20}
 corpus_root=$(cd "$(dirname "$0")/.." && pwd)/fuzz/corpus
 jobs=$(nproc 2>/dev/null || echo 2)
 logs=$(mktemp -d)
+# Crash and slow inputs land here, not in the folder the script runs from.
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$artifacts"
 trap 'rm -rf "$logs"' EXIT
 shopt -s nullglob
 
@@ -19,7 +22,7 @@ fuzz_one() {
   local seeds=()
   [ -d "$corpus_root/$name" ] && seeds=("$corpus_root/$name")
   "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
-    "$work" "${seeds[@]}" >"$logs/$name.log" 2>&1
+    -artifact_prefix="$artifacts/$name-" "$work" "${seeds[@]}" >"$logs/$name.log" 2>&1
   local status=$?
   rm -rf "$work"
   return $status
