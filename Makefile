@@ -1,7 +1,6 @@
 # The README's commands. Every target installs what is missing first.
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
-SAN_BUILD  ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -30,8 +29,10 @@ demo: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Qt-free core with clang's address and undefined-behaviour sanitizers:
+# the libFuzzer targets, the simulator and the core's unit tests in one build.
 fuzz-build: deps
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DMD_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DMD_FUZZ=ON -DMD_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
 	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD)
 
@@ -44,14 +45,11 @@ fuzz-long: FUZZ_SECONDS = 3600
 fuzz-long: fuzz-build
 	scripts/fuzz-long.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The Qt-free core, the simulator and their unit tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer; any finding fails its test.
-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DMD_CORE_ONLY=ON -DMD_SANITIZE=address,undefined \
-	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
-	cmake --build $(SAN_BUILD)
+# The Qt-free core's and the simulator's unit tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer (the fuzz build); any finding fails its test.
+sanitize: fuzz-build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(SAN_BUILD) --output-on-failure --timeout 300 -j2
+	  ctest --test-dir $(FUZZ_BUILD) --output-on-failure --timeout 300 -j$(JOBS)
 
 # The link thread, the serial reader and the hand-over of the engine's events
 # to the caller's thread (the io tests) under ThreadSanitizer; what Qt
@@ -89,4 +87,4 @@ soak: build
 	SOAK_MINUTES=$(SOAK_MINUTES) scripts/soak.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -5,7 +5,23 @@
 
 #include <fstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MD_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MD_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace md::test {
+
+// AddressSanitizer keeps freed memory in quarantine: under it the resident
+// size says nothing about what a program holds.
+#if defined(MD_TEST_ADDRESS_SANITIZER)
+inline constexpr bool kResidentSizeIsMeaningful = false;
+#else
+inline constexpr bool kResidentSizeIsMeaningful = true;
+#endif
 
 // Resident set size of this process in MiB, read from /proc/self/statm.
 inline double ResidentMb() {

@@ -230,14 +230,13 @@ TEST_P(Soak24h, LosesNothingTheRulesDoNotName) {
     }
     // Containers that double their capacity make single hours jump; the
     // average after the first hour is what would show a leak.
-    // (AddressSanitizer keeps freed memory in quarantine: no measure there.)
-#if !defined(__SANITIZE_ADDRESS__)
-    for (std::size_t hour = 2; hour < resident_by_hour.size(); ++hour) {
-        EXPECT_LT(resident_by_hour[hour] - resident_by_hour[hour - 1], 12.0) << "hour " << hour;
+    if (md::test::kResidentSizeIsMeaningful) {
+        for (std::size_t hour = 2; hour < resident_by_hour.size(); ++hour) {
+            EXPECT_LT(resident_by_hour[hour] - resident_by_hour[hour - 1], 12.0) << "hour " << hour;
+        }
+        const double hours_after_first = static_cast<double>(resident_by_hour.size() - 1);
+        EXPECT_LT((resident_by_hour.back() - resident_by_hour.front()) / hours_after_first, 6.0);
     }
-    const double hours_after_first = static_cast<double>(resident_by_hour.size() - 1);
-    EXPECT_LT((resident_by_hour.back() - resident_by_hour.front()) / hours_after_first, 6.0);
-#endif
 
     // Each journal replays to exactly the recording it was kept for.
     for (const auto& recording : soak.set_.recordings()) {
