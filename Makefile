@@ -7,7 +7,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 SOAK_MINUTES ?= 10
 PREFIX ?= /usr/local
-# Tests run this many at a time (the end-to-end ones one by one).
+# Tests run this many at a time (each end-to-end program's cases one by one).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak sanitize tsan install clean

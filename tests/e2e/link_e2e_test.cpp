@@ -53,9 +53,9 @@ struct CliRun {
                      [&](const Json& line) { return line.value("event", "") == event; });
         return found;
     }
-    // Index of the first line with this event and state, or -1.
-    int linkState(const std::string& state) const {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Index of the first line from `from` on with this link state, or -1.
+    int linkState(const std::string& state, std::size_t from = 0) const {
+        for (std::size_t i = from; i < lines.size(); ++i) {
             if (lines[i].value("event", "") == "link" && lines[i].value("state", "") == state) {
                 return static_cast<int>(i);
             }
@@ -200,34 +200,27 @@ TEST(LinkEndToEnd, ADongleUnpluggedAndPluggedInAgainIsConnectedAgain) {
     QProcess cli;
     cli.start(MD_CLI_PROGRAM, arguments);
     ASSERT_TRUE(cli.waitForStarted());
-    std::vector<Json> lines;
-    const auto index_of = [&lines](const std::string& state, std::size_t from = 0) {
-        for (std::size_t i = from; i < lines.size(); ++i) {
-            if (lines[i].value("event", "") == "link" && lines[i].value("state", "") == state) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    };
-    const auto reading_after = [&lines](int from) {
-        return from >= 0 && std::any_of(lines.begin() + from, lines.end(),
+    CliRun run;  // read as the lines arrive: the test ends once the link is back
+    const auto reading_after = [&run](int from) {
+        return from >= 0 && std::any_of(run.lines.begin() + from, run.lines.end(),
                                         [](const Json& line) { return line.contains("reading"); });
     };
     int connected_again = -1;
     while (!reading_after(connected_again) && cli.waitForReadyRead(15000)) {
         while (cli.canReadLine()) {
-            lines.push_back(Json::parse(cli.readLine().toStdString()));
+            run.lines.push_back(Json::parse(cli.readLine().toStdString()));
         }
-        const int closed = index_of("closed");
-        connected_again = closed < 0 ? -1 : index_of("connected", static_cast<std::size_t>(closed));
+        const int closed = run.linkState("closed");
+        connected_again =
+            closed < 0 ? -1 : run.linkState("connected", static_cast<std::size_t>(closed));
     }
     cli.terminate();
     cli.waitForFinished(5000);
-    const int closed = index_of("closed");
+    const int closed = run.linkState("closed");
     ASSERT_GE(closed, 0) << "the unplugged port was not noticed";
     EXPECT_TRUE(reading_after(0)) << "no reading before the dongle was unplugged";
     ASSERT_GT(connected_again, closed) << "not connected again after the port came back";
-    EXPECT_GE(index_of("reconnecting", static_cast<std::size_t>(closed)), 0);
+    EXPECT_GE(run.linkState("reconnecting", static_cast<std::size_t>(closed)), 0);
     EXPECT_TRUE(reading_after(connected_again));
 }
 

@@ -14,7 +14,6 @@
 namespace md::test {
 namespace {
 
-// The resident size of this process in MB.
 class WindowMemoryTest : public FrameFixture {};
 
 TEST_F(WindowMemoryTest, AHundredRecordingWindowsStayUnder150Mb) {

@@ -129,13 +129,13 @@ int LoggerDownload::onGroupHeader(std::string_view header) {
     // A group header stops live recording, as the Stop command does; one the
     // meter sends by itself only holds it until a block shows it is real.
     group_in_download_ = downloadingGroup();
-    if (group_in_download_)
-        engine_.setRecording(false);
-    else
-        engine_.holdRecordingForGroup();
     group_first_record_ = logger_records_.size();
-    if (!group_in_download_)
+    if (group_in_download_) {
+        engine_.setRecording(false);
+    } else {
+        engine_.holdRecordingForGroup();
         single_transfer_records_.clear();
+    }
     return group_.block_count;
 }
 
