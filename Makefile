@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 # Tests run this many at a time (each end-to-end program's cases one by one).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak sanitize tsan install clean
+.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak sanitize tsan install package screenshots clean
 
 all: build
 
@@ -28,6 +28,19 @@ demo: build
 # PREFIX (DESTDIR=... stages them elsewhere, as a package build does).
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD), its dependencies computed by dpkg-shlibdeps.
+# It needs the maintainer (MAINTAINER="Name <address>", kept for later runs)
+# and a LICENSE file; without them it says so and makes nothing.
+package: build
+	$(if $(MAINTAINER),cmake -S . -B $(BUILD) -DMD_PACKAGE_MAINTAINER="$(MAINTAINER)")
+	cd $(BUILD) && cpack
+
+# The manual's pictures: the screenshot tour drives the desktop program with
+# the simulated meter on a virtual X display and writes docs/manual/images.
+screenshots: build
+	xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  $(BUILD)/tests/manual/screenshot_tour docs/manual/images tests/fixtures
 
 # The Qt-free core with clang's address and undefined-behaviour sanitizers:
 # the libFuzzer targets, the simulator and the core's unit tests in one build.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks the tree as a package
-# would ship it: the programs, the desktop entry, the file types, the icons
-# and the manual pages, each passed through its standard validator.
+# would ship it: the programs, the desktop entry, the file types, the icons,
+# the manual pages and the user manual, each passed through its standard validator.
 # Usage: install_tree_test.sh BUILD_DIR
 set -euo pipefail
 build=${1:?build directory}
@@ -16,17 +16,17 @@ fail() { echo "install tree: $*" >&2; status=1; }
 
 for program in meterdesk meterdesk-cli meterdesk-sim; do
   [ -x "$root/bin/$program" ] || fail "bin/$program is missing"
-  page="$root/share/man/man1/$program.1"
+  page="$root/share/man/man1/$program.1.gz"
   if [ ! -s "$page" ]; then
     fail "the manual page of $program is missing"
-  elif ! grep -q '^\.SH NAME' "$page" || ! grep -q '^\.SH DESCRIPTION' "$page"; then
+  elif ! zgrep -q '^\.SH NAME' "$page" || ! zgrep -q '^\.SH DESCRIPTION' "$page"; then
     fail "$page lacks NAME or DESCRIPTION"
   fi
 done
 # Every subcommand's options reach the command-line program's page.
 for option in 'record' 'connect\\-timeout' 'no\\-reconnect' 'download\\-logger'; do
-  grep -q -- "$option" "$root/share/man/man1/meterdesk-cli.1" ||
-    fail "meterdesk-cli.1 does not mention $option"
+  zgrep -q -- "$option" "$root/share/man/man1/meterdesk-cli.1.gz" ||
+    fail "meterdesk-cli.1.gz does not mention $option"
 done
 
 desktop="$root/share/applications/meterdesk.desktop"
@@ -49,4 +49,9 @@ for size in 16 24 32 48 64 128 256; do
     fail "$png is not ${size}x${size}"
   fi
 done
+# The user manual where Help looks for it (bin/../share/meterdesk/manual), with its pictures.
+manual="$root/share/meterdesk/manual"
+[ -f "$manual/index.html" ] || fail "the user manual is missing"
+[ -f "$manual/manual.css" ] || fail "the manual's style sheet is missing"
+ls "$manual"/images/*.png > /dev/null 2>&1 || fail "the manual's pictures are missing"
 exit $status

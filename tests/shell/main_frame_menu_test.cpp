@@ -1,7 +1,11 @@
 // The main frame's menus, accelerators, tool bars and panes, found through the
 // command ids their actions carry.
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +14,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include "app/display/left_dlg.h"
@@ -19,6 +24,7 @@
 #include "app/shell/command_ids.h"
 #include "app/shell/control_dlg_bar.h"
 #include "app/shell/dock_page_bar.h"
+#include "app/shell/help_file.h"
 #include "app/shell/status_panes.h"
 #include "frame_fixture.h"
 
@@ -130,6 +136,7 @@ TEST_F(MainFrameMenuTest, AcceleratorsAreBoundToTheirCommands) {
         {QKeySequence(Qt::CTRL | Qt::Key_S), shell::cmd::kFileSave},
         {QKeySequence(Qt::Key_F6), shell::cmd::kNextPane},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), shell::cmd::kPrevPane},
+        {QKeySequence(Qt::Key_F1), shell::cmd::kHelp},
         {QKeySequence(Qt::CTRL | Qt::Key_Z), shell::cmd::kEditUndo},
         {QKeySequence(Qt::ALT | Qt::Key_Backspace), shell::cmd::kEditUndo},
         {QKeySequence(Qt::CTRL | Qt::Key_X), shell::cmd::kEditCut},
@@ -310,8 +317,31 @@ TEST_F(MainFrameMenuTest, HelpWithoutAManualSaysSo) {
     auto* box = frame_->findChild<QMessageBox*>(QStringLiteral("NoManualBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
-    EXPECT_TRUE(box->text().contains(QStringLiteral("help.chm")));
+    // The test program has no manual beside it: the box names where it looked.
+    for (const QString& place : shell::ManualCandidates(QCoreApplication::applicationDirPath())) {
+        EXPECT_TRUE(box->text().contains(place)) << box->text().toStdString();
+    }
     box->close();
+}
+
+TEST(ManualLookupTest, BesideTheProgramFirstThenTheInstalledDataFolder) {
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const auto touch = [](const QString& path) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    EXPECT_EQ(shell::FindManual(bin), QString());
+
+    const QString installed = prefix.filePath(QStringLiteral("share/meterdesk/manual/index.html"));
+    touch(installed);
+    EXPECT_EQ(shell::FindManual(bin), installed);
+
+    const QString beside = prefix.filePath(QStringLiteral("bin/manual/index.html"));
+    touch(beside);
+    EXPECT_EQ(shell::FindManual(bin), beside);
 }
 
 // The link's state stays in view at the right of the status bar.

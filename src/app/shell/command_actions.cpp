@@ -57,6 +57,9 @@ CommandActions::CommandActions(QWidget* window) : QObject(window), window_(windo
         ->setShortcuts(
             {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
 
+    // Beyond ACCELERATORS 128: F1 opens the manual, as in other desktop programs.
+    action(cmd::kHelp)->setShortcut(QKeySequence(Qt::Key_F1));
+
     // The recent-file entries; RecentFileList fills their texts.
     for (int k = 0; k < cmd::kRecentFileCount; ++k) {
         add(cmd::kFileMru1 + k, QStringLiteral("Recent File"), false);

@@ -1,20 +1,25 @@
 #include "app/shell/help_file.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace md::shell {
 
-QString HelpFilePath(const QString& program_directory) {
-    return QDir(program_directory).filePath(QStringLiteral("help.chm"));
+QStringList ManualCandidates(const QString& program_directory) {
+    const QDir program(program_directory);
+    return {
+        QDir::cleanPath(program.filePath(QStringLiteral("manual/index.html"))),
+        QDir::cleanPath(program.filePath(QStringLiteral("../share/meterdesk/manual/index.html"))),
+    };
 }
 
-bool OpenHelpFile() {
-    const QString path = HelpFilePath(QCoreApplication::applicationDirPath());
-    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+QString FindManual(const QString& program_directory) {
+    for (const QString& candidate : ManualCandidates(program_directory)) {
+        if (QFileInfo(candidate).isFile()) {
+            return candidate;
+        }
+    }
+    return {};
 }
 
 }  // namespace md::shell

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace md::shell {
 
-// "help.chm" in the directory of the running program.
-QString HelpFilePath(const QString& program_directory);
+// The manual's first page in the places it may be, in the order they are
+// tried: beside the program (a build tree or an unpacked copy), then the data
+// folder of an installed program (<prefix>/share/meterdesk/manual).
+QStringList ManualCandidates(const QString& program_directory);
 
-// Opens the help file with the desktop's handler for it. False when there is
-// no help file or the desktop cannot open it.
-bool OpenHelpFile();
+// The first of the candidates that exists; empty when none does.
+QString FindManual(const QString& program_directory);
 
 }  // namespace md::shell

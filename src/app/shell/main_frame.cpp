@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/display/left_dlg.h"
@@ -148,17 +150,25 @@ void CMainFrame::onSubWindowActivated() {
 }
 
 void CMainFrame::showHelp() {
-    if (OpenHelpFile()) {
+    const QString programDirectory = QCoreApplication::applicationDirPath();
+    const QString manual = FindManual(programDirectory);
+    QString problem;
+    if (manual.isEmpty()) {
+        problem = QStringLiteral(
+                      "The manual is not installed with this copy of the program. "
+                      "It was looked for at:\n%1")
+                      .arg(ManualCandidates(programDirectory).join(QLatin1Char('\n')));
+    } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
+        problem = QStringLiteral(
+                      "The manual is at %1, but this desktop has no program set up "
+                      "to show web pages. Open that file with a web browser.")
+                      .arg(manual);
+    }
+    if (problem.isEmpty()) {
         return;
     }
-    // No manual ships yet: say so rather than doing nothing.
-    auto* box = new QMessageBox(
-        QMessageBox::Information, QStringLiteral("Help"),
-        QStringLiteral("No manual is installed with this copy of the program (%1 was not "
-                       "found).\n\nThe README that comes with meterdesk describes its menus "
-                       "and commands.")
-            .arg(HelpFilePath(QCoreApplication::applicationDirPath())),
-        QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Help"), problem,
+                                QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("NoManualBox"));
     box->open();
