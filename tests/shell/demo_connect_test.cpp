@@ -299,6 +299,38 @@ TEST_F(DemoLoggerTest, ADownloadListsTheGroupsAndADoubleClickOpensOne) {
     EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
 }
 
+// The download's first group stops live recording: its window stops taking
+// points, so that a Start afterwards feeds only the window it opens.
+TEST_F(DemoLoggerTest, ADownloadStopsTheLiveRecordingAndItsWindow) {
+    connectToSimulator();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
+    QAction* start = frame_->commands().action(shell::cmd::kStart);
+    QAction* stop = frame_->commands().action(shell::cmd::kStop);
+    start->trigger();
+    recordings::RecordingSet& set = frame_->recordings().recordings();
+    ASSERT_EQ(set.recordings().size(), 1u);
+    const recordings::Recording& before = *set.recordings().front();
+    ASSERT_TRUE(QTest::qWaitFor([&before] { return before.doc.count >= 2; }, 10000));
+
+    QAction* download = frame_->commands().action(shell::cmd::kDownloadLogger);
+    ASSERT_TRUE(download->isEnabled());
+    download->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&before] { return !before.view.live; }, 10000))
+        << "the first group's blocks stop the live window";
+    EXPECT_TRUE(downloads().running()) << "while the download still runs";
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(start->isEnabled());
+    ASSERT_TRUE(waitUntilEnded(30000));
+    ASSERT_TRUE(liveReadingsArrive());
+
+    const int stopped_at = before.doc.count;
+    start->trigger();
+    ASSERT_EQ(set.recordings().size(), 2u);
+    const recordings::Recording& after = *set.recordings().back();
+    ASSERT_TRUE(QTest::qWaitFor([&after] { return after.doc.count >= 3; }, 10000));
+    EXPECT_EQ(before.doc.count, stopped_at) << "the stopped window takes no more points";
+}
+
 TEST_F(DemoLoggerTest, CancelKeepsTheFetchedGroupsAndTheMeterMeasuresAgain) {
     startDownload();
     const QTableWidget& rows = frame_->loggerList()->table();

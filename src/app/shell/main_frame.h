@@ -123,6 +123,8 @@ class CMainFrame : public QMainWindow {
     // The logger download's events (main_frame_logger.cpp).
     void connectLogger();
     void updateLoggerCommand();
+    // A block of a logger group arrived: live recording has stopped for good.
+    void onLoggerBlock();
     // Where a live capture places the "OSC" window: right of the docking
     // pane, 130 pixels down, over the rest of the main window.
     QRect scopeWindowPlacement() const;

@@ -90,6 +90,12 @@ void CMainFrame::onEngineEvent(const events::EngineEvent& event) {
                        link_status_->dataArrived();
                        scope_->onWaveformBlock(block.text);
                    },
+                   [this, &event](const protocol::LoggerProgress& progress) {
+                       logger_downloads_->onEvent(event);
+                       if (progress.bar == protocol::ProgressBar::Blocks && !progress.reset) {
+                           onLoggerBlock();
+                       }
+                   },
                    [this, &event](const auto&) { logger_downloads_->onEvent(event); },
                },
                event);
