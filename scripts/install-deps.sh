@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins
   xvfb xauth fonts-liberation xdotool x11-utils poppler-utils
-  librsvg2-bin help2man desktop-file-utils libxml2-utils cmark dpkg-dev
+  librsvg2-bin help2man desktop-file-utils libxml2-utils cmark dpkg-dev file
 )
 
 missing=()
