@@ -137,23 +137,30 @@ class Tour {
     void saveModal(const QString& name, const std::function<void()>& open,
                    const std::function<void(QDialog&)>& prepare = {}) {
         bool pictured = false;
+        std::string failure;  // no exception may cross Qt's event loop
         QTimer poll;
         poll.setInterval(100);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* dialog = qobject_cast<QDialog*>(modal);
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr || pictured) {
                 return;
             }
             pictured = true;
-            if (prepare) {
-                prepare(*dialog);
+            try {
+                if (prepare) {
+                    prepare(*dialog);
+                }
+                save(*dialog, name);
+            } catch (const std::exception& error) {
+                failure = error.what();
             }
-            save(*dialog, name);
             dialog->reject();
         });
         poll.start();
         open();
+        if (!failure.empty()) {
+            Fail(failure);
+        }
         if (!pictured) {
             Fail("no dialog for " + name.toStdString());
         }
