@@ -22,8 +22,6 @@ if(MD_PACKAGE_MAINTAINER AND EXISTS ${md_licence})
 endif()
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${MD_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop companion for a Bluetooth LE multimeter")
 # The long description as Debian shows it: lines of at most 80 characters.
@@ -34,7 +32,6 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "FFT analysis, shows oscilloscope captures and downloads the meter's data\n"
        "logger. meterdesk-cli offers the same engine on the command line;\n"
        "meterdesk-sim simulates the dongle and the meter.")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
