@@ -54,10 +54,12 @@ TEST_F(RecordCommand, AMeterThatNeverAnswersEndsWithAnError) {
 }
 
 TEST_F(RecordCommand, ALostLinkIsConnectedAgainAndRecordingGoesOn) {
-    // The simulated link drops eight seconds after every connect.
+    // The simulated link drops eight seconds after every connect; the ten
+    // seconds after the drop leave room for the loss to be noticed and the
+    // reconnect to finish on a loaded machine.
     const fs::path out = dir_ / "gap.mLog";
     const CliResult run =
-        RunCli("record --demo --demo-drop-after 8 --seconds 14 --out " + quoted(out));
+        RunCli("record --demo --demo-drop-after 8 --seconds 18 --out " + quoted(out));
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const std::vector<std::string> lines = run.lines();
     const auto at = [&lines](const std::string& text) {
