@@ -56,9 +56,9 @@ void PrintCapture(const OscOptions& options, const scope::WaveformRecord& record
             window.toggleSpectrum();
         }
         if (options.graph) {
-            scope_ui::PrintOscGraph(writer, window.graph());
+            scope_ui::PrintOscGraph(writer, window.graph().picture());
         } else {
-            scope_ui::PrintOscData(writer, window.graph(),
+            scope_ui::PrintOscData(writer, window.graph().picture(),
                                    printing::PrintMomentOf(QDateTime::currentDateTime()));
         }
     });

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "app/printing/printed_page.h"
 #include "cli/cli_common.h"
 
 namespace md::cli {
@@ -40,6 +41,7 @@ void WritePdf(const std::string& path, const QPageSize& page, int resolution,
         QPdfWriter writer(&file);
         writer.setPageSize(page);
         writer.setResolution(resolution);
+        printing::SetPaperMargins(writer);
         writer.setTitle(QStringLiteral("Multimeter"));
         writer.setCreator(QStringLiteral("meterdesk-cli"));
         paint(writer);

@@ -26,6 +26,7 @@ constexpr std::uint8_t kWaveformMarker = 0xE0;
 constexpr std::size_t kPayloadSize = 512;
 constexpr int kZeroCode = 135;
 constexpr int kSampleCount = 300;
+constexpr int kSpectrumPoints = 250;  // the meter's transform, of which 120 bins are sent
 constexpr int kSamplesPerDivision = 25;
 // The meter counts sample positions 8 ahead of the graph.
 constexpr int kPeriodPositionOffset = 8;
@@ -237,7 +238,10 @@ class ScopeScenario : public MeterScenario {
             PutWord(payload, 14, static_cast<int>(std::lround(1e6 / period_ns)));
             PutWord(payload, 16, static_cast<int>(std::lround(period_ns * 10)));
             payload[35] = 3;  // MHz
-            const double peak_bin = c.cycles * 4.0;
+            // The meter's spectrum has a bin per 1/250 of the sample rate
+            // (25 samples a division): the signal's peak is in the bin of its
+            // frequency, as the readout's bin frequencies say.
+            const double peak_bin = c.cycles * kSpectrumPoints / kSampleCount;
             for (int i = 0; i < 120; ++i) {
                 const double d = (i - peak_bin) / 2.0;
                 const double level = 180.0 * std::exp(-d * d) + 4.0 + 2.0 * random_.uniform();

@@ -1,5 +1,6 @@
 // The desktop side of the logger: the "Logger List" pane, the progress window
 // and the downloaded groups behind them, fed with the download's events.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "app/logger/logger_downloads.h"
 #include "app/logger/logger_list.h"
 #include "app/logger/wait_dlg.h"
+#include "core/logger/group_files.h"
 #include "core/recordings/mlog_archive.h"
 
 namespace md::test {
@@ -227,19 +229,47 @@ TEST_F(LoggerDownloadsTest, SavedGroupsAreNamedAsTheCommandLineToolNamesThem) {
     downloads_.saveAllGroups();
     EXPECT_TRUE(QFile::exists(fileIn(QStringLiteral("group_2_20250601_093005.mLog"))));
     EXPECT_TRUE(dialogs_.replace_asked.isEmpty());
+}
 
-    // Again: the user is asked before a file is replaced, and No keeps it.
-    QFile::remove(fileIn(QStringLiteral("group_2_20250601_093005.mLog")));
-    QFile stale(fileIn(QStringLiteral("group_2_20250601_093005.mLog")));
+// Save All: each file that exists already is asked about on its own; "No"
+// keeps that one and the others are still saved, as the status bar says.
+TEST_F(LoggerDownloadsTest, SaveAllAsksAboutEachFileThatExists) {
+    using Answer = recordings_ui::RecordingDialogs::ReplaceAnswer;
+    downloads_.onEvent(Group(first_, {7.0}));  // groups 2 and 1 fetched
+    const QString second = QString::fromStdString(logger::GroupFileName(second_));
+    const QString first = QString::fromStdString(logger::GroupFileName(first_));
+    QFile stale(fileIn(second));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("old");
     stale.close();
-    dialogs_.replace = false;
+    dialogs_.chosen_folder = dir_.path();
+    QSignalSpy status(&downloads_, &LoggerDownloads::status);
+
+    dialogs_.replace_answers = {Answer::Skip};
     downloads_.saveAllGroups();
-    ASSERT_EQ(dialogs_.replace_asked.size(), 1);
-    EXPECT_EQ(dialogs_.replace_asked[0],
-              QStringList{QStringLiteral("group_2_20250601_093005.mLog")});
-    EXPECT_EQ(QFileInfo(stale).size(), 3);
+    EXPECT_EQ(dialogs_.replace_asked, QStringList{second});
+    EXPECT_EQ(QFileInfo(stale).size(), 3) << "kept";
+    EXPECT_EQ(
+        recordings::LoadMlogFile(QFile::encodeName(fileIn(first)).toStdString()).list0().size(), 1u)
+        << "the other group is saved";
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(
+        status.back()[0].toString(),
+        QStringLiteral("Saved 1 group(s) in %1; 1 skipped (already there).").arg(dir_.path()));
+
+    // Both exist now: one "Yes to All" replaces both; Cancel saves nothing.
+    dialogs_.replace_asked.clear();
+    dialogs_.replace_answers = {Answer::ReplaceAll};
+    downloads_.saveAllGroups();
+    EXPECT_EQ(dialogs_.replace_asked, QStringList{second});
+    EXPECT_GT(QFileInfo(stale).size(), 3);
+    EXPECT_EQ(status.back()[0].toString(),
+              QStringLiteral("Saved 2 group(s) in %1.").arg(dir_.path()));
+    const QDateTime before = QFileInfo(fileIn(first)).lastModified();
+    dialogs_.replace_answers = {Answer::Cancel};
+    downloads_.saveAllGroups();
+    EXPECT_EQ(QFileInfo(fileIn(first)).lastModified(), before);
+    EXPECT_TRUE(status.back()[0].toString().startsWith(QStringLiteral("Saved 0 group(s)")));
 }
 
 TEST_F(LoggerDownloadsTest, AFailedSaveSaysWhy) {

@@ -124,7 +124,9 @@ TEST(PrintDataPages, FirstPageHeaderRowsAndFooterStandWhereTheLayoutPutsThem) {
     EXPECT_TRUE(has(6000 / 3 + kE, 8000 - f, "Page -1-"));
 }
 
-TEST(PrintDataPages, AWideFontMovesTheFooterTimeLeftOfThePageNumber) {
+// A printer font wider than the layout assumes: the footer's time moves left
+// of the page number, the header's values right of their labels.
+TEST(PrintDataPages, AWideFontKeepsTextsApart) {
     const auto wide = [](std::string_view text) { return static_cast<int>(text.size()) * 2 * kE; };
     const auto pages = recordings::PrintDataPages(Recording(1), kPage, wide, kNow);
     ASSERT_EQ(pages.size(), 1u);
@@ -133,6 +135,13 @@ TEST(PrintDataPages, AWideFontMovesTheFooterTimeLeftOfThePageNumber) {
     const int width = static_cast<int>(time.size()) * 2 * kE;
     EXPECT_NE(std::find(texts.begin(), texts.end(),
                         recordings::PrintedText{6000 / 3 - width, 8000 - 100, time}),
+              texts.end());
+    // "Start Time" ends at 4e + 20e; a space later, at 26e, the values begin.
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        recordings::PrintedText{26 * kE, 152 + 100, "2026-12-15 09:00:00"}),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        recordings::PrintedText{26 * kE, 100 + 4 * 152, "3.00"}),
               texts.end());
 }
 

@@ -39,15 +39,16 @@ struct ScriptedDialogs : recordings_ui::RecordingDialogs {
     }
     QString chosen_folder;  // empty is the user cancelling
     QString folder_title;
-    bool replace = true;
-    QList<QStringList> replace_asked;
+    // The answers to "already exists", in turn; Replace once they run out.
+    QList<ReplaceAnswer> replace_answers;
+    QStringList replace_asked;
     QString folderPath(const QString& title, const QString&) override {
         folder_title = title;
         return chosen_folder;
     }
-    bool confirmReplace(const QStringList& names) override {
-        replace_asked << names;
-        return replace;
+    ReplaceAnswer askReplace(const QString& name, bool) override {
+        replace_asked << name;
+        return replace_answers.isEmpty() ? ReplaceAnswer::Replace : replace_answers.takeFirst();
     }
     void showError(const QString& text) override { errors << text; }
     QStringList tips;

@@ -1,6 +1,7 @@
 // The oscilloscope window: the view arithmetic, the waveform and spectrum
 // views, the measuring cursors driven by real mouse events, and the window's
 // life from the first capture to 500 ms after it closes.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include "app/scope/osc_dlg.h"
 #include "app/scope/osc_graph.h"
 #include "app/scope/osc_list.h"
+#include "app/scope/scope_dialogs.h"
 #include "app/scope/scope_view.h"
 #include "app/scope/scope_windows.h"
 #include "core/scope/osc_file.h"
@@ -24,7 +26,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 namespace md::scope_ui {
 namespace {
@@ -274,7 +282,7 @@ TEST(ScopeWindows, ASavedCaptureOpensAgainAndADamagedFileShowsNothing) {
     damaged.write(QByteArray(40, '\x01'));
     damaged.close();
     ScopeWindows third(nullptr, nullptr);
-    QSignalSpy third_messages(&third, &ScopeWindows::message);
+    QSignalSpy third_messages(&third, &ScopeWindows::fileError);
     EXPECT_FALSE(third.openFile(damaged.fileName()));
     EXPECT_EQ(third.window(), nullptr);
     ASSERT_EQ(third_messages.count(), 1);
@@ -304,6 +312,175 @@ TEST(ScopeWindows, TheExportHasTheCellsOfTheCommandLine) {
     EXPECT_EQ(window_parts.at("xl/worksheets/sheet1.xml"),
               cli_parts.at("xl/worksheets/sheet1.xml"));
     EXPECT_EQ(window_parts.at("xl/sharedStrings.xml"), cli_parts.at("xl/sharedStrings.xml"));
+}
+
+// Answers the oscilloscope window's dialogs; `while_open` runs while one of
+// them is open, as the meter goes on sending captures then. Printing goes to
+// the PDF file `pdf`.
+struct ScriptedScopeDialogs : ScopeDialogs {
+    QString path;
+    QString pdf;
+    std::function<void()> while_open;
+    QStringList errors;
+
+    QString capturePath(const QString&) override {
+        runWhileOpen();
+        return path;
+    }
+    QString workbookPath() override {
+        runWhileOpen();
+        return path;
+    }
+    bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        runWhileOpen();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(printer);
+        return true;
+    }
+    void showError(const QString& text) override { errors << text; }
+    bool offerToOpen(const QString&) override { return false; }
+    void runWhileOpen() {
+        if (while_open) {
+            while_open();
+        }
+    }
+};
+
+QString PdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000)) << "pdftotext (poppler-utils)";
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A live capture at 1.00 V/div and the next one at 100.0 mV/div.
+std::string OneVoltCapture() {
+    scope::testing::WaveformFrameBuilder frame;
+    return frame.set(0, 1).text();
+}
+std::string HundredMillivoltCapture() {
+    scope::testing::WaveformFrameBuilder frame;
+    return frame.set(0, 2).set(2, 10).text();
+}
+
+// Save, Export and Print act on the capture that was shown when the user
+// chose them, whatever arrives while their dialog is open.
+TEST(ScopeWindows, CommandsActOnTheCaptureShownWhenChosen) {
+    QTemporaryDir dir;
+    ScopeWindows scope(nullptr, nullptr);
+    scope.onWaveformBlock(OneVoltCapture());
+    COSCDlg& window = *scope.window();
+    auto owned = std::make_unique<ScriptedScopeDialogs>();
+    ScriptedScopeDialogs& dialogs = *owned;
+    window.setDialogs(std::move(owned));
+    bool volt = true;  // the capture that arrives next alternates
+    dialogs.while_open = [&] {
+        volt = !volt;
+        scope.onWaveformBlock(volt ? OneVoltCapture() : HundredMillivoltCapture());
+    };
+
+    const scope::WaveformRecord shown = window.record();
+    dialogs.path = dir.filePath(QStringLiteral("shown.osc"));
+    window.saveCurrentOsc();
+    ASSERT_NE(window.record(), shown) << "a capture arrived while the dialog was open";
+    QFile saved(dialogs.path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_EQ(scope::ReadOsc(std::string_view(bytes.constData(), bytes.size())), shown);
+
+    // Now 100 mV/div is shown; the export and the printouts keep it.
+    const QString expected = dir.filePath(QStringLiteral("expected.xlsx"));
+    window.exportWorkbook(expected);
+    dialogs.path = dir.filePath(QStringLiteral("shown.xlsx"));
+    volt = false;
+    window.exportToExcel();
+    ASSERT_EQ(window.record().info.volts_per_div_label, "1.00 V/div");
+    const auto written = xlsx_test::ReadZipParts(dialogs.path.toStdString());
+    const auto wanted = xlsx_test::ReadZipParts(expected.toStdString());
+    EXPECT_EQ(written.at("xl/sharedStrings.xml"), wanted.at("xl/sharedStrings.xml"));
+    EXPECT_EQ(written.at("xl/worksheets/sheet1.xml"), wanted.at("xl/worksheets/sheet1.xml"));
+
+    // 1.00 V/div is shown now.
+    for (auto print : {&COSCDlg::printGraph, &COSCDlg::printData}) {
+        const std::string before = window.record().info.volts_per_div_label;
+        const std::string after = before == "1.00 V/div" ? "100.0 mV/div" : "1.00 V/div";
+        dialogs.pdf = dir.filePath(QStringLiteral("printout.pdf"));
+        (window.*print)();
+        ASSERT_EQ(window.record().info.volts_per_div_label, after);
+        const QString text = PdfText(dialogs.pdf);
+        EXPECT_TRUE(text.contains(QString::fromStdString(before))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromStdString(after))) << text.toStdString();
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A memory or an opened file stays in the window while live captures arrive;
+// the window counts them, and "Live" (or memory 0) shows the newest.
+TEST(ScopeWindows, AMemoryStaysShownUntilTheUserGoesLive) {
+    ScopeWindows scope(nullptr, nullptr);
+    COSCList panel;
+    QObject::connect(&panel, &COSCList::slotClicked, &scope, &ScopeWindows::showSlot);
+    scope::testing::WaveformFrameBuilder memory;
+    memory.set(0, 2).set(2, 5).set(52, 3);  // REC at 5.00 V/div in memory 3
+    scope.onWaveformBlock(memory.text());
+    scope.onWaveformBlock(OneVoltCapture());
+    COSCDlg& window = *scope.window();
+    EXPECT_FALSE(window.liveButton().isVisible()) << "live already";
+
+    panel.slotButton(3)->click();
+    ASSERT_EQ(window.record(), scope.store()[3]);
+    scope.onWaveformBlock(HundredMillivoltCapture());
+    scope.onWaveformBlock(OneVoltCapture());
+    EXPECT_EQ(window.record(), scope.store()[3]) << "the memory stays";
+    EXPECT_EQ(scope.store()[0].info.volts_per_div_label, "1.00 V/div") << "slot 0 goes on";
+    EXPECT_TRUE(window.liveButton().isVisible());
+    EXPECT_EQ(window.liveNote().text(), QStringLiteral("2 live captures arrived"));
+
+    window.liveButton().click();
+    EXPECT_EQ(window.record(), scope.store()[0]);
+    EXPECT_TRUE(window.captionBox().text().startsWith(QStringLiteral("0 ")));
+    EXPECT_FALSE(window.liveButton().isVisible());
+    scope.onWaveformBlock(HundredMillivoltCapture());
+    EXPECT_EQ(window.record().info.volts_per_div_label, "100.0 mV/div") << "live again";
+
+    // A file holds the window the same way; memory 0 on the panel goes live.
+    window.resize(1400, 700);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a_rather_long_capture_name.osc"));
+    window.saveCapture(path);
+    ASSERT_TRUE(scope.openFile(path));
+    EXPECT_EQ(window.captionBox().cursorPosition(), 0) << "the file's name in sight";
+    EXPECT_GE(window.captionBox().width(),
+              window.captionBox().fontMetrics().horizontalAdvance(window.captionBox().text()))
+        << "as wide as its text when the window allows";
+    const scope::WaveformRecord file = window.record();
+    scope.onWaveformBlock(OneVoltCapture());
+    EXPECT_EQ(window.record(), file);
+    panel.liveButton()->click();
+    EXPECT_EQ(window.record(), scope.store()[0]);
+}
+
+// The window's frame keeps its place and shrinks into the screen; only what
+// its minimum size cannot give up moves in.
+TEST(ScopeWindows, TheWindowFitsOnTheScreen) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QMargins frame(2, 25, 2, 2);
+    const QSize minimum(400, 300);
+    const struct {
+        QRect wanted;
+        QRect fitted;
+    } cases[] = {
+        {QRect(384, 130, 1226, 870), QRect(384, 130, 1216, 870)},  // 10 px past the edge
+        {QRect(100, 100, 800, 600), QRect(100, 100, 800, 600)},    // inside: unchanged
+        {QRect(1500, 900, 800, 600), QRect(1196, 673, 404, 327)},  // shrunk, then moved in
+        {QRect(1400, 100, 200, 100), QRect(1196, 100, 404, 327)},  // the minimum holds
+        {QRect(-50, -20, 3000, 2000), QRect(0, 0, 1600, 1000)},    // larger than the screen
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitWindowFrame(c.wanted, frame, screen, minimum), c.fitted) << c.wanted.x();
+    }
 }
 
 // The graph of the fixture capture (waveform view) and of an FFT capture

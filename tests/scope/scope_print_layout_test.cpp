@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace md::scope {
@@ -14,6 +15,13 @@ namespace {
 // h = 100 and R = (8000 - 400) / 152 = 50 rows per page.
 constexpr recordings::PageMetrics kPage{1300, 8000, 152};
 constexpr recordings::PrintMoment kNow{2026, 12, 16, 9, 5, 3};
+// A font narrower than a column unit per character, and one much wider.
+int Narrow(std::string_view text) {
+    return static_cast<int>(text.size()) * 5;
+}
+int Wide(std::string_view text) {
+    return static_cast<int>(text.size()) * 30;
+}
 
 const recordings::PrintedText* Find(const recordings::PrintedPage& page, const std::string& text) {
     const auto it = std::find_if(page.texts.begin(), page.texts.end(),
@@ -25,7 +33,7 @@ TEST(ScopeDataPages, BreakPagesEveryFiftyRowsAndNumberTheLastPageSeven) {
     WaveformInfo info;
     info.capture_type = 2;
     const std::vector<double> data(300, 1.5);
-    const auto pages = ScopeDataPages(info, data, false, kPage, kNow);
+    const auto pages = ScopeDataPages(info, data, false, kPage, Narrow, kNow);
     ASSERT_EQ(pages.size(), 7u);
     // The first page: the readouts, the titles at h + 7g, rows from n = 8 to 49.
     EXPECT_TRUE(Find(pages[0], "Data Table"));
@@ -48,12 +56,30 @@ TEST(ScopeDataPages, BreakPagesEveryFiftyRowsAndNumberTheLastPageSeven) {
     EXPECT_EQ(pages[6].rules.back().x2, 470);
 }
 
-TEST(ScopeDataPages, ATableEndingAtABreakStartsNoEmptyPage) {
-    const std::vector<double> data(293, 0.0);  // n runs to 300, a break
-    const auto pages = ScopeDataPages(WaveformInfo{}, data, false, kPage, kNow);
-    ASSERT_EQ(pages.size(), 6u);
-    EXPECT_TRUE(Find(pages[5], "293"));
-    EXPECT_TRUE(Find(pages[5], "Page -6-"));
+// The last page carries the number of the pages printed, wherever the table
+// ends: on the last line of a page, on the line before, or just after a break.
+TEST(ScopeDataPages, TheLastPageIsNumberedAsThePagesPrinted) {
+    const struct {
+        int points;
+        std::size_t pages;
+    } cases[] = {{293, 6}, {292, 6}, {291, 6}, {294, 7}, {1, 1}, {42, 1}, {43, 1}, {44, 2}};
+    for (const auto& c : cases) {
+        const std::vector<double> data(static_cast<std::size_t>(c.points), 0.0);
+        const auto pages = ScopeDataPages(WaveformInfo{}, data, false, kPage, Narrow, kNow);
+        ASSERT_EQ(pages.size(), c.pages) << c.points << " points";
+        const std::string last = "Page -" + std::to_string(c.pages) + "-";
+        EXPECT_TRUE(Find(pages.back(), std::to_string(c.points))) << c.points << " points";
+        EXPECT_TRUE(Find(pages.back(), last)) << c.points << " points: " << last;
+    }
+}
+
+TEST(ScopeDataPages, AWideFontMovesTheFooterTimeLeftOfThePageNumber) {
+    const std::vector<double> data(10, 0.0);
+    const auto pages = ScopeDataPages(WaveformInfo{}, data, false, kPage, Wide, kNow);
+    const std::string time = "Time: 2026-12-16  9:5:3";
+    const recordings::PrintedText* footer_time = Find(pages[0], time);
+    ASSERT_TRUE(footer_time);
+    EXPECT_LE(footer_time->x + Wide(time), Find(pages[0], "Page -1-")->x);
 }
 
 TEST(ScopeDataPages, TheSpectrumViewPrintsEachBinsFrequency) {
@@ -61,7 +87,7 @@ TEST(ScopeDataPages, TheSpectrumViewPrintsEachBinsFrequency) {
     info.capture_type = 3;
     info.time_base = 2;
     const std::vector<double> data(120, 42.0);
-    const auto pages = ScopeDataPages(info, data, true, kPage, kNow);
+    const auto pages = ScopeDataPages(info, data, true, kPage, Narrow, kNow);
     EXPECT_TRUE(Find(pages[0], "Frequency"));
     const recordings::PrintedText* bin10 = Find(pages[0], "50Hz");
     ASSERT_TRUE(bin10);
@@ -73,7 +99,7 @@ TEST(ScopeGraphLayout, KeepsTheScreensVisibleWindowOnTheUpperHalf) {
     WaveformInfo info;
     info.trigger_edge = 3;
     const recordings::ScreenScales screen{600, 400, 0.5, 0.02};
-    const ScopeGraphLayout layout = LayOutScopeGraph(info, kPage, screen);
+    const ScopeGraphLayout layout = LayOutScopeGraph(info, kPage, screen, Narrow);
     EXPECT_EQ(layout.width, 1300);
     EXPECT_EQ(layout.height, 3900);
     EXPECT_EQ(layout.side_margin, 43);

@@ -1,8 +1,10 @@
+#include "core/scope/scope_cursors.h"
 #include "core/scope/waveform_decoder.h"
 #include "sim/meter_scenario.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -56,6 +58,14 @@ TEST(ScopeScenario, AnnouncesThenSendsMemoriesAndLiveCaptures) {
     EXPECT_EQ(store[3].info.frequency_text, "1.000 MHz");
     EXPECT_EQ(store[3].info.period_text, "1000.0 nS");
     EXPECT_EQ(store[2].info.rate_label, "10KSa/s");
+    // The FFT memory's spectrum peaks in the bin of the waveform's frequency.
+    const auto& spectrum = store[3].spectrum;
+    const auto peak = static_cast<int>(std::max_element(spectrum.begin(), spectrum.begin() + 120) -
+                                       spectrum.begin());
+    EXPECT_NE(ReadoutText(store[3].info, true, peak, spectrum[static_cast<std::size_t>(peak)])
+                  .find("Freq:1.000MHz"),
+              std::string::npos)
+        << ReadoutText(store[3].info, true, peak, spectrum[static_cast<std::size_t>(peak)]);
     // A live 1 V/div sine of 2 cycles over 12 divisions at 1 ms/div: 6 ms, 166.67 Hz.
     const WaveformInfo& live = store[0].info;
     EXPECT_TRUE(store[0].has_data);

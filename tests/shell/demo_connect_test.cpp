@@ -2,11 +2,13 @@
 // the way a user connects — "ConnectBle", "Scan", pick the meter, "Connect" —
 // until the panel shows live Basic readings.
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -349,6 +351,20 @@ TEST_F(DemoLoggerTest, CancelKeepsTheFetchedGroupsAndTheMeterMeasuresAgain) {
     EXPECT_TRUE(liveReadingsArrive());
     EXPECT_EQ(addresses(), kept);
     EXPECT_TRUE(frame_->commands().action(shell::cmd::kDownloadLogger)->isEnabled());
+}
+
+// Escape cancels the download while the main window has the keyboard, as
+// the progress window's Cancel does; without a download it does nothing.
+TEST_F(DemoLoggerTest, EscapeInTheMainWindowCancelsTheDownload) {
+    startDownload();
+    QApplication::setActiveWindow(frame_.get());
+    QTest::keyClick(frame_.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntilEnded(5000));
+    EXPECT_TRUE(frame_->statusBar()->currentMessage().startsWith(
+        QStringLiteral("Logger download cancelled")));
+    QSignalSpy cancels(&downloads(), &logger_ui::LoggerDownloads::cancelRequested);
+    QTest::keyClick(frame_.get(), Qt::Key_Escape);
+    EXPECT_EQ(cancels.count(), 0);
 }
 
 // The meter falls silent after acknowledging group 2's header (the seventh

@@ -1,6 +1,7 @@
 // The main frame's menus, accelerators, tool bars and panes, found through the
 // command ids their actions carry.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -12,13 +13,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 
 #include "app/display/left_dlg.h"
 #include "app/graph/graph_dlg.h"
+#include "app/logger/logger_list.h"
+#include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
@@ -26,6 +32,7 @@
 #include "app/shell/dock_page_bar.h"
 #include "app/shell/help_file.h"
 #include "app/shell/status_panes.h"
+#include "app/shell/window_menu.h"
 #include "frame_fixture.h"
 
 namespace md::test {
@@ -309,6 +316,126 @@ TEST_F(MainFrameMenuTest, WindowMenuListsAndActivatesTheRecordingWindows) {
     ASSERT_NE(first, nullptr);
     first->trigger();
     EXPECT_EQ(frame_->mdiArea()->activeSubWindow(), windows[0]);
+}
+
+// Cascade gives every recording window a usable size, from a maximised
+// window as after Tile, each one a caption lower than the one before.
+TEST_F(MainFrameMenuTest, CascadeKeepsTheRecordingWindowsUsable) {
+    frame_->resize(1600, 1000);
+    frame_->show();
+    QAction* file_new = frame_->commands().action(shell::cmd::kFileNew);
+    file_new->trigger();
+    file_new->trigger();
+    QMdiArea* area = frame_->mdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    area->subWindowList().front()->showMaximized();
+    for (QAction* arrangement : {frame_->commands().action(shell::cmd::kWindowCascade),
+                                 frame_->commands().action(shell::cmd::kWindowTile),
+                                 frame_->commands().action(shell::cmd::kWindowCascade)}) {
+        arrangement->trigger();
+    }
+    const QSize space = area->viewport()->size();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::StackingOrder);
+    for (const QMdiSubWindow* window : windows) {
+        EXPECT_FALSE(window->isMaximized());
+        EXPECT_GE(window->width(), space.width() / 2) << window->windowTitle().toStdString();
+        EXPECT_GE(window->height(), space.height() / 2) << window->windowTitle().toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), space).contains(window->geometry()));
+    }
+    // The one in front is the lower one.
+    EXPECT_GT(windows[1]->y(), windows[0]->y());
+    EXPECT_GT(windows[1]->x(), windows[0]->x());
+}
+
+TEST(CascadeGeometryTest, StepsDownAndStartsAgainAtTheTop) {
+    const QSize minimum(300, 200);
+    const std::vector<QRect> two = shell::CascadeGeometry(QSize(1200, 900), 2, 25, minimum);
+    EXPECT_EQ(two, (std::vector<QRect>{QRect(0, 0, 800, 600), QRect(25, 25, 800, 600)}));
+    // Many windows in a small area: their minimum size, and the staircase
+    // begins again before a window would leave the area.
+    const std::vector<QRect> many = shell::CascadeGeometry(QSize(400, 300), 8, 25, minimum);
+    for (const QRect& frame : many) {
+        EXPECT_EQ(frame.size(), minimum);
+        EXPECT_TRUE(QRect(0, 0, 400, 300).contains(frame)) << frame.x();
+    }
+    EXPECT_EQ(many[4].topLeft(), QPoint(100, 100));
+    EXPECT_EQ(many[5].topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(shell::CascadeGeometry(QSize(400, 300), 0, 25, minimum).empty());
+}
+
+// The commands of the active recording stay usable while another window of
+// the program (the logger's progress window, a dialog) has the keyboard, and
+// after it has gone.
+TEST_F(MainFrameMenuTest, RecordingCommandsStayWhileAnotherWindowIsActive) {
+    frame_->show();
+    QApplication::setActiveWindow(frame_.get());
+    frame_->commands().action(shell::cmd::kFileNew)->trigger();
+    // The commands that are disabled, by name.
+    const auto enabled = [this] {
+        QString off;
+        for (int id : {shell::cmd::kFileSave, shell::cmd::kExportToExcel, shell::cmd::kPrintGraph,
+                       shell::cmd::kGraphSetting}) {
+            if (!frame_->commands().action(id)->isEnabled()) {
+                off += frame_->commands().action(id)->text() + QLatin1Char(' ');
+            }
+        }
+        return off;
+    };
+    ASSERT_EQ(enabled(), QString());
+    QWidget progress(frame_.get(), Qt::Dialog);
+    progress.show();
+    QApplication::setActiveWindow(&progress);
+    QApplication::processEvents();
+    EXPECT_EQ(enabled(), QString());
+    // Without a window manager nothing of the program may have the keyboard
+    // once the progress window has gone: the program is inactive.
+    progress.hide();
+    QApplication::setActiveWindow(nullptr);
+    QEvent inactive(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &inactive);
+    QApplication::processEvents();
+    EXPECT_EQ(enabled(), QString());
+    EXPECT_TRUE(frame_->graphToolBar()->tool(shell::cmd::kToolRect)->isEnabled());
+}
+
+// A small main window keeps both the docking pane and the recordings area
+// usable: the recording's tabs and "Copy Graph" stay whole.
+TEST_F(MainFrameMenuTest, ASmallWindowKeepsThePaneAndTheRecordingUsable) {
+    frame_->resize(800, 600);
+    frame_->show();
+    EXPECT_LE(frame_->minimumSizeHint().width(), 800);
+    frame_->commands().action(shell::cmd::kFileNew)->trigger();
+    QApplication::processEvents();
+    const recordings_ui::CMyZeripView* view = frame_->recordings().activeView();
+    ASSERT_NE(view, nullptr);
+    const QRect button = view->copyGraphButton().geometry();
+    EXPECT_TRUE(view->rect().contains(button)) << button.x() << " in " << view->width();
+    EXPECT_FALSE(button.intersects(view->tabs().geometry()));
+
+    frame_->resize(400, 300);  // as small as the window manager lets it
+    QApplication::processEvents();
+    EXPECT_GE(frame_->mdiArea()->width(), recordings_ui::CMyZeripView::usableMinimum().width());
+    EXPECT_GE(frame_->dockPageBar()->width(), frame_->displayPanel()->width());
+}
+
+// The Logger List page widens the pane until its columns show whole (as far
+// as the recordings area allows); the Display page gives the width back.
+TEST_F(MainFrameMenuTest, TheLoggerListWidensThePaneForItsColumns) {
+    frame_->resize(1600, 1000);
+    frame_->show();
+    QApplication::processEvents();
+    shell::CDockPageBar* pane = frame_->dockPageBar();
+    const int display_width = pane->width();
+    frame_->loggerList()->appendRow({"DC+AC(mA)", "01-06-2025, 11 00 00", "65535", "86400", "255"});
+    pane->pages()->setCurrentWidget(frame_->loggerList());
+    QApplication::processEvents();
+    EXPECT_GE(frame_->loggerList()->table().viewport()->width(),
+              frame_->loggerList()->neededWidth() -
+                  frame_->loggerList()->table().verticalScrollBar()->sizeHint().width() -
+                  2 * frame_->loggerList()->table().frameWidth());
+    pane->pages()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(pane->width(), display_width);
 }
 
 TEST_F(MainFrameMenuTest, HelpWithoutAManualSaysSo) {

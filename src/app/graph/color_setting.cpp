@@ -75,8 +75,11 @@ CColorSetting::CColorSetting(const recordings::CMyZeripDoc* doc, const GraphSett
     setWindowTitle(QStringLiteral("Settings"));
 
     // The preview draws the recording in the dialog's colours, with the Y
-    // range of the window's graph; it takes no mouse.
-    preview_->setMinimumSize(360, 200);
+    // range of the window's graph; it takes no mouse. Its plot is high
+    // enough for the eleven Y labels to stand a line apart.
+    const QFontMetrics label_font = QFontMetrics(CGraphDlg::labelFont());
+    preview_->setMinimumSize(
+        360, 2 * CGraphDlg::kTopMargin + 10 * (label_font.height() + label_font.leading() + 2));
     preview_->setEnabled(false);
     preview_->SetYRange(preview_axes.y_max, preview_axes.y_min);
 

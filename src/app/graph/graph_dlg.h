@@ -42,6 +42,8 @@ class CGraphDlg : public QWidget {
     static constexpr int kFontHeight = 16;
     static constexpr int kSideMargin = 70;
     static constexpr int kTopMargin = 25;
+    // The axis labels' font at `pixel_size` pixels high.
+    static QFont labelFont(int pixel_size = kFontHeight);
 
     // Mouse tools of the graph tool bar; `tool_mode` holds one of them.
     enum ToolMode { Rect = 1, YBig, XBig, Move, Show, Big, Small, Fft };

@@ -12,6 +12,7 @@
 
 #include "app/graph/graph_dlg.h"
 #include "app/graph/graph_trace.h"
+#include "app/printing/printed_page.h"
 #include "core/recordings/view_texts.h"
 #include "core/recordings/zerip_doc.h"
 
@@ -62,10 +63,7 @@ void DrawMargins(QPainter& p, const Geometry& g, const QColor& colour) {
 
 void DrawLabels(QPainter& p, const Geometry& g, const AxisSet& axes, int font_height,
                 double x_scale, double y_scale) {
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(font_height);
-    font.setWeight(QFont::ExtraLight);
+    const QFont font = CGraphDlg::labelFont(font_height);
     p.setFont(font);
     p.setPen(Qt::black);
     const QFontMetrics metrics(font, p.device());
@@ -90,6 +88,14 @@ void DrawLabels(QPainter& p, const Geometry& g, const AxisSet& axes, int font_he
 
 }  // namespace
 
+QFont CGraphDlg::labelFont(int pixel_size) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixel_size);
+    font.setWeight(QFont::ExtraLight);
+    return font;
+}
+
 void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool printing,
                           const QRect& rect, double x_scale, double y_scale, QPainter& surface) {
     const Geometry g{side_margin, top_margin, rect.width() - 2 * side_margin,
@@ -101,7 +107,11 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
     surface.setBackgroundMode(Qt::TransparentMode);
 
     const int pixel = ScreenPixel(surface, printing);
-    DrawGrid(surface, g, colours_.grid_colour, pixel);
+    // On paper the screen's light colours (a yellow trace) are darkened.
+    const auto shown = [printing](const QColor& colour) {
+        return printing ? printing::OnPaper(colour) : colour;
+    };
+    DrawGrid(surface, g, shown(colours_.grid_colour), pixel);
 
     static const std::vector<recordings::CObData> kNoPoints;
     const std::vector<recordings::CObData>& points = doc_ != nullptr ? doc_->list0() : kNoPoints;
@@ -116,10 +126,11 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
         const PlotMapping map(axes_, g.side, g.top, g.height, x_scale, y_scale);
         const QPolygon pixels =
             VisiblePixels(points, VisiblePoints(axes_, g.width, x_scale, n), map);
-        surface.setPen(QPen(colours_.line_colour, pixel));
+        surface.setPen(QPen(shown(colours_.line_colour), pixel));
         surface.drawPolyline(ColumnOutline(pixels));
         if (mark_points) {
-            DrawMarks(surface, pixels, colours_.point_colour, QRect(QPoint(0, 0), rect.size()));
+            DrawMarks(surface, pixels, shown(colours_.point_colour),
+                      QRect(QPoint(0, 0), rect.size()));
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <optional>
 #include <stdexcept>
 
 #include "app/logger/logger_list.h"
@@ -13,8 +14,16 @@
 #include "core/logger/group_files.h"
 
 namespace md::logger_ui {
-
 namespace {
+
+// What Save All Groups did, for the status bar.
+QString SaveAllText(int saved, int skipped, const QString& folder) {
+    QString text = QStringLiteral("Saved %1 group(s) in %2").arg(saved).arg(folder);
+    if (skipped > 0) {
+        text += QStringLiteral("; %1 skipped (already there)").arg(skipped);
+    }
+    return text + QLatin1Char('.');
+}
 
 QString GroupsText(const std::vector<logger::LoggerListData>& entries) {
     QStringList names;
@@ -75,6 +84,7 @@ void LoggerDownloads::onLinkLost() {
 // A new download empties the list and the records first.
 void LoggerDownloads::start() {
     running_ = true;
+    cancel_asked_ = false;
     list_.clearRows();
     directory_.clear();
     fetched_.clear();
@@ -189,6 +199,18 @@ void LoggerDownloads::closeWaitDialog() {
     }
 }
 
+void LoggerDownloads::requestCancel() {
+    if (!running_) {
+        return;
+    }
+    if (wait_dialog_ != nullptr && wait_dialog_->isVisible()) {
+        wait_dialog_->reject();  // asks once, as its Cancel button does
+    } else if (!cancel_asked_) {
+        cancel_asked_ = true;  // before the directory: no progress window yet
+        emit cancelRequested();
+    }
+}
+
 const logger::LoggerListData* LoggerDownloads::fetchedEntry(int record_address) const {
     for (const logger::LoggerListData& entry : fetched_) {
         if (entry.record_address == record_address) {
@@ -215,6 +237,7 @@ void LoggerDownloads::saveGroup(int record_address) {
 }
 
 void LoggerDownloads::saveAllGroups() {
+    using Answer = recordings_ui::RecordingDialogs::ReplaceAnswer;
     if (fetched_.empty()) {
         return;
     }
@@ -223,24 +246,55 @@ void LoggerDownloads::saveAllGroups() {
     if (folder.isEmpty()) {
         return;
     }
-    QStringList existing;
+    const auto path_of = [&folder](const logger::LoggerListData& entry) {
+        return QDir(folder).filePath(QString::fromStdString(logger::GroupFileName(entry)));
+    };
+    int existing_left = 0;
     for (const logger::LoggerListData& entry : fetched_) {
-        const QString name = QString::fromStdString(logger::GroupFileName(entry));
-        if (QFileInfo::exists(QDir(folder).filePath(name))) {
-            existing << name;
+        existing_left += QFileInfo::exists(path_of(entry)) ? 1 : 0;
+    }
+    // Each file that exists already is asked about on its own (or by the
+    // answer given for all): "No" skips that one, the others are saved.
+    std::optional<bool> replace_all;
+    int saved = 0;
+    int skipped = 0;
+    for (const logger::LoggerListData& entry : fetched_) {
+        const QString path = path_of(entry);
+        if (QFileInfo::exists(path)) {
+            --existing_left;
+            bool replace = replace_all.value_or(false);
+            if (!replace_all) {
+                switch (dialogs_().askReplace(QFileInfo(path).fileName(), existing_left > 0)) {
+                    case Answer::Replace:
+                        replace = true;
+                        break;
+                    case Answer::Skip:
+                        break;
+                    case Answer::ReplaceAll:
+                        replace_all = replace = true;
+                        break;
+                    case Answer::SkipAll:
+                        replace_all = false;
+                        break;
+                    case Answer::Cancel:
+                        emit status(SaveAllText(saved, skipped, folder) +
+                                    QStringLiteral(" The others were not saved."));
+                        return;
+                }
+            }
+            if (!replace) {
+                ++skipped;
+                continue;
+            }
         }
-    }
-    if (!existing.isEmpty() && !dialogs_().confirmReplace(existing)) {
-        return;
-    }
-    for (const logger::LoggerListData& entry : fetched_) {
-        const QString name = QString::fromStdString(logger::GroupFileName(entry));
-        if (!writeGroup(entry, QDir(folder).filePath(name))) {
+        if (!writeGroup(entry, path)) {
+            emit status(SaveAllText(saved, skipped, folder));
             return;
         }
+        ++saved;
     }
     folder_ = folder;
-    emit status(QStringLiteral("Saved %1 group(s) in %2").arg(fetched_.size()).arg(folder));
+    emit status(SaveAllText(saved, skipped, folder));
 }
 
 bool LoggerDownloads::writeGroup(const logger::LoggerListData& entry, const QString& path) {

@@ -47,6 +47,10 @@ class LoggerDownloads : public QObject {
     // Every record of the groups downloaded, `index` = the group's address.
     const std::vector<recordings::CObData>& records() const { return records_; }
 
+    // Cancel of the progress window, also for Escape pressed in the main
+    // window while a download runs; nothing when none runs.
+    void requestCancel();
+
     // The pane's context menu.
     void saveGroup(int record_address);
     void saveAllGroups();
@@ -82,6 +86,7 @@ class LoggerDownloads : public QObject {
     std::function<recordings_ui::RecordingDialogs&()> dialogs_;
     QPointer<CWaitDlg> wait_dialog_;
     bool running_ = false;
+    bool cancel_asked_ = false;  // by Escape before the progress window showed
     std::vector<logger::LoggerListData> directory_;
     std::vector<logger::LoggerListData> fetched_;  // in the order they arrived
     std::vector<recordings::CObData> records_;

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -9,6 +10,7 @@ namespace md::logger_ui {
 namespace {
 
 constexpr int kAddressColumn = 4;
+constexpr int kCellPadding = 12;  // the cell's margins around its text
 
 }  // namespace
 
@@ -41,6 +43,7 @@ CLoggerList::CLoggerList(QWidget* parent) : QWidget(parent), table_(new QTableWi
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         table_->setHorizontalHeaderItem(c, header);
         table_->setColumnWidth(c, columns[c].width);
+        fitColumn(c, header->text());
     }
     table_->verticalHeader()->hide();
     // One line per group: texts are cut at the column's edge, never wrapped.
@@ -72,7 +75,23 @@ void CLoggerList::appendRow(const std::array<std::string, 5>& row) {
         auto* item = new QTableWidgetItem(QString::fromStdString(row[static_cast<std::size_t>(c)]));
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         table_->setItem(index, c, item);
+        fitColumn(c, item->text());
     }
+}
+
+void CLoggerList::fitColumn(int column, const QString& text) {
+    const int wanted = table_->fontMetrics().horizontalAdvance(text) + kCellPadding;
+    if (wanted > table_->columnWidth(column)) {
+        table_->setColumnWidth(column, wanted);
+    }
+}
+
+int CLoggerList::neededWidth() const {
+    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < table_->columnCount(); ++c) {
+        width += table_->columnWidth(c);
+    }
+    return width;
 }
 
 std::optional<int> CLoggerList::addressAt(int row) const {

@@ -27,6 +27,9 @@ class CLoggerList : public QWidget {
     void appendRow(const std::array<std::string, 5>& row);
 
     QTableWidget& table() const { return *table_; }
+    // The width that shows every column whole: a column is at least its
+    // given width and grows to hold its title and its longest text.
+    int neededWidth() const;
     // The record address of a row (column 4 read as leading digits); none
     // for a position outside the rows or a negative number.
     std::optional<int> addressAt(int row) const;
@@ -43,6 +46,7 @@ class CLoggerList : public QWidget {
   private:
     void onDoubleClick(int row);
     void showContextMenu(const QPoint& position);
+    void fitColumn(int column, const QString& text);
 
     QTableWidget* table_;
 };

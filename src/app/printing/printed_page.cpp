@@ -1,7 +1,11 @@
 #include "app/printing/printed_page.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -49,6 +53,32 @@ void PaintPage(QPainter& painter, const recordings::PrintedPage& page) {
     for (const recordings::PrintedRule& rule : page.rules) {
         painter.drawLine(rule.x1, rule.y, rule.x2, rule.y);
     }
+}
+
+void SetPaperMargins(QPagedPaintDevice& device) {
+    constexpr double kMarginMm = 15;
+    device.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                          QPageLayout::Millimeter);
+}
+
+void PreparePrinter(QPrinter& printer) {
+    printer.setDocName(QStringLiteral("Multimeter"));
+    SetPaperMargins(printer);
+}
+
+QColor OnPaper(const QColor& colour) {
+    // Relative luminance (ITU-R BT.709); above this a thin line or a small
+    // text all but vanishes on white.
+    constexpr double kLightest = 0.55;
+    const double luminance =
+        0.2126 * colour.redF() + 0.7152 * colour.greenF() + 0.0722 * colour.blueF();
+    if (luminance <= kLightest) {
+        return colour;
+    }
+    const double factor = kLightest / luminance;
+    return QColor::fromRgbF(static_cast<float>(colour.redF() * factor),
+                            static_cast<float>(colour.greenF() * factor),
+                            static_cast<float>(colour.blueF() * factor), colour.alphaF());
 }
 
 bool ShowPrintPreview(QPrinter& printer, QWidget* parent,

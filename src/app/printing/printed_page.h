@@ -7,7 +7,9 @@
 
 #include "core/recordings/print_layout.h"
 
+class QColor;
 class QFontMetrics;
+class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
 class QPrinter;
@@ -34,6 +36,16 @@ recordings::PageMetrics UseTableFont(QPainter& painter, const QPaintDevice& devi
 // transparent background, in the painter's font; rules in its pen.
 void PaintTexts(QPainter& painter, const std::vector<recordings::PrintedText>& texts);
 void PaintPage(QPainter& painter, const recordings::PrintedPage& page);
+
+// Margins of 15 mm on the pages of every printout, so that what stands near
+// the page's edges (the data tables' footers) is on paper a printer reaches.
+void SetPaperMargins(QPagedPaintDevice& device);
+// A printer for the program's printouts: the job "Multimeter", the margins.
+void PreparePrinter(QPrinter& printer);
+
+// A colour as it prints on white paper: one too light to be seen there (a
+// yellow trace, a highlighted text) is darkened, keeping its hue.
+QColor OnPaper(const QColor& colour);
 
 // Shows the pages that `paint` draws on `printer` in the print preview over
 // `parent` (so that no paper is spent on a surprise); its Print button brings

@@ -16,9 +16,29 @@
 namespace md::recordings_ui {
 namespace {
 
-// Where the tabs and the button sit, whatever the size of the view.
+// Where the tabs and the button sit; a view too narrow for the button's
+// place moves it left, up to the tabs, rather than cut it.
 constexpr QPoint kTabsAt(12, 20);
 constexpr QRect kCopyGraphButton(330, 20, 110, 28);
+constexpr int kButtonGap = 8;
+// The graph page keeps at least this height below the tabs.
+constexpr int kMinimumPageHeight = 200;
+
+QTabBar* MakeTabs(QWidget* parent) {
+    auto* tabs = new QTabBar(parent);
+    tabs->addTab(QStringLiteral("Graph"));
+    tabs->addTab(QStringLiteral("Data List"));
+    tabs->addTab(QStringLiteral("Summary"));
+    tabs->move(kTabsAt);
+    tabs->resize(tabs->sizeHint());
+    return tabs;
+}
+
+// The button's left edge in a view `width` pixels wide.
+int CopyGraphX(int width, int tabs_right) {
+    return std::clamp(width - kCopyGraphButton.width() - kButtonGap, tabs_right + kButtonGap,
+                      kCopyGraphButton.x());
+}
 
 QScrollBar* MakeScrollBar(Qt::Orientation orientation, QWidget* parent) {
     auto* bar = new QScrollBar(orientation, parent);
@@ -36,7 +56,7 @@ QScrollBar* MakeScrollBar(Qt::Orientation orientation, QWidget* parent) {
 CMyZeripView::CMyZeripView(const recordings::Recording* recording, QWidget* parent)
     : QWidget(parent),
       recording_(recording),
-      tabs_(new QTabBar(this)),
+      tabs_(MakeTabs(this)),
       graph_(new graph::CGraphDlg(recording != nullptr ? &recording->doc : nullptr, this)),
       model_(new DataListModel(recording != nullptr ? &recording->rows : nullptr, this)),
       list_(new QTableView(this)),
@@ -45,11 +65,7 @@ CMyZeripView::CMyZeripView(const recordings::Recording* recording, QWidget* pare
       v_scroll_(MakeScrollBar(Qt::Vertical, this)),
       h_scroll_(MakeScrollBar(Qt::Horizontal, this)) {
     setObjectName(QStringLiteral("RecordingView"));
-    tabs_->addTab(QStringLiteral("Graph"));
-    tabs_->addTab(QStringLiteral("Data List"));
-    tabs_->addTab(QStringLiteral("Summary"));
-    tabs_->move(kTabsAt);
-    tabs_->resize(tabs_->sizeHint());
+    setMinimumSize(usableMinimum());
     connect(tabs_, &QTabBar::currentChanged, this, &CMyZeripView::showPage);
 
     list_->setModel(model_);
@@ -93,6 +109,14 @@ CMyZeripView::CMyZeripView(const recordings::Recording* recording, QWidget* pare
 
 CMyZeripView::~CMyZeripView() = default;
 
+QSize CMyZeripView::usableMinimum() {
+    const QTabBar* tabs = MakeTabs(nullptr);
+    const int tabs_right = kTabsAt.x() + tabs->sizeHint().width();
+    delete tabs;
+    return QSize(tabs_right + 2 * kButtonGap + kCopyGraphButton.width(),
+                 60 + kMinimumPageHeight + 20);
+}
+
 void CMyZeripView::detach() {
     recording_ = nullptr;
     graph_->detach();
@@ -120,6 +144,7 @@ void CMyZeripView::resizeEvent(QResizeEvent* /*event*/) {
     summary_->setGeometry(page);
     v_scroll_->setGeometry(12, 60, 19, std::max(0, h - 80));
     h_scroll_->setGeometry(30, h - 25, std::max(0, w - 60), 20);
+    copy_graph_->move(CopyGraphX(w, tabs_->geometry().right()), kCopyGraphButton.y());
 }
 
 void CMyZeripView::syncScrollBars() {

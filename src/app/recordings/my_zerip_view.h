@@ -30,6 +30,10 @@ class CMyZeripView : public QWidget {
     explicit CMyZeripView(const recordings::Recording* recording, QWidget* parent = nullptr);
     ~CMyZeripView() override;
 
+    // The smallest size at which the tabs, "Copy Graph" and a readable graph
+    // still fit: the recordings area keeps at least this.
+    static QSize usableMinimum();
+
     // The recording is gone (its window closes): nothing reads it any more.
     void detach();
     const recordings::Recording* recording() const { return recording_; }

@@ -91,18 +91,27 @@ QString FileDialogs::folderPath(const QString& title, const QString& start) {
     return QFileDialog::getExistingDirectory(parent_, title, start);
 }
 
-bool FileDialogs::confirmReplace(const QStringList& names) {
-    const QString text =
-        names.size() == 1
-            ? QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(names.front())
-            : QStringLiteral(
-                  "%1 files already exist (%2).\nDo you want to "
-                  "replace them?")
-                  .arg(names.size())
-                  .arg(names.join(QStringLiteral(", ")));
-    return QMessageBox::question(parent_, QStringLiteral("Tip"), text,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+RecordingDialogs::ReplaceAnswer FileDialogs::askReplace(const QString& name, bool others_follow) {
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (others_follow) {
+        buttons |= QMessageBox::YesToAll | QMessageBox::NoToAll;
+    }
+    buttons |= QMessageBox::Cancel;
+    switch (QMessageBox::question(
+        parent_, QStringLiteral("Tip"),
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), buttons,
+        QMessageBox::No)) {
+        case QMessageBox::Yes:
+            return ReplaceAnswer::Replace;
+        case QMessageBox::YesToAll:
+            return ReplaceAnswer::ReplaceAll;
+        case QMessageBox::No:
+            return ReplaceAnswer::Skip;
+        case QMessageBox::NoToAll:
+            return ReplaceAnswer::SkipAll;
+        default:
+            return ReplaceAnswer::Cancel;
+    }
 }
 
 void FileDialogs::showTip(const QString& text) {

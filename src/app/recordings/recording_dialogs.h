@@ -40,8 +40,10 @@ class RecordingDialogs {
     // A folder to write several recordings into (`title` names the command),
     // starting at `start`; empty when cancelled.
     virtual QString folderPath(const QString& title, const QString& start) = 0;
-    // Files with these names exist already; true to replace them.
-    virtual bool confirmReplace(const QStringList& names) = 0;
+    // A file named `name` exists already. With `others_follow`, more files
+    // of the same command exist too, and the answer may cover them all.
+    enum class ReplaceAnswer { Replace, Skip, ReplaceAll, SkipAll, Cancel };
+    virtual ReplaceAnswer askReplace(const QString& name, bool others_follow) = 0;
 
     virtual void showError(const QString& text) = 0;
     // A notice with an OK button ("Tip").
@@ -91,7 +93,7 @@ class FileDialogs : public RecordingDialogs {
     QString saveRecordingPath(const QString& suggested) override;
     ExportTarget exportPath(const QString& suggested) override;
     QString folderPath(const QString& title, const QString& start) override;
-    bool confirmReplace(const QStringList& names) override;
+    ReplaceAnswer askReplace(const QString& name, bool others_follow) override;
     void showError(const QString& text) override;
     void showTip(const QString& text) override;
     bool offerRecovery(const QStringList& titles) override;

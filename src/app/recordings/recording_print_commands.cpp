@@ -12,12 +12,13 @@
 namespace md::recordings_ui {
 namespace {
 
-// A job named "Multimeter" at the printer's full resolution, whose pages
+// A job named "Multimeter" at the printer's full resolution, with the
+// printouts' margins, whose pages
 // `paint` draws at the moment they are printed or previewed.
 bool PrintJob(RecordingDialogs& dialogs,
               const std::function<void(QPrinter&, const recordings::PrintMoment&)>& paint) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Multimeter"));
+    printing::PreparePrinter(printer);
     return dialogs.printPages(printer, [&paint](QPrinter& target) {
         paint(target, printing::PrintMomentOf(QDateTime::currentDateTime()));
     });

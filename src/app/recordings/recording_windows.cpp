@@ -42,9 +42,14 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent,
     auto* journal_sync = new QTimer(this);
     connect(journal_sync, &QTimer::timeout, this, [this] { journals_.syncJournals(); });
     journal_sync->start(kJournalSyncMs);
-    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    // The commands follow the area's current window, which stays while the
+    // program is inactive (another program, or none without a window
+    // manager, has the keyboard): the active window is null then, and the
+    // commands would stay grey until the program became active again.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] {
         releaseInactivePictures();
-        emit activeRecordingChanged(qobject_cast<CChildFrame*>(window) != nullptr);
+        emit activeRecordingChanged(qobject_cast<CChildFrame*>(area_->currentSubWindow()) !=
+                                    nullptr);
     });
 }
 

@@ -3,22 +3,21 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/printing/printed_page.h"
 #include "app/scope/osc_graph.h"
 #include "app/scope/osc_printer.h"
+#include "app/scope/scope_dialogs.h"
 #include "core/base/spreadsheet_writer.h"
 #include "core/recordings/file_io.h"
 #include "core/scope/osc_file.h"
@@ -31,14 +30,27 @@ const QColor kWindowColour(177, 176, 190);
 constexpr int kFftCapture = 3;
 constexpr double kSpectrumTop = 200;
 
+void WriteCapture(const scope::WaveformRecord& record, const QString& path) {
+    recordings::ReplaceFile(QFile::encodeName(path).toStdString(), scope::WriteOsc(record));
+}
+
+void WriteWorkbook(const ScopePicture& picture, const QString& path) {
+    base::WriteXlsxWorkbook(
+        QFile::encodeName(path).toStdString(),
+        scope::BuildExportCells(picture.info, picture.shownData(), picture.spectrumView()));
+}
+
 }  // namespace
 
 COSCDlg::COSCDlg(QWidget* parent)
     : QWidget(parent, Qt::Window),
+      dialogs_(std::make_unique<ScopeFileDialogs>(this)),
       menu_(new QMenuBar(this)),
       graph_(new COSCGraph(this)),
       fft_button_(new QPushButton(QStringLiteral("FFT"), this)),
       undo_button_(new QPushButton(QStringLiteral("UnDo Zoom"), this)),
+      live_button_(new QPushButton(QStringLiteral("Live"), this)),
+      live_note_(new QLabel(this)),
       caption_(new QLineEdit(this)),
       readout_(new QLabel(this)) {
     setWindowTitle(QStringLiteral("OSC"));
@@ -55,11 +67,23 @@ COSCDlg::COSCDlg(QWidget* parent)
     caption_->resize(caption_->minimumWidth(), caption_->sizeHint().height());
     fft_button_->resize(fft_button_->sizeHint());
     undo_button_->resize(undo_button_->sizeHint());
+    live_button_->resize(live_button_->sizeHint());
+    live_button_->setToolTip(QStringLiteral("Show the live captures again"));
+    live_button_->hide();
+    live_note_->setObjectName(QStringLiteral("OscLiveNote"));
+    live_note_->hide();
     readout_->setObjectName(QStringLiteral("OscReadout"));
     connect(fft_button_, &QPushButton::clicked, this, &COSCDlg::toggleSpectrum);
     connect(undo_button_, &QPushButton::clicked, graph_, &COSCGraph::resetView);
+    connect(live_button_, &QPushButton::clicked, this, &COSCDlg::liveChosen);
     connect(graph_, &COSCGraph::readoutChanged, readout_, &QLabel::setText);
     resize(900, 620);
+}
+
+COSCDlg::~COSCDlg() = default;
+
+void COSCDlg::setDialogs(std::unique_ptr<ScopeDialogs> dialogs) {
+    dialogs_ = std::move(dialogs);
 }
 
 void COSCDlg::buildMenu() {
@@ -71,77 +95,71 @@ void COSCDlg::buildMenu() {
     connect(excel, &QAction::triggered, this, &COSCDlg::exportToExcel);
     file->addSeparator();
     QAction* print_graph = file->addAction(QStringLiteral("Print &Graph"));
-    connect(print_graph, &QAction::triggered, this, [this] {
-        printPreviewed([this](QPrinter& printer) { PrintOscGraph(printer, *graph_); });
-    });
+    connect(print_graph, &QAction::triggered, this, &COSCDlg::printGraph);
     QAction* print_data = file->addAction(QStringLiteral("Print &Data"));
-    connect(print_data, &QAction::triggered, this, [this] {
-        printPreviewed([this](QPrinter& printer) {
-            PrintOscData(printer, *graph_, printing::PrintMomentOf(QDateTime::currentDateTime()));
-        });
-    });
-}
-
-bool COSCDlg::printPreviewed(const std::function<void(QPrinter&)>& paint) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Multimeter"));
-    return printing::ShowPrintPreview(printer, this, paint);
+    connect(print_data, &QAction::triggered, this, &COSCDlg::printData);
 }
 
 void COSCDlg::saveCapture(const QString& path) const {
-    recordings::ReplaceFile(QFile::encodeName(path).toStdString(), scope::WriteOsc(record_));
+    WriteCapture(record_, path);
 }
 
 void COSCDlg::exportWorkbook(const QString& path) const {
-    const std::vector<double> shown = graph_->shownData();
-    base::WriteXlsxWorkbook(
-        QFile::encodeName(path).toStdString(),
-        scope::BuildExportCells(graph_->info(), shown, point_count_ == scope::kSpectrumCount));
+    WriteWorkbook(graph_->picture(), path);
 }
 
 void COSCDlg::saveCurrentOsc() {
+    const scope::WaveformRecord shown = record_;
     const QDateTime now = QDateTime::currentDateTime();
     const QString suggested = QString::fromStdString(
         scope::DefaultOscFileName(now.date().year(), now.date().month(), now.date().day(),
                                   now.time().hour(), now.time().minute(), now.time().second()));
-    QFileDialog dialog(this, QStringLiteral("Save Current Osc"), suggested,
-                       QStringLiteral("Data File(*.osc)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("osc"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const QString path = dialogs_->capturePath(suggested);
+    if (path.isEmpty()) {
         return;
     }
     try {
-        saveCapture(dialog.selectedFiles().front());
+        WriteCapture(shown, path);
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(error.what()));
+        dialogs_->showError(QString::fromStdString(error.what()));
     }
 }
 
 void COSCDlg::exportToExcel() {
-    QFileDialog dialog(this, QStringLiteral("Export to excel"), QStringLiteral("capture.xlsx"),
-                       QStringLiteral("Excel Workbook(*.xlsx)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const ScopePicture shown = graph_->picture();
+    const QString path = dialogs_->workbookPath();
+    if (path.isEmpty()) {
         return;
     }
-    const QString path = dialog.selectedFiles().front();
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        exportWorkbook(path);
+        WriteWorkbook(shown, path);
         QGuiApplication::restoreOverrideCursor();
     } catch (const std::exception& error) {
         QGuiApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(error.what()));
+        dialogs_->showError(QString::fromStdString(error.what()));
         return;
     }
     // The workbook is written; the desktop's spreadsheet program may show it.
-    if (QMessageBox::question(this, windowTitle(),
-                              QStringLiteral("The capture is exported to %1.\nOpen it now?")
-                                  .arg(QDir::toNativeSeparators(path))) == QMessageBox::Yes) {
+    if (dialogs_->offerToOpen(path)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
+}
+
+void COSCDlg::printGraph() {
+    const ScopePicture shown = graph_->picture();
+    QPrinter printer(QPrinter::HighResolution);
+    printing::PreparePrinter(printer);
+    dialogs_->printPages(printer, [&shown](QPrinter& target) { PrintOscGraph(target, shown); });
+}
+
+void COSCDlg::printData() {
+    const ScopePicture shown = graph_->picture();
+    QPrinter printer(QPrinter::HighResolution);
+    printing::PreparePrinter(printer);
+    dialogs_->printPages(printer, [&shown](QPrinter& target) {
+        PrintOscData(target, shown, printing::PrintMomentOf(QDateTime::currentDateTime()));
+    });
 }
 
 void COSCDlg::showWaveformView() {
@@ -165,6 +183,27 @@ void COSCDlg::showCapture(int count) {
 
 void COSCDlg::setCaption(const QString& text) {
     caption_->setText(text);
+    fitCaption();
+}
+
+// The caption box starts at three quarters of the width and grows with its
+// text up to the window's edge; a text longer still shows its beginning (a
+// file's name) and the whole text as a tip.
+void COSCDlg::fitCaption() {
+    const int wanted =
+        caption_->fontMetrics().horizontalAdvance(caption_->text()) + 16;  // frame and margins
+    const int room = std::max(caption_->minimumWidth(), width() - caption_->x() - 5);
+    caption_->resize(std::clamp(wanted, caption_->minimumWidth(), room), caption_->height());
+    caption_->setCursorPosition(0);
+    caption_->setToolTip(wanted > caption_->width() ? caption_->text() : QString());
+}
+
+void COSCDlg::setLiveCapturesWaiting(int count) {
+    live_button_->setVisible(count > 0);
+    live_note_->setVisible(count > 0);
+    live_note_->setText(count == 1 ? QStringLiteral("1 live capture arrived")
+                                   : QStringLiteral("%1 live captures arrived").arg(count));
+    live_note_->adjustSize();
 }
 
 void COSCDlg::toggleSpectrum() {
@@ -199,11 +238,26 @@ void COSCDlg::layOut() {
     fft_button_->move(3 * r_width / 4 - 2 * fft_button_->width() - 10, client_y(r_top + 60));
     undo_button_->move(3 * r_width / 4 - undo_button_->width() - 5, client_y(r_top + 60));
     caption_->move(3 * r_width / 4, client_y(r_top + 65));
+    fitCaption();
+    // "Live" (while a memory or a file is shown) stands left of "FFT", its
+    // note at the graph's left edge on the same row.
+    live_button_->move(fft_button_->x() - live_button_->width() - 5, client_y(r_top + 60));
+    live_note_->move(r_left + 30, client_y(r_top + 65));
     // The readout is shown at the client origin, over the label's width.
     readout_->setGeometry(0, menu_height, r_width / 2 - 5, readout_->sizeHint().height());
 }
 
 void COSCDlg::resizeEvent(QResizeEvent* /*event*/) {
+    layOut();
+}
+
+// The frame (caption and borders) is known only once the window is on the
+// screen; the layout measured from it is made again then.
+void COSCDlg::showEvent(QShowEvent* /*event*/) {
+    layOut();
+}
+
+void COSCDlg::moveEvent(QMoveEvent* /*event*/) {
     layOut();
 }
 

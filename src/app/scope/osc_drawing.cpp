@@ -1,5 +1,7 @@
-// drawScope: the one drawing routine of the oscilloscope graph, shared by the
+// DrawScope: the one drawing routine of the oscilloscope graph, shared by the
 // screen and the printouts.
+#include "app/scope/osc_drawing.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/scope/osc_graph.h"
+#include "app/printing/printed_page.h"
 #include "core/base/format_text.h"
 #include "core/scope/scope_texts.h"
 
@@ -32,6 +34,19 @@ QFont ScopeFont(int height) {
     font.setStyleHint(QFont::Serif);
     font.setPixelSize(std::max(1, height));
     font.setWeight(QFont::ExtraLight);
+    return font;
+}
+
+// The scope font of height `f`, or smaller until `text` is at most `width`
+// pixels wide on `surface`.
+QFont FontFitting(const QPainter& surface, int f, const QString& text, int width) {
+    QFont font = ScopeFont(f);
+    for (int height = f; height > 6; --height) {
+        font = ScopeFont(height);
+        if (QFontMetrics(font, surface.device()).horizontalAdvance(text) <= width) {
+            break;
+        }
+    }
     return font;
 }
 
@@ -139,8 +154,8 @@ void TriggerSymbol(QPainter& surface, int edge, int right, int bottom, double sx
 
 }  // namespace
 
-void COSCGraph::drawScope(QPainter& surface, int m, int f, int t, bool printing, const QRect& area,
-                          double x_scale, double y_scale) const {
+void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int t, bool printing,
+               const QRect& area, double x_scale, double y_scale) {
     const int W = area.width();
     const int H = area.height();
     const int pw = W - 2 * m;
@@ -152,8 +167,9 @@ void COSCGraph::drawScope(QPainter& surface, int m, int f, int t, bool printing,
                           ? std::max(1, qRound(surface.device()->logicalDpiX() / 96.0))
                           : 1;
     const QColor text_colour = printing ? QColor(Qt::black) : QColor(Qt::white);
-    const ScopeMapping map(view_, m, t, ph, x_scale, y_scale);
-    const scope::WaveformInfo& info = info_;
+    const ScopeView& view = picture.view;
+    const ScopeMapping map(view, m, t, ph, x_scale, y_scale);
+    const scope::WaveformInfo& info = picture.info;
 
     surface.save();
     surface.setRenderHint(QPainter::Antialiasing, false);
@@ -162,12 +178,12 @@ void COSCGraph::drawScope(QPainter& surface, int m, int f, int t, bool printing,
 
     // 1. Grid; a Single capture marks its trigger position with a wide line.
     surface.setPen(QPen(kGrid, pixel, Qt::DotLine));
-    for (double value : view_.grid_y) {
+    for (double value : view.grid_y) {
         const int y = map.y(value);
         surface.drawLine(m, y, W - m, y);
     }
-    for (std::size_t k = 0; k < view_.grid_x.size(); ++k) {
-        const int x = map.gridX(view_.grid_x[k]);
+    for (std::size_t k = 0; k < view.grid_x.size(); ++k) {
+        const int x = map.gridX(view.grid_x[k]);
         surface.drawLine(x, t, x, t + ph);
         if (k == 2 && info.capture_type == kSingleCapture) {
             for (int offset : {-2, -1, 1, 2}) {
@@ -177,10 +193,10 @@ void COSCGraph::drawScope(QPainter& surface, int m, int f, int t, bool printing,
     }
     // 2. The trigger level of a Single capture.
     if (info.capture_type == kSingleCapture) {
-        TriggerMarker(surface, map.gridX(view_.grid_x[2]), map.y(info.trigger_level / 1000.0));
+        TriggerMarker(surface, map.gridX(view.grid_x[2]), map.y(info.trigger_level / 1000.0));
     }
     // 3. The measuring cursors, in the waveform view of a capture other than FFT.
-    if (points_ > 1 && !spectrumView() && info.capture_type != kFftCapture) {
+    if (picture.points > 1 && !picture.spectrumView() && info.capture_type != kFftCapture) {
         surface.setPen(QPen(kCursor, 2 * pixel));
         surface.drawLine(map.x(info.period_start), t, map.x(info.period_start), t + ph);
         surface.drawLine(map.x(info.period_end), t, map.x(info.period_end), t + ph);
@@ -188,11 +204,12 @@ void COSCGraph::drawScope(QPainter& surface, int m, int f, int t, bool printing,
         surface.drawLine(m, map.y(info.minimum), W - m, map.y(info.minimum));
     }
     // 4. The trace.
-    if (points_ > 1) {
-        surface.setPen(QPen(kTrace, 2 * pixel));
+    if (picture.points > 1) {
+        surface.setPen(QPen(printing ? printing::OnPaper(kTrace) : kTrace, 2 * pixel));
         QPolygon trace;
-        for (int i = std::max(0, static_cast<int>(std::trunc(view_.view_x))); i < points_; ++i) {
-            trace << QPoint(map.x(i), map.y(data_[static_cast<std::size_t>(i)]));
+        for (int i = std::max(0, static_cast<int>(std::trunc(view.view_x))); i < picture.points;
+             ++i) {
+            trace << QPoint(map.x(i), map.y(picture.data[static_cast<std::size_t>(i)]));
         }
         surface.drawPolyline(trace);
     }
@@ -230,7 +247,7 @@ void COSCGraph::drawScope(QPainter& surface, int m, int f, int t, bool printing,
     // 7. Bottom band of the waveform view: coupling and scale, Vp-p,
     // frequency, rate and period.
     const bool no_frequency = info.frequency == -1;
-    if (points_ == scope::kSampleCount) {
+    if (picture.points == scope::kSampleCount) {
         surface.fillRect(QRect(QPoint(m, H - L), QPoint(6 * m + 8, H - 2)), kCouplingBox);
         TextAt(surface, font, Qt::yellow, m, H - L,
                (info.coupling == 0 ? QStringLiteral("AC ") : QStringLiteral("DC")) +
@@ -241,8 +258,10 @@ void COSCGraph::drawScope(QPainter& surface, int m, int f, int t, bool printing,
         surface.fillRect(
             QRect(QPoint(W / 2 - 2 * m - 3, t + ph + 5), QPoint(W / 2 + 2 * m + 3, H - 5)),
             kLightBox);
-        TextAt(surface, font, Qt::black, no_frequency ? W / 2 - m / 2 : W / 2 - 2 * m,
-               t + ph + t / 4, no_frequency ? QStringLiteral("---") : Text(info.frequency_text));
+        // A text wider than its box (a cursor's "41.322 KHz") takes a smaller font.
+        const QString frequency = no_frequency ? QStringLiteral("---") : Text(info.frequency_text);
+        TextAt(surface, FontFitting(surface, f, frequency, 4 * m + 2), Qt::black,
+               no_frequency ? W / 2 - m / 2 : W / 2 - 2 * m, t + ph + t / 4, frequency);
         TextAt(surface, font, text_colour, W / 2 + 3 * m, H - L - 3, Text(info.rate_label));
         TextAt(surface, font, text_colour, W / 2 + 3 * m, H - 2 * L,
                no_frequency ? QStringLiteral("---") : Text(info.period_text));
@@ -251,11 +270,12 @@ void COSCGraph::drawScope(QPainter& surface, int m, int f, int t, bool printing,
     surface.fillRect(QRect(QPoint(pw - 3 * m - 3, t + ph + 5), QPoint(pw - m - 3, H - 5)),
                      kTriggerBox);
     TriggerSymbol(surface, info.trigger_edge, pw, t + ph, sx, sy, 2 * pixel);
-    // 9. Speed.
+    // 9. Speed, the active one highlighted (darker on paper).
     const bool fast = info.speed == 0;
-    TextAt(surface, font, fast ? QColor(Qt::yellow) : text_colour, pw - m + 6, t + ph + 3,
+    const QColor active = printing ? printing::OnPaper(Qt::yellow) : QColor(Qt::yellow);
+    TextAt(surface, font, fast ? active : text_colour, pw - m + 6, t + ph + 3,
            QStringLiteral("Fast"));
-    TextAt(surface, font, fast ? text_colour : QColor(Qt::yellow), pw - m + 6, t + ph + L + 3,
+    TextAt(surface, font, fast ? text_colour : active, pw - m + 6, t + ph + L + 3,
            QStringLiteral("Slow"));
     // 10. Zero-level markers.
     const int y1 = map.y(0.0) - L / 2;

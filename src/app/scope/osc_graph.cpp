@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/scope/osc_drawing.h"
 #include "core/scope/scope_cursors.h"
 
 namespace md::scope_ui {
@@ -23,20 +24,20 @@ COSCGraph::COSCGraph(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(400, 250);
-    ResetScopeView(view_, width(), height());
+    ResetScopeView(picture_.view, width(), height());
 }
 
 void COSCGraph::setPoints(const float* values, int count, double y_min, double y_max,
                           const scope::WaveformInfo& info) {
     if (count == scope::kSampleCount || count == scope::kSpectrumCount) {
-        data_.fill(0.0);
-        std::copy(values, values + count, data_.begin());
-        points_ = count;
-        view_.y_min = y_min;
-        view_.y_max = y_max;
+        picture_.data.fill(0.0);
+        std::copy(values, values + count, picture_.data.begin());
+        picture_.points = count;
+        picture_.view.y_min = y_min;
+        picture_.view.y_max = y_max;
     }
-    view_.x_count = points_;
-    info_ = info;
+    picture_.view.x_count = picture_.points;
+    picture_.info = info;
     zooming_ = false;
     dragging_ = false;
     readout_on_ = false;
@@ -46,7 +47,7 @@ void COSCGraph::setPoints(const float* values, int count, double y_min, double y
 }
 
 void COSCGraph::resetView() {
-    ResetScopeView(view_, width(), height());
+    ResetScopeView(picture_.view, width(), height());
     repaintGraph();
 }
 
@@ -56,20 +57,17 @@ void COSCGraph::repaintGraph() {
 }
 
 void COSCGraph::resizeEvent(QResizeEvent* /*event*/) {
-    ResizeScopeView(view_, width(), height());
+    ResizeScopeView(picture_.view, width(), height());
     repaintGraph();
 }
 
-std::vector<double> COSCGraph::shownData() const {
-    return std::vector<double>(data_.begin(), data_.begin() + points_);
-}
-
 QString COSCGraph::readoutText() const {
-    if (!readout_on_ || readout_index_ < 0 || readout_index_ >= points_) {
+    if (!readout_on_ || readout_index_ < 0 || readout_index_ >= picture_.points) {
         return QString();
     }
-    return QString::fromStdString(scope::ReadoutText(
-        info_, spectrumView(), readout_index_, data_[static_cast<std::size_t>(readout_index_)]));
+    return QString::fromStdString(
+        scope::ReadoutText(picture_.info, spectrumView(), readout_index_,
+                           picture_.data[static_cast<std::size_t>(readout_index_)]));
 }
 
 void COSCGraph::paintEvent(QPaintEvent* event) {
@@ -79,8 +77,8 @@ void COSCGraph::paintEvent(QPaintEvent* event) {
         buffer_.setDevicePixelRatio(ratio);
         QPainter painter(&buffer_);
         painter.fillRect(rect(), kBackground);
-        drawScope(painter, kScreenMargin, kScreenFont, kScreenTop, false, rect(), view_.x_scale,
-                  view_.y_scale);
+        DrawScope(painter, picture_, kScreenMargin, kScreenFont, kScreenTop, false, rect(),
+                  picture_.view.x_scale, picture_.view.y_scale);
         buffer_valid_ = true;
     }
     QPainter window(this);
@@ -93,13 +91,13 @@ void COSCGraph::paintEvent(QPaintEvent* event) {
         window.setBrush(Qt::NoBrush);
         window.drawRect(QRect(zoom_start_, zoom_corner_).normalized());
     }
-    if (readout_on_ && readout_index_ >= 0 && readout_index_ < points_) {
-        const ScopeMapping map(view_);
+    if (readout_on_ && readout_index_ >= 0 && readout_index_ < picture_.points) {
+        const ScopeMapping map(picture_.view);
         const int x = map.x(readout_index_);
-        const int y = map.y(data_[static_cast<std::size_t>(readout_index_)]);
+        const int y = map.y(picture_.data[static_cast<std::size_t>(readout_index_)]);
         window.setPen(QPen(Qt::red, 1));
-        window.drawLine(x, ScopeView::kTop, x, ScopeView::kTop + view_.plot_h);
-        window.drawLine(ScopeView::kLeft, y, ScopeView::kLeft + view_.plot_w, y);
+        window.drawLine(x, ScopeView::kTop, x, ScopeView::kTop + picture_.view.plot_h);
+        window.drawLine(ScopeView::kLeft, y, ScopeView::kLeft + picture_.view.plot_w, y);
     }
 }
 

@@ -3,13 +3,10 @@
 #include <QImage>
 #include <QWidget>
 
-#include <array>
 #include <vector>
 
 #include "app/scope/scope_view.h"
 #include "core/scope/waveform_record.h"
-
-class QPainter;
 
 namespace md::scope_ui {
 
@@ -32,17 +29,13 @@ class COSCGraph : public QWidget {
     // "UnDo Zoom": the whole capture again.
     void resetView();
 
-    // Draws the scope picture into `area` of `surface` with side margin m,
-    // font height f, top margin t, at the given scales; `printing` draws
-    // black on white. Used by the screen and the printouts.
-    void drawScope(QPainter& surface, int m, int f, int t, bool printing, const QRect& area,
-                   double x_scale, double y_scale) const;
-
-    const ScopeView& view() const { return view_; }
-    const scope::WaveformInfo& info() const { return info_; }
+    // What the graph shows; a copy of it is what Save, Export and Print use.
+    const ScopePicture& picture() const { return picture_; }
+    const ScopeView& view() const { return picture_.view; }
+    const scope::WaveformInfo& info() const { return picture_.info; }
     // The points shown (300 samples or 120 spectrum values), as exported.
-    std::vector<double> shownData() const;
-    int points() const { return points_; }
+    std::vector<double> shownData() const { return picture_.shownData(); }
+    int points() const { return picture_.points; }
     bool zooming() const { return zooming_; }
     // The readout while the right button is held: its text, empty when none.
     QString readoutText() const;
@@ -59,16 +52,13 @@ class COSCGraph : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    bool spectrumView() const { return points_ == scope::kSpectrumCount; }
+    bool spectrumView() const { return picture_.spectrumView(); }
     void moveLevelCursor(int target, int pointer_y);
     void movePeriodCursor(int target, int pointer_x);
     void setReadoutIndex(int x);
     void repaintGraph();
 
-    ScopeView view_;
-    std::array<double, scope::kSampleCount> data_{};
-    int points_ = scope::kSampleCount;
-    scope::WaveformInfo info_;
+    ScopePicture picture_;
 
     bool zooming_ = false;
     QPoint zoom_start_;

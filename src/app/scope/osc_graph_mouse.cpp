@@ -20,8 +20,8 @@ enum DragTarget { kMaximum = 1, kMinimum, kPeriodStart, kPeriodEnd };
 }  // namespace
 
 void COSCGraph::setReadoutIndex(int x) {
-    const int index = SampleUnder(view_, x);
-    if (index >= 0 && index < points_) {
+    const int index = SampleUnder(picture_.view, x);
+    if (index >= 0 && index < picture_.points) {
         readout_index_ = index;
     }
 }
@@ -39,16 +39,16 @@ void COSCGraph::mousePressEvent(QMouseEvent* event) {
         return;
     }
     // Only the cursors the graph draws can be taken hold of.
-    if (points_ > 1 && !spectrumView() && info_.capture_type != 3) {
-        const ScopeMapping map(view_);
+    if (picture_.points > 1 && !spectrumView() && picture_.info.capture_type != 3) {
+        const ScopeMapping map(picture_.view);
         int target = 0;
-        if (std::abs(p.y() - map.y(info_.maximum)) <= kGrab) {
+        if (std::abs(p.y() - map.y(picture_.info.maximum)) <= kGrab) {
             target = kMaximum;
-        } else if (std::abs(p.y() - map.y(info_.minimum)) <= kGrab) {
+        } else if (std::abs(p.y() - map.y(picture_.info.minimum)) <= kGrab) {
             target = kMinimum;
-        } else if (std::abs(p.x() - map.x(info_.period_start)) <= kGrab) {
+        } else if (std::abs(p.x() - map.x(picture_.info.period_start)) <= kGrab) {
             target = kPeriodStart;
-        } else if (std::abs(p.x() - map.x(info_.period_end)) <= kGrab) {
+        } else if (std::abs(p.x() - map.x(picture_.info.period_end)) <= kGrab) {
             target = kPeriodEnd;
         }
         if (target != 0) {
@@ -59,8 +59,8 @@ void COSCGraph::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
-    if (p.x() > ScopeView::kLeft && p.x() < ScopeView::kLeft + view_.plot_w &&
-        p.y() > ScopeView::kTop && p.y() < ScopeView::kTop + view_.plot_h) {
+    if (p.x() > ScopeView::kLeft && p.x() < ScopeView::kLeft + picture_.view.plot_w &&
+        p.y() > ScopeView::kTop && p.y() < ScopeView::kTop + picture_.view.plot_h) {
         zooming_ = true;
         zoom_start_ = p;
         zoom_corner_ = p;
@@ -69,59 +69,63 @@ void COSCGraph::mousePressEvent(QMouseEvent* event) {
 
 void COSCGraph::moveLevelCursor(int target, int pointer_y) {
     // A cursor dragged past the plot stays on its edge.
-    const int y = std::clamp(pointer_y, ScopeView::kTop, ScopeView::kTop + view_.plot_h);
-    const ScopeMapping map(view_);
-    double& moved = target == kMaximum ? info_.maximum : info_.minimum;
-    const int other_y = map.y(target == kMaximum ? info_.minimum : info_.maximum);
-    const double value = ValueUnder(view_, y);
+    const int y = std::clamp(pointer_y, ScopeView::kTop, ScopeView::kTop + picture_.view.plot_h);
+    const ScopeMapping map(picture_.view);
+    double& moved = target == kMaximum ? picture_.info.maximum : picture_.info.minimum;
+    const int other_y = map.y(target == kMaximum ? picture_.info.minimum : picture_.info.maximum);
+    const double value = ValueUnder(picture_.view, y);
     const int new_y = map.y(value);
     // The maximum stays above the minimum and the minimum below the maximum,
     // 5 pixels apart; such a step leaves the Vp-p text as it was.
     if (target == kMaximum && new_y > other_y - kCursorGap) {
-        moved = ValueUnder(view_, last_point_.y() - kCursorGap);
+        moved = ValueUnder(picture_.view, last_point_.y() - kCursorGap);
         return;
     }
     if (target == kMinimum && new_y < other_y + kCursorGap) {
-        moved = ValueUnder(view_, last_point_.y() + kCursorGap);
+        moved = ValueUnder(picture_.view, last_point_.y() + kCursorGap);
         return;
     }
     moved = value;
-    info_.vpp_text = scope::VppTextAfterCursorMove(info_);
+    picture_.info.vpp_text = scope::VppTextAfterCursorMove(picture_.info);
 }
 
 void COSCGraph::movePeriodCursor(int target, int pointer_x) {
-    const int x = std::clamp(pointer_x, ScopeView::kLeft, ScopeView::kLeft + view_.plot_w);
-    const ScopeMapping map(view_);
-    const bool close = std::abs(map.x(info_.period_end) - map.x(info_.period_start)) < kGrab;
-    const double sample = SampleUnder(view_, x);
+    const int x = std::clamp(pointer_x, ScopeView::kLeft, ScopeView::kLeft + picture_.view.plot_w);
+    const ScopeMapping map(picture_.view);
+    const bool close =
+        std::abs(map.x(picture_.info.period_end) - map.x(picture_.info.period_start)) < kGrab;
+    const double sample = SampleUnder(picture_.view, x);
     if (target == kPeriodStart) {
-        if (close && sample >= info_.period_start) {
-            info_.period_start -= 1;  // touching the end cursor: one sample back
+        if (close && sample >= picture_.info.period_start) {
+            picture_.info.period_start -= 1;  // touching the end cursor: one sample back
             return;
         }
-        info_.period_start = sample >= info_.period_end ? info_.period_end - 1 : sample;
+        picture_.info.period_start =
+            sample >= picture_.info.period_end ? picture_.info.period_end - 1 : sample;
     } else {
-        if (close && sample <= info_.period_end) {
-            info_.period_end += 1;
+        if (close && sample <= picture_.info.period_end) {
+            picture_.info.period_end += 1;
             return;
         }
-        info_.period_end = sample <= info_.period_start ? info_.period_start + 1 : sample;
+        picture_.info.period_end =
+            sample <= picture_.info.period_start ? picture_.info.period_start + 1 : sample;
     }
-    if (const auto texts =
-            scope::PeriodCursorTexts(info_.time_base, info_.period_start, info_.period_end)) {
-        info_.period_text = texts->period_text;
-        info_.frequency_text = texts->frequency_text;
+    if (const auto texts = scope::PeriodCursorTexts(
+            picture_.info.time_base, picture_.info.period_start, picture_.info.period_end)) {
+        picture_.info.period_text = texts->period_text;
+        picture_.info.frequency_text = texts->frequency_text;
     }
 }
 
 void COSCGraph::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (dragging_) {
-        const ScopeMapping map(view_);
+        const ScopeMapping map(picture_.view);
         const bool level = drag_target_ == kMaximum || drag_target_ == kMinimum;
         const int line =
-            level ? map.y(drag_target_ == kMaximum ? info_.maximum : info_.minimum)
-                  : map.x(drag_target_ == kPeriodStart ? info_.period_start : info_.period_end);
+            level ? map.y(drag_target_ == kMaximum ? picture_.info.maximum : picture_.info.minimum)
+                  : map.x(drag_target_ == kPeriodStart ? picture_.info.period_start
+                                                       : picture_.info.period_end);
         const int previous = level ? last_point_.y() : last_point_.x();
         if (std::abs(previous - line) <= kGrab) {
             if (level) {
@@ -135,7 +139,8 @@ void COSCGraph::mouseMoveEvent(QMouseEvent* event) {
         }
     }
     last_point_ = p;
-    if (p.x() < 5 || p.x() > view_.plot_w + 45 || p.y() < 5 || p.y() > view_.plot_h + 95) {
+    if (p.x() < 5 || p.x() > picture_.view.plot_w + 45 || p.y() < 5 ||
+        p.y() > picture_.view.plot_h + 95) {
         if (zooming_ || readout_on_) {
             zooming_ = false;
             readout_on_ = false;
@@ -150,8 +155,9 @@ void COSCGraph::mouseMoveEvent(QMouseEvent* event) {
         emit readoutChanged(readoutText());
     }
     if (zooming_) {
-        zoom_corner_ = QPoint(std::clamp(p.x(), ScopeView::kLeft, ScopeView::kLeft + view_.plot_w),
-                              std::clamp(p.y(), ScopeView::kTop, ScopeView::kTop + view_.plot_h));
+        zoom_corner_ =
+            QPoint(std::clamp(p.x(), ScopeView::kLeft, ScopeView::kLeft + picture_.view.plot_w),
+                   std::clamp(p.y(), ScopeView::kTop, ScopeView::kTop + picture_.view.plot_h));
         update();
     }
 }
@@ -175,9 +181,9 @@ void COSCGraph::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     zooming_ = false;
-    const bool inside =
-        p.x() > 5 && p.x() < view_.plot_w + 45 && p.y() > 5 && p.y() < view_.plot_h + 95;
-    if (inside && ZoomScope(view_, zoom_start_.x(), zoom_start_.y(), p.x(), p.y())) {
+    const bool inside = p.x() > 5 && p.x() < picture_.view.plot_w + 45 && p.y() > 5 &&
+                        p.y() < picture_.view.plot_h + 95;
+    if (inside && ZoomScope(picture_.view, zoom_start_.x(), zoom_start_.y(), p.x(), p.y())) {
         repaintGraph();
     } else {
         update();  // too short, or released outside: the rectangle goes

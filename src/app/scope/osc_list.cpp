@@ -53,7 +53,7 @@ QPixmap SlotPixmap(int capture_type, int slot, qreal ratio) {
     return pixmap;
 }
 
-COSCList::COSCList(QWidget* parent) : QWidget(parent) {
+COSCList::COSCList(QWidget* parent) : QWidget(parent), live_(new QToolButton(this)) {
     setObjectName(QStringLiteral("OscList"));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kPanelColour);
@@ -74,6 +74,17 @@ COSCList::COSCList(QWidget* parent) : QWidget(parent) {
         connect(button, &QToolButton::clicked, this, [this, slot] { emit slotClicked(slot); });
         setSlotPicture(0, slot);
     }
+    live_->setObjectName(QStringLiteral("Live"));
+    live_->setText(QStringLiteral("Live"));
+    live_->setToolTip(QStringLiteral("Back to the live captures"));
+    live_->setFocusPolicy(Qt::NoFocus);
+    live_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    live_->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; font-weight: bold; "
+                       "background: rgb(60, 60, 60); border: 1px solid "
+                       "rgb(30, 30, 30); border-radius: 4px; }"));
+    grid->addWidget(live_, 2, 2, 1, 2);
+    connect(live_, &QToolButton::clicked, this, [this] { emit slotClicked(0); });
 }
 
 void COSCList::setSlotPicture(int capture_type, int slot) {

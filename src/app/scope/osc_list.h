@@ -10,7 +10,8 @@ namespace md::scope_ui {
 
 // The waveform memory panel: ten picture buttons for the meter's memories
 // (four, four and two in rows), each telling whether its slot holds a
-// capture and of which type. A click asks for that slot's capture.
+// capture and of which type. A click asks for that slot's capture; "Live",
+// beside memories 9 and 10, asks for slot 0, the live captures.
 class COSCList : public QWidget {
     Q_OBJECT
   public:
@@ -23,12 +24,14 @@ class COSCList : public QWidget {
     // The picture's text of `slot` ("No store", "HOLD", ...).
     QString slotText(int slot) const;
     QToolButton* slotButton(int slot) const;
+    QToolButton* liveButton() const { return live_; }
 
   signals:
     void slotClicked(int slot);
 
   private:
     std::array<QToolButton*, kSlots> buttons_{};
+    QToolButton* live_;
 };
 
 // The slot picture: 56x41, the slot number top right above the type's text,

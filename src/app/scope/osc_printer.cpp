@@ -7,34 +7,36 @@
 #include <algorithm>
 
 #include "app/printing/printed_page.h"
-#include "app/scope/osc_graph.h"
+#include "app/scope/osc_drawing.h"
 #include "core/scope/scope_print_layout.h"
 
 namespace md::scope_ui {
 
-void PrintOscGraph(QPagedPaintDevice& device, const COSCGraph& graph) {
+void PrintOscGraph(QPagedPaintDevice& device, const ScopePicture& picture) {
     QPainter painter(&device);
     const QFont printer_font = painter.font();
     const recordings::PageMetrics page{device.width(), device.height(),
                                        printing::LineHeight(painter.fontMetrics())};
-    const ScopeView& view = graph.view();
+    const ScopeView& view = picture.view;
     const scope::ScopeGraphLayout layout = scope::LayOutScopeGraph(
-        graph.info(), page,
-        recordings::ScreenScales{view.plot_w, view.plot_h, view.x_scale, view.y_scale});
-    graph.drawScope(painter, layout.side_margin, layout.font_height, layout.top_margin, true,
-                    QRect(0, 100, layout.width, layout.height), layout.x_scale, layout.y_scale);
+        picture.info, page,
+        recordings::ScreenScales{view.plot_w, view.plot_h, view.x_scale, view.y_scale},
+        printing::WidthIn(painter.fontMetrics()));
+    DrawScope(painter, picture, layout.side_margin, layout.font_height, layout.top_margin, true,
+              QRect(0, 100, layout.width, layout.height), layout.x_scale, layout.y_scale);
     painter.setFont(printer_font);
     painter.setPen(Qt::black);
     printing::PaintTexts(painter, layout.texts);
 }
 
-int PrintOscData(QPagedPaintDevice& device, const COSCGraph& graph,
+int PrintOscData(QPagedPaintDevice& device, const ScopePicture& picture,
                  const recordings::PrintMoment& now) {
     QPainter painter(&device);
     const recordings::PageMetrics page = printing::UseTableFont(painter, device);
-    const std::vector<double> data = graph.shownData();
-    const std::vector<recordings::PrintedPage> pages = scope::ScopeDataPages(
-        graph.info(), data, graph.points() == scope::kSpectrumCount, page, now);
+    const std::vector<double> data = picture.shownData();
+    const std::vector<recordings::PrintedPage> pages =
+        scope::ScopeDataPages(picture.info, data, picture.spectrumView(), page,
+                              printing::WidthIn(painter.fontMetrics()), now);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) {
             device.newPage();

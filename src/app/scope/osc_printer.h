@@ -2,20 +2,20 @@
 
 #include "core/recordings/print_layout.h"
 
+#include "app/scope/scope_view.h"
+
 class QPagedPaintDevice;
 
 namespace md::scope_ui {
 
-class COSCGraph;
+// Print Graph of the oscilloscope window: `picture` as the graph shows it
+// (the same visible window) in the upper half of one page of `device`, dark
+// on white, and the capture's readouts below it.
+void PrintOscGraph(QPagedPaintDevice& device, const ScopePicture& picture);
 
-// Print Graph of the oscilloscope window: the scope graph as `graph` shows
-// it (the same visible window) in the upper half of one page of `device`,
-// black on white, and the capture's readouts below it.
-void PrintOscGraph(QPagedPaintDevice& device, const COSCGraph& graph);
-
-// Print Data: the points `graph` shows as a table over as many pages as
+// Print Data: the points of `picture` as a table over as many pages as
 // needed. Returns the number of pages.
-int PrintOscData(QPagedPaintDevice& device, const COSCGraph& graph,
+int PrintOscData(QPagedPaintDevice& device, const ScopePicture& picture,
                  const recordings::PrintMoment& now);
 
 }  // namespace md::scope_ui

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
+
+#include "core/scope/waveform_record.h"
 
 namespace md::scope_ui {
 
@@ -25,6 +28,22 @@ struct ScopeView {
     int plot_h = 1;
     std::array<double, 9> grid_y{};
     std::array<double, 13> grid_x{};
+};
+
+// What the oscilloscope graph shows: its view, the points it draws (300
+// samples or 120 spectrum values) and the capture's readouts as the cursors
+// left them. Save, Export and Print take a copy of it when the user chooses
+// them, so that a capture arriving meanwhile changes nothing of their output.
+struct ScopePicture {
+    ScopeView view;
+    std::array<double, scope::kSampleCount> data{};
+    int points = scope::kSampleCount;
+    scope::WaveformInfo info;
+
+    bool spectrumView() const { return points == scope::kSpectrumCount; }
+    std::vector<double> shownData() const {
+        return std::vector<double>(data.begin(), data.begin() + points);
+    }
 };
 
 // "UnDo Zoom" and every new capture: the whole range visible in a plot of the

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +14,32 @@
 #include "core/scope/waveform_decoder.h"
 
 namespace md::scope_ui {
+namespace {
+
+// One axis of FitWindowFrame: the start stays where it is wanted while the
+// length fits, the length shrinks to what is left up to the end (not below
+// `minimum`), and what still does not fit moves back in.
+std::pair<int, int> FitSpan(int start, int length, int first, int last, int minimum) {
+    const int room = last + 1 - first;
+    start = std::clamp(start, first, std::max(first, last));
+    length = std::max(minimum, std::min(length, last + 1 - start));
+    if (start + length > last + 1) {
+        start = std::max(first, last + 1 - length);
+    }
+    return {start, std::min(length, std::max(room, minimum))};
+}
+
+}  // namespace
+
+QRect FitWindowFrame(const QRect& wanted, const QMargins& frame_margins, const QRect& available,
+                     const QSize& minimum) {
+    const auto [x, width] = FitSpan(wanted.x(), wanted.width(), available.left(), available.right(),
+                                    minimum.width() + frame_margins.left() + frame_margins.right());
+    const auto [y, height] =
+        FitSpan(wanted.y(), wanted.height(), available.top(), available.bottom(),
+                minimum.height() + frame_margins.top() + frame_margins.bottom());
+    return QRect(x, y, width, height);
+}
 
 ScopeWindows::ScopeWindows(QWidget* owner, std::function<QRect()> placement, QObject* parent)
     : QObject(parent), owner_(owner), placement_(std::move(placement)) {
@@ -37,7 +65,9 @@ COSCDlg& ScopeWindows::ensureWindow() {
             delete window_.data();
         }
         window_ = new COSCDlg(owner_);
+        held_ = false;
         connect(window_, &COSCDlg::closed, this, &ScopeWindows::windowClosed);
+        connect(window_, &COSCDlg::liveChosen, this, &ScopeWindows::showLive);
     }
     return *window_;
 }
@@ -60,39 +90,62 @@ void ScopeWindows::onWaveformBlock(const std::string& text) {
         emit memoryChanged(result.slot);
         return;
     }
-    // A live capture: 300 samples; the FFT button keeps its state.
+    // A live capture: 300 samples; the FFT button keeps its state. While a
+    // memory or a file is shown it waits in slot 0, counted.
+    if (held_ && window_->isVisible()) {
+        window_->setLiveCapturesWaiting(++live_waiting_);
+        return;
+    }
     present(store_[0], QString::fromStdString(scope::LiveCaption(store_[0].info)), false);
 }
 
-void ScopeWindows::present(const scope::WaveformRecord& record, const QString& caption,
-                           bool waveform_view) {
+void ScopeWindows::present(const scope::WaveformRecord& record, const QString& caption, bool held) {
     COSCDlg& window = ensureWindow();
+    held_ = held;
+    live_waiting_ = 0;
+    window.setLiveCapturesWaiting(0);
     window.setRecord(record);
     window.setCaption(caption);
-    if (waveform_view) {
+    if (held) {
         window.showWaveformView();
     } else {
         window.showCapture(scope::kSampleCount);
     }
     if (placement_) {
-        const QRect frame = placement_();
-        if (window.pos() != frame.topLeft() || window.size() != frame.size()) {
-            window.move(frame.topLeft());
-            window.resize(frame.size());
-        }
+        place(window, placement_());
     }
     if (!window.isVisible()) {
         window.show();
     }
     // Only what the user asked for comes to the front: a capture arriving
     // every second must not pull the window up (and close open menus).
-    if (waveform_view) {
+    if (held) {
         window.raise();
         window.activateWindow();
     }
 }
 
+void ScopeWindows::place(COSCDlg& window, const QRect& wanted) const {
+    // The frame's margins are known once the window manager has framed it.
+    const QMargins margins(window.geometry().left() - window.frameGeometry().left(),
+                           window.geometry().top() - window.frameGeometry().top(),
+                           window.frameGeometry().right() - window.geometry().right(),
+                           window.frameGeometry().bottom() - window.geometry().bottom());
+    const QScreen* screen = owner_ != nullptr ? owner_->screen() : window.screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : wanted;
+    const QRect frame = FitWindowFrame(wanted, margins, available, window.minimumSizeHint());
+    const QSize client = frame.size().shrunkBy(margins);
+    if (window.pos() != frame.topLeft() || window.size() != client) {
+        window.move(frame.topLeft());
+        window.resize(client);
+    }
+}
+
 void ScopeWindows::showSlot(int slot) {
+    if (slot == 0) {
+        showLive();
+        return;
+    }
     if (slot < 1 || slot > scope::kLastMemorySlot || !store_[slot].has_data) {
         return;
     }
@@ -100,10 +153,22 @@ void ScopeWindows::showSlot(int slot) {
             true);
 }
 
+void ScopeWindows::showLive() {
+    if (!store_[0].has_data) {
+        held_ = false;  // the next live capture shows itself
+        if (window_ != nullptr) {
+            window_->setLiveCapturesWaiting(0);
+        }
+        return;
+    }
+    present(store_[0], QString::fromStdString(scope::LiveCaption(store_[0].info)), false);
+}
+
 bool ScopeWindows::openFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        emit message(QStringLiteral("\"%1\" cannot be opened:\n%2").arg(path, file.errorString()));
+        emit fileError(
+            QStringLiteral("\"%1\" cannot be opened:\n%2").arg(path, file.errorString()));
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -111,8 +176,8 @@ bool ScopeWindows::openFile(const QString& path) {
     try {
         record = scope::ReadOsc(std::string_view(bytes.constData(), bytes.size()));
     } catch (const std::exception& error) {
-        emit message(QStringLiteral("\"%1\" cannot be opened:\n%2")
-                         .arg(QFileInfo(path).fileName(), QString::fromStdString(error.what())));
+        emit fileError(QStringLiteral("\"%1\" cannot be opened:\n%2")
+                           .arg(QFileInfo(path).fileName(), QString::fromStdString(error.what())));
         return false;
     }
     present(record,

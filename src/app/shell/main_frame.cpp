@@ -11,13 +11,17 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
 #include "app/logger/logger_list.h"
+#include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_windows.h"
 #include "app/scope/osc_list.h"
 #include "app/scope/scope_windows.h"
@@ -58,6 +62,9 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
     createDocking();
 
     mdi_->setObjectName(QStringLiteral("MdiArea"));
+    // The recordings keep room for a usable view beside the docking pane,
+    // whatever size the user gives the window.
+    mdi_->setMinimumSize(recordings_ui::CMyZeripView::usableMinimum() + QSize(8, 8));
     setCentralWidget(mdi_);
 
     recent_files_ = new RecentFileList(*commands_, app_settings, this);
@@ -111,6 +118,28 @@ void CMainFrame::createDocking() {
 
     graph_bar_ = new CControlDlgBar(this);
     addToolBar(Qt::TopToolBarArea, graph_bar_);
+    connect(dock_->pages(), &QTabWidget::currentChanged, this, &CMainFrame::fitDockToPage);
+}
+
+void CMainFrame::fitDockToPage() {
+    if (dock_->isFloating() || !dock_->isVisible()) {
+        return;
+    }
+    if (dock_->pages()->currentWidget() == logger_list_) {
+        const int frame = dock_->width() - logger_list_->width();
+        const int room = width() - mdi_->minimumWidth() -
+                         style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        const int wanted = std::min(logger_list_->neededWidth() + frame, room);
+        if (wanted > dock_->width()) {
+            if (display_pane_width_ == 0) {
+                display_pane_width_ = dock_->width();
+            }
+            resizeDocks({dock_}, {wanted}, Qt::Horizontal);
+        }
+    } else if (display_pane_width_ > 0) {
+        resizeDocks({dock_}, {display_pane_width_}, Qt::Horizontal);
+        display_pane_width_ = 0;
+    }
 }
 
 void CMainFrame::connectCommands() {

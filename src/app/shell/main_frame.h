@@ -102,6 +102,9 @@ class CMainFrame : public QMainWindow {
 
   private:
     void createDocking();
+    // The Logger List page widens the pane to show its columns whole, as far
+    // as the recordings area allows; the Display page gives the width back.
+    void fitDockToPage();
     void connectCommands();
     void showAbout();
     void showHelp();
@@ -137,6 +140,7 @@ class CMainFrame : public QMainWindow {
     QMdiArea* mdi_;
     QToolBar* tool_bar_ = nullptr;
     CDockPageBar* dock_ = nullptr;
+    int display_pane_width_ = 0;  // the pane's width before the Logger List widened it
     CControlDlgBar* graph_bar_ = nullptr;
     RecentFileList* recent_files_ = nullptr;
     display::CLeftDlg* panel_ = nullptr;

@@ -13,6 +13,7 @@
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
 #include "app/logger/logger_downloads.h"
+#include "app/recordings/recording_dialogs.h"
 #include "app/recordings/recording_windows.h"
 #include "app/scope/scope_windows.h"
 #include "app/shell/command_actions.h"
@@ -30,6 +31,9 @@ void CMainFrame::connectLink() {
     connect(link, &io::MeterLink::engineEvent, this, &CMainFrame::onEngineEvent);
     connect(scope_, &scope_ui::ScopeWindows::message, this,
             [this](const QString& text) { onMessage(text); });
+    // A capture file that cannot be opened is told as every other file is.
+    connect(scope_, &scope_ui::ScopeWindows::fileError, this,
+            [this](const QString& text) { recordings_->dialogs().showError(text); });
     connect(link, &io::MeterLink::linkLost, this, &CMainFrame::onLinkLost);
     connect(link, &io::MeterLink::noSignalFirstTime, this, &CMainFrame::onNoSignalFirstTime);
     // An unplugged dongle is not one of the program's message boxes; the status
@@ -122,10 +126,15 @@ void CMainFrame::onMessage(const QString& text, const QString& caption) {
     message_box_ = box;
 }
 
+// Right of the docking pane, 130 pixels below the window's top, as wide as
+// the rest of the window; its bottom stays above the status bar, whose link
+// state must stay in sight. The scope windows keep it on the screen.
 QRect CMainFrame::scopeWindowPlacement() const {
     const int pane = dock_->isVisible() ? dock_->width() : 0;
     const QPoint origin = mapToGlobal(QPoint(pane + 10, 130));
-    return QRect(origin, QSize(std::max(400, width() - pane), std::max(300, height() - 130)));
+    const int bottom = statusBar()->isVisible() ? statusBar()->mapToGlobal(QPoint(0, 0)).y()
+                                                : mapToGlobal(QPoint(0, height())).y();
+    return QRect(origin, QSize(std::max(400, width() - pane), std::max(300, bottom - origin.y())));
 }
 
 void CMainFrame::onLinkLost() {

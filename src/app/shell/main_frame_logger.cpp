@@ -3,6 +3,7 @@
 // chosen group (or a group the meter sends by itself) loaded into the logger
 // recording.
 #include <QAction>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -32,6 +33,12 @@ void CMainFrame::connectLogger() {
             &recordings_ui::RecordingWindows::loadPoints);
     connect(downloads, &logger_ui::LoggerDownloads::runningChanged, this,
             &CMainFrame::updateLoggerCommand);
+    // Escape cancels a download also while the main window has the keyboard
+    // (the progress window does not take it from the user).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setEnabled(false);
+    connect(escape, &QShortcut::activated, downloads, &logger_ui::LoggerDownloads::requestCancel);
+    connect(downloads, &logger_ui::LoggerDownloads::runningChanged, escape, &QShortcut::setEnabled);
     connect(downloads, &logger_ui::LoggerDownloads::message, this,
             [this](const QString& text, const QString& caption) { onMessage(text, caption); });
     connect(downloads, &logger_ui::LoggerDownloads::status, this,
@@ -39,6 +46,7 @@ void CMainFrame::connectLogger() {
     connect(downloads, &logger_ui::LoggerDownloads::finished, this, [this] {
         dock_->show();
         dock_->pages()->setCurrentWidget(logger_list_);
+        fitDockToPage();  // the rows may have widened the columns
     });
     updateLoggerCommand();
 }

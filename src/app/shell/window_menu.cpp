@@ -6,6 +6,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
@@ -13,6 +16,61 @@
 namespace md::shell {
 namespace {
 const char* const kWindowEntry = "windowEntry";
+}
+
+std::vector<QRect> CascadeGeometry(const QSize& space, int count, int step, const QSize& minimum) {
+    std::vector<QRect> frames;
+    if (count <= 0) {
+        return frames;
+    }
+    step = std::max(1, step);
+    const int steps = count - 1;
+    // Two thirds of the area, or all that the steps leave, whichever is
+    // smaller; never below the minimum.
+    const QSize size(
+        std::max(minimum.width(), std::min(space.width() * 2 / 3, space.width() - steps * step)),
+        std::max(minimum.height(),
+                 std::min(space.height() * 2 / 3, space.height() - steps * step)));
+    // How many steps fit before a window would reach past the area.
+    const int fitting = std::max(
+        1, std::min(space.width() - size.width(), space.height() - size.height()) / step + 1);
+    for (int i = 0; i < count; ++i) {
+        const int offset = (i % fitting) * step;
+        frames.emplace_back(QPoint(offset, offset), size);
+    }
+    return frames;
+}
+
+void CascadeWindows(QMdiArea& area) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area.subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isVisible() && !window->isMinimized()) {
+            windows << window;
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    // The active window ends in front, at the foot of the staircase.
+    QMdiSubWindow* active = area.activeSubWindow();
+    if (windows.removeOne(active)) {
+        windows << active;
+    }
+    const int step = area.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front());
+    const std::vector<QRect> frames =
+        CascadeGeometry(area.viewport()->size(), static_cast<int>(windows.size()), step,
+                        windows.front()->minimumSizeHint());
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMaximized()) {
+            window->showNormal();
+        }
+        window->setGeometry(frames[static_cast<std::size_t>(i)]);
+        window->raise();
+    }
+    if (active != nullptr) {
+        area.setActiveSubWindow(active);
+    }
 }
 
 WindowMenu::WindowMenu(QMenu& menu, QMdiArea& area, const CommandActions& commands)
@@ -24,7 +82,7 @@ WindowMenu::WindowMenu(QMenu& menu, QMdiArea& area, const CommandActions& comman
     menu_.addAction(commands_.action(cmd::kWindowCascade));
     menu_.addAction(commands_.action(cmd::kWindowTile));
     connect(commands_.action(cmd::kWindowCascade), &QAction::triggered, &area_,
-            &QMdiArea::cascadeSubWindows);
+            [this] { CascadeWindows(area_); });
     connect(commands_.action(cmd::kWindowTile), &QAction::triggered, &area_,
             &QMdiArea::tileSubWindows);
     connect(&menu_, &QMenu::aboutToShow, this, &WindowMenu::listWindows);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
 
 class QActionGroup;
 class QMdiArea;
@@ -9,6 +13,16 @@ class QMenu;
 namespace md::shell {
 
 class CommandActions;
+
+// Window > Cascade: `count` windows in an area of `space`, each `step`
+// pixels (a caption) lower and to the right of the one before, all of one
+// size: two thirds of the area, at least `minimum`, at most what leaves room
+// for the steps. The staircase starts again at the top when it would leave
+// the area.
+std::vector<QRect> CascadeGeometry(const QSize& space, int count, int step, const QSize& minimum);
+
+// Arranges the area's windows that are not minimised so, the active one in front.
+void CascadeWindows(QMdiArea& area);
 
 // The "Window" menu of the recordings area: Cascade and Tile, then one entry
 // per open recording window ("&1 New File1", ...), the active one checked;

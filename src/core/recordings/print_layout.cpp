@@ -32,21 +32,26 @@ void ColumnTitles(PrintedPage& out, const DataGeometry& g, int y) {
 }
 
 void FirstPageHeader(PrintedPage& out, const CMyZeripDoc& doc, const PageMetrics& page,
-                     const DataGeometry& g) {
+                     const DataGeometry& g, const TextWidth& text_width) {
     const int e = g.e;
     const int f = g.font;
     const int l = g.line;
+    // The values share one column, right of the widest label.
+    int value_x = 15 * e;
+    for (const char* label : {"Start Time", "MaxNUM", "MinNUM", "Average"}) {
+        value_x = ValueX(value_x, 4 * e, label, text_width);
+    }
     out.texts.push_back({page.width / 4 - 5 * e, f, "Data Table"});
     out.texts.push_back({4 * e, g.top, "Start Time"});
-    out.texts.push_back({15 * e, g.top, doc.first_time});
+    out.texts.push_back({value_x, g.top, doc.first_time});
     out.texts.push_back({4 * e, f + 2 * l, "MaxNUM"});
     out.texts.push_back(
-        {15 * e, f + 2 * l, base::FormatText("%.2f", doc.maximum) + "   " + doc.maximum_time});
+        {value_x, f + 2 * l, base::FormatText("%.2f", doc.maximum) + "   " + doc.maximum_time});
     out.texts.push_back({4 * e, f + 3 * l, "MinNUM"});
     out.texts.push_back(
-        {15 * e, f + 3 * l, base::FormatText("%.2f", doc.minimum) + "   " + doc.minimum_time});
+        {value_x, f + 3 * l, base::FormatText("%.2f", doc.minimum) + "   " + doc.minimum_time});
     out.texts.push_back({4 * e, f + 4 * l, "Average"});
-    out.texts.push_back({15 * e, f + 4 * l, base::FormatText("%.2f", doc.average)});
+    out.texts.push_back({value_x, f + 4 * l, base::FormatText("%.2f", doc.average)});
     ColumnTitles(out, g, f + 7 * l);
 }
 
@@ -66,16 +71,25 @@ void Row(PrintedPage& out, const DataGeometry& g, int number, const CObData& poi
     out.rules.push_back({4 * g.e, 47 * g.e, y});
 }
 
-void Footer(PrintedPage& out, const PageMetrics& page, const DataGeometry& g,
-            const TextWidth& text_width, const PrintMoment& now, int page_number) {
+}  // namespace
+
+void AddPageFooter(PrintedPage& out, const PageMetrics& page, int unit, const TextWidth& text_width,
+                   const PrintMoment& now, int page_number) {
     const std::string time = FooterTime(now);
-    const int width = std::max(static_cast<int>(time.size()) * g.e, text_width(time));
-    const int y = page.height - g.font;
+    const int width = std::max(static_cast<int>(time.size()) * unit, text_width(time));
+    const int y = page.height - DataFontHeight(page.height);
     out.texts.push_back({page.width / 3 - width, y, time});
-    out.texts.push_back({page.width / 3 + g.e, y, base::FormatText("Page -%d-", page_number)});
+    out.texts.push_back({page.width / 3 + unit, y, base::FormatText("Page -%d-", page_number)});
 }
 
-}  // namespace
+int ValueX(int wanted_x, int label_x, std::string_view label, const TextWidth& text_width) {
+    return std::max(wanted_x, label_x + text_width(label) + text_width(" "));
+}
+
+int PagesFilled(int lines, int rows_per_page) {
+    const int rows = std::max(1, rows_per_page);
+    return std::max(1, (lines + rows - 1) / rows);
+}
 
 std::string FooterTime(const PrintMoment& now) {
     return base::FormatText("Time: %d-%d-%d  %d:%d:%d", now.year, now.month, now.day, now.hour,
@@ -104,7 +118,7 @@ std::vector<PrintedPage> PrintDataPages(const CMyZeripDoc& doc, const PageMetric
     const DataGeometry g = GeometryOf(page);
     const int n = static_cast<int>(points.size());
     std::vector<PrintedPage> pages(1);
-    FirstPageHeader(pages.back(), doc, page, g);
+    FirstPageHeader(pages.back(), doc, page, g, text_width);
     // Line k of the whole table: the first page's header takes lines 0 to 6.
     for (int k = 7; k <= n + 6; ++k) {
         const int j = k - 6;
@@ -117,12 +131,12 @@ std::vector<PrintedPage> PrintDataPages(const CMyZeripDoc& doc, const PageMetric
         if (j == n) {
             break;  // the last row filled the page: no empty page after it
         }
-        Footer(pages.back(), page, g, text_width, now, k / g.rows);
+        AddPageFooter(pages.back(), page, g.e, text_width, now, k / g.rows);
         pages.emplace_back();
         NextPageHeader(pages.back(), page, g);
     }
     // The last page's number counts the pages the table's lines fill.
-    Footer(pages.back(), page, g, text_width, now, (n + 6 + g.rows - 1) / g.rows);
+    AddPageFooter(pages.back(), page, g.e, text_width, now, PagesFilled(n + 6, g.rows));
     return pages;
 }
 

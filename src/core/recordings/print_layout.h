@@ -54,6 +54,22 @@ struct PrintedPage {
 // The footers' time: "Time: %d-%d-%d  %d:%d:%d" of `now`.
 std::string FooterTime(const PrintMoment& now);
 
+// The footer of a data table's page, at y = P_h - F (F the table font's
+// height): the time ending at P_w / 3, one column unit `unit` per character
+// or further left when the font is wider, so that it never runs into
+// "Page -N-", which stands one unit after P_w / 3.
+void AddPageFooter(PrintedPage& out, const PageMetrics& page, int unit, const TextWidth& text_width,
+                   const PrintMoment& now, int page_number);
+
+// Where a value stands after its label at `label_x`: at `wanted_x`, or
+// further right when the label in the printer's font reaches past it, so
+// that the two never run together ("Start Time" and its time).
+int ValueX(int wanted_x, int label_x, std::string_view label, const TextWidth& text_width);
+
+// The number of pages a table of `lines` lines fills at `rows_per_page`
+// lines a page: the last page's number.
+int PagesFilled(int lines, int rows_per_page);
+
 // The table font's height F = trunc(P_h / 80); the printer's font of that
 // height gives PageMetrics::line_height.
 int DataFontHeight(int page_height);
@@ -63,10 +79,8 @@ int DataRowsPerPage(const PageMetrics& page);
 
 // Print Data: the point table of list 0 over as many pages as it needs, with
 // the statistics header on the first page, the column titles on every page,
-// a rule under each row and the footer "Time: ..." / "Page -N-" on each page.
-// The footer's time ends where its characters at one column unit each would
-// end, or further left when the font is wider, so that it never runs into the
-// page number. Empty when the recording has no points (nothing is printed).
+// a rule under each row and the footer (AddPageFooter) on each page. Empty
+// when the recording has no points (nothing is printed).
 std::vector<PrintedPage> PrintDataPages(const CMyZeripDoc& doc, const PageMetrics& page,
                                         const TextWidth& text_width, const PrintMoment& now);
 

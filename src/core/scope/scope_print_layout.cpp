@@ -16,8 +16,9 @@ using recordings::PrintedText;
 
 // The readout lines under a title line at `top`, one line `step` apart, with
 // the column unit `u`: the labels at 4u and their values where they stand on
-// paper.
-void Readouts(std::vector<PrintedText>& out, const WaveformInfo& info, int top, int step, int u) {
+// paper, or right after a label that the printer's font makes wider.
+void Readouts(std::vector<PrintedText>& out, const WaveformInfo& info, int top, int step, int u,
+              const recordings::TextWidth& text_width) {
     const struct {
         const char* label;
         int value_x;
@@ -34,7 +35,8 @@ void Readouts(std::vector<PrintedText>& out, const WaveformInfo& info, int top, 
     for (const auto& line : lines) {
         y += step;
         out.push_back({4 * u, y, line.label});
-        out.push_back({line.value_x * u, y, line.value});
+        out.push_back(
+            {recordings::ValueX(line.value_x * u, 4 * u, line.label, text_width), y, line.value});
     }
 }
 
@@ -46,18 +48,11 @@ void ColumnTitles(std::vector<PrintedText>& out, int y, int u, bool spectrum_vie
     }
 }
 
-void Footer(PrintedPage& out, const recordings::PageMetrics& page, int h, int u,
-            const recordings::PrintMoment& now, int number) {
-    const std::string time = recordings::FooterTime(now);
-    const int y = page.height - h;
-    out.texts.push_back({page.width / 3 - u * static_cast<int>(time.size()), y, time});
-    out.texts.push_back({u + page.width / 3, y, base::FormatText("Page -%d-", number)});
-}
-
 }  // namespace
 
 std::vector<PrintedPage> ScopeDataPages(const WaveformInfo& info, std::span<const double> data,
                                         bool spectrum_view, const recordings::PageMetrics& page,
+                                        const recordings::TextWidth& text_width,
                                         const recordings::PrintMoment& now) {
     const int h = recordings::DataFontHeight(page.height);
     const int u = page.width / 130;
@@ -67,7 +62,7 @@ std::vector<PrintedPage> ScopeDataPages(const WaveformInfo& info, std::span<cons
 
     std::vector<PrintedPage> pages(1);
     pages.back().texts.push_back({page.width / 4 - 5 * u, h, "Data Table"});
-    Readouts(pages.back().texts, info, h, g, u);
+    Readouts(pages.back().texts, info, h, g, u, text_width);
     ColumnTitles(pages.back().texts, h + 7 * g, u, spectrum_view);
 
     for (int n = 8; n <= points + 7; ++n) {
@@ -85,7 +80,7 @@ std::vector<PrintedPage> ScopeDataPages(const WaveformInfo& info, std::span<cons
         }
         current.rules.push_back({4 * u, 47 * u, y});
         if (r == 0) {
-            Footer(current, page, h, u, now, n / rows);
+            recordings::AddPageFooter(current, page, u, text_width, now, n / rows);
             if (n == points + 7) {
                 return pages;  // the table ends with the page
             }
@@ -94,12 +89,16 @@ std::vector<PrintedPage> ScopeDataPages(const WaveformInfo& info, std::span<cons
             ColumnTitles(pages.back().texts, h + g, u, spectrum_view);
         }
     }
-    Footer(pages.back(), page, h, u, now, (points + 8) / rows + 1);
+    // The last page's number counts the pages the table's lines (0 to
+    // points + 7) fill.
+    recordings::AddPageFooter(pages.back(), page, u, text_width, now,
+                              recordings::PagesFilled(points + 8, rows));
     return pages;
 }
 
 ScopeGraphLayout LayOutScopeGraph(const WaveformInfo& info, const recordings::PageMetrics& page,
-                                  const recordings::ScreenScales& screen) {
+                                  const recordings::ScreenScales& screen,
+                                  const recordings::TextWidth& text_width) {
     ScopeGraphLayout layout;
     const int width = page.width;    // H
     const int height = page.height;  // V
@@ -115,7 +114,7 @@ ScopeGraphLayout LayOutScopeGraph(const WaveformInfo& info, const recordings::Pa
 
     const int u = width / 130;
     const int line = std::max(1, page.line_height);
-    Readouts(layout.texts, info, height / 2, line, u);
+    Readouts(layout.texts, info, height / 2, line, u, text_width);
     return layout;
 }
 

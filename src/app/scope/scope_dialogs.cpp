@@ -1,0 +1,49 @@
+#include "app/scope/scope_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "app/printing/printed_page.h"
+
+namespace md::scope_ui {
+namespace {
+
+QString AskSavePath(QWidget* parent, const QString& title, const QString& suggested,
+                    const QString& filter, const QString& suffix) {
+    QFileDialog dialog(parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+QString ScopeFileDialogs::capturePath(const QString& suggested) {
+    return AskSavePath(parent_, QStringLiteral("Save Current Osc"), suggested,
+                       QStringLiteral("Data File(*.osc)"), QStringLiteral("osc"));
+}
+
+QString ScopeFileDialogs::workbookPath() {
+    return AskSavePath(parent_, QStringLiteral("Export to excel"), QStringLiteral("capture.xlsx"),
+                       QStringLiteral("Excel Workbook(*.xlsx)"), QStringLiteral("xlsx"));
+}
+
+bool ScopeFileDialogs::printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    return printing::ShowPrintPreview(printer, parent_, paint);
+}
+
+void ScopeFileDialogs::showError(const QString& text) {
+    QMessageBox::warning(parent_, QStringLiteral("Tip"), text);
+}
+
+bool ScopeFileDialogs::offerToOpen(const QString& path) {
+    return QMessageBox::question(parent_, QStringLiteral("Tip"),
+                                 QStringLiteral("The capture is exported to %1.\nOpen it now?")
+                                     .arg(QDir::toNativeSeparators(path))) == QMessageBox::Yes;
+}
+
+}  // namespace md::scope_ui
