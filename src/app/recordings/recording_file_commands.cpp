@@ -1,11 +1,13 @@
 // The file side of the recording windows: Save, Save As, Open, Export To
 // Excel, saving before closing, and the recovery of journals left by a crash.
+#include <QCollator>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/recordings/child_frame.h"
@@ -231,6 +233,13 @@ int RecordingWindows::recoverJournals() {
     if (found.empty()) {
         return 0;
     }
+    // "New File2" before "New File10", as the user numbered them.
+    QCollator natural;
+    natural.setNumericMode(true);
+    std::stable_sort(found.begin(), found.end(), [&natural](const Found& a, const Found& b) {
+        return natural.compare(QString::fromStdString(a.journal.title),
+                               QString::fromStdString(b.journal.title)) < 0;
+    });
     QStringList titles;
     for (const Found& f : found) {
         titles << QStringLiteral("%1 (%2 points)")

@@ -249,16 +249,19 @@ void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int
     const bool no_frequency = info.frequency == -1;
     if (picture.points == scope::kSampleCount) {
         surface.fillRect(QRect(QPoint(m, H - L), QPoint(6 * m + 8, H - 2)), kCouplingBox);
-        TextAt(surface, font, Qt::yellow, m, H - L,
-               (info.coupling == 0 ? QStringLiteral("AC ") : QStringLiteral("DC")) +
-                   Text(info.volts_per_div_label));
+        const QString coupling =
+            (info.coupling == 0 ? QStringLiteral("AC ") : QStringLiteral("DC")) +
+            Text(info.volts_per_div_label);
+        TextAt(surface, FontFitting(surface, f, coupling, 5 * m + 8), Qt::yellow, m, H - L,
+               coupling);
         const QFont small = ScopeFont(f - 5);
         TextAt(surface, small, text_colour, 2 * m, H - L - LineHeight(surface, small),
                QStringLiteral("Vp-p=") + Text(info.vpp_text));
         surface.fillRect(
             QRect(QPoint(W / 2 - 2 * m - 3, t + ph + 5), QPoint(W / 2 + 2 * m + 3, H - 5)),
             kLightBox);
-        // A text wider than its box (a cursor's "41.322 KHz") takes a smaller font.
+        // A text wider than its box (a cursor's "41.322 KHz", a scale of
+        // "100.0 mV/div") takes a smaller font.
         const QString frequency = no_frequency ? QStringLiteral("---") : Text(info.frequency_text);
         TextAt(surface, FontFitting(surface, f, frequency, 4 * m + 2), Qt::black,
                no_frequency ? W / 2 - m / 2 : W / 2 - 2 * m, t + ph + t / 4, frequency);
