@@ -1,27 +1,50 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's commands. Every target installs what is missing first.
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 20
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised, with line tables for backtraces: full debugging information
+# makes every compile half as slow again (-DCMAKE_BUILD_TYPE=Debug for gdb).
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+               -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 SOAK_MINUTES ?= 10
 PREFIX ?= /usr/local
 # Tests run this many at a time (each end-to-end program's cases one by one).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The stages of `make check` (scripts/check.sh) see the same settings.
+export BUILD FUZZ_BUILD TSAN_BUILD FUZZ_SECONDS CMAKE_FLAGS JOBS
+# The programs `make demo` runs; everything else is built by `make build`.
+PROGRAMS = meterdesk meterdesk-cli meterdesk-sim
 
-.PHONY: all deps build demo check test fuzz fuzz-build fuzz-long format tidy bench soak sanitize tsan install package screenshots clean
+.PHONY: all deps check-deps bench-deps configure build programs demo check test fuzz fuzz-build \
+        fuzz-long format licences tidy bench soak sanitize tsan install package package-test \
+        screenshots clean
 
 all: build
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh build
 
-build: deps
+check-deps:
+	@scripts/install-deps.sh check
+
+bench-deps:
+	@scripts/install-deps.sh bench
+
+configure: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+# Everything: the programs, their data, the tests.
+build: configure
 	cmake --build $(BUILD)
 
-demo: build
+# Only the three programs, for the demo's first run on a new machine.
+programs: configure
+	cmake --build $(BUILD) --target $(PROGRAMS)
+
+demo: programs
 	scripts/demo.sh $(BUILD)
 
 # The programs, their desktop entry, file types, icons and manual pages under
@@ -29,12 +52,16 @@ demo: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# A Debian package in $(BUILD), its dependencies computed by dpkg-shlibdeps.
-# It needs the maintainer (MAINTAINER="Name <address>", kept for later runs)
-# and a LICENSE file; without them it says so and makes nothing.
+# A Debian package in $(BUILD). The maintainer is the project's team unless
+# MAINTAINER="Name <address>" names another (kept for later runs).
 package: build
 	$(if $(MAINTAINER),cmake -S . -B $(BUILD) -DMD_PACKAGE_MAINTAINER="$(MAINTAINER)")
 	cd $(BUILD) && cpack
+
+# The package installed for real (as root): the programs from /usr/bin, the
+# manual page, the file types, then removed without a trace.
+package-test: package
+	scripts/package-test.sh $(BUILD)
 
 # The manual's pictures: the screenshot tour drives the desktop program with
 # the simulated meter on a virtual X display and writes docs/manual/images.
@@ -44,7 +71,7 @@ screenshots: build
 
 # The Qt-free core with clang's address and undefined-behaviour sanitizers:
 # the libFuzzer targets, the simulator and the core's unit tests in one build.
-fuzz-build: deps
+fuzz-build: check-deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DMD_FUZZ=ON -DMD_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
 	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD)
@@ -67,31 +94,35 @@ sanitize: fuzz-build
 # The link thread, the serial reader and the hand-over of the engine's events
 # to the caller's thread (the io tests) under ThreadSanitizer; what Qt
 # synchronises out of its sight is listed, with reasons, in the suppressions.
-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DMD_SANITIZE=thread -DMD_BENCH=OFF \
-	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g"
+tsan: check-deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DMD_SANITIZE=thread \
+	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 	cmake --build $(TSAN_BUILD) --target test_io
 	QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan-qt.supp" \
 	  $(TSAN_BUILD)/tests/io/test_io
 
-format: deps
+format: check-deps
 	scripts/check-format.sh
 
-tidy: build
+licences:
+	scripts/check-licence-headers.sh
+
+tidy: check-deps build
 	scripts/check-tidy.sh $(BUILD)
 
-# The format check, the fuzzers and clang-tidy run first so that CTest's
-# summary is the last thing printed. The benchmarks are not built for it
-# (make bench builds them).
-check: CMAKE_FLAGS += -DMD_BENCH=OFF
-check: format build fuzz tidy sanitize tsan
-	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j$(JOBS)
+# Everything, each stage timed: the fast checks first, the build, the
+# fuzzers and sanitizers, clang-tidy, and CTest last, so that its summary
+# and the table of times are what is left on the screen.
+check:
+	scripts/check.sh
 
-test: build
+# The quick loop: build, then CTest alone.
+test: check-deps build
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 300 -j$(JOBS)
 
 bench: CMAKE_FLAGS += -DMD_BENCH=ON
-bench: build
+bench: bench-deps configure
+	cmake --build $(BUILD)
 	cmake --build $(BUILD) --target run_benchmarks
 
 # The simulator on a pseudo-terminal with faults and `meterdesk-cli record`

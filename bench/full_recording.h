@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A full recording for the benchmarks that draw it: 20000 points of a slow

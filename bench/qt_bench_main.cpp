@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the benchmarks that paint with Qt: a widgets application on the
 // offscreen platform (unless one is chosen), then Google Benchmark.
 #include <QApplication>

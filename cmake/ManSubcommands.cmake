@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a help2man include file with a COMMANDS section: the --help of every
 # subcommand PROGRAM lists, so that the manual page follows the options.
 # cmake -DPROGRAM=... -DOUTPUT=... -P ManSubcommands.cmake

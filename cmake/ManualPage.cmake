@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders one manual page: cmake -DCMARK=... -DINPUT=page.md -DTEMPLATE=page.html.in
 # -DOUTPUT=page.html -P ManualPage.cmake. cmark writes the page's body; the
 # template gives it the head, the style sheet and the title (the page's first

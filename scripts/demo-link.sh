@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Live readings through the real serial path: meterdesk-sim serves a simulated
 # BLE dongle with a meter behind it on a pseudo-terminal, and meterdesk-cli
 # monitor opens that terminal as the dongle's serial port, starts the dongle,

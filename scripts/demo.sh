@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main job of `make demo`. Usage: demo.sh BUILD_DIR
 #
 # 1. The desktop program with the built-in simulated meter: it scans, connects,

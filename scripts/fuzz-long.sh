@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer target of a fuzz build for a long time, adds to the
 # target's corpus in the repository only the inputs that reach coverage the
 # corpus does not (libFuzzer -merge; the named seeds stay), then prints

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer target of a fuzz build for a bounded time each, as many
 # at once as there are cores. Usage: run-fuzzers.sh BUILD_DIR [SECONDS_PER_TARGET]
 set -euo pipefail

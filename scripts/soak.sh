@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program path for SOAK_MINUTES (default 10): meterdesk-sim on a
 # pseudo-terminal with faults (byte drops and corruption, a 10 s silence two
 # minutes into every connection, a dropped link every five minutes) and

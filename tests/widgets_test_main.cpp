@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry point of the test programs that make widgets: a QApplication (on
 // the offscreen platform unless one is chosen) before any test runs, and
 // Qt's test locations for settings, never the user's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of drawing the panel for one live reading: composing a screen in the LCD
 // buffer, and composing the whole panel picture that a repaint copies.
 #include "app/display/font_substitutions.h"

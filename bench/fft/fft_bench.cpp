@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transform and the worst case of the analysis dialog (the averaged power
 // spectrum with N = 2048 and S = 512 segments, L = 1,040,400 input values),
 // each measured side by side with FFTW's single-precision transform doing the

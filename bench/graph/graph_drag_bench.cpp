@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of a tool drag over the trend graph of a full 20000-point
 // recording at 1600x900: the mouse moves, the widget paints. A rectangle or
 // tick overlay only copies the drawn image and draws over it; a Move drag

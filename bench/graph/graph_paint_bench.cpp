@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full repaint of the trend graph at 1600x900 with a full 20000-point
 // recording: background, grid, polyline, point marks, margins and labels.
 #include <QImage>

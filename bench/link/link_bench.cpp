@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the link thread's work during an oscilloscope transfer: the
 // dongle's serial stream (back-to-back notifications of 20 bytes carrying
 // waveform blocks) parsed by the link state machine and dispatched by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole logger group through the engine in 20-byte notifications, as the
 // link thread receives it: block heads, bodies, records to points.
 #include "core/logger/logger_download.h"

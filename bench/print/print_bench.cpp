@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print > Data of a full 20000-point recording, and Print > Graph of it, to a
 // PDF in memory (A4, 600 dpi), as meterdesk-cli print and the desktop's
 // "Print to File (PDF)" write them.

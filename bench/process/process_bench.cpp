@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program as a process: `meterdesk --demo` from its start to its
 // first painted window, then its resident size and processor use while
 // connected to the simulated meter and otherwise idle. Goals: first paint

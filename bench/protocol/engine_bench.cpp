@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the protocol engine: a long stream of live frames of all seven
 // display modes, delivered in 20-byte BLE notifications.
 #include "core/protocol/meter_engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and opening a large recording, and the cost of one live point.
 #include "core/recordings/journal_keeper.h"
 #include "core/recordings/mlog_archive.h"

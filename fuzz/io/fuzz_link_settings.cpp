@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "MultipleSetInfo.ini" on arbitrary bytes: reading the
 // port and the meter's address never fails or crashes, the port is never
 // empty, whatever it resolves to can be named in a message, and the port the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary dongle output through the link state machine (and, once connected,
 // the engine), plus ParseDongleEvent on the raw input. The first byte picks the
 // starting state and the read size, the way a serial port cuts the stream.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary meter bytes through the dispatcher with a logger download under
 // way. Byte 0 picks the notification size (1..64), byte 1 the milliseconds
 // that pass after each notification (0..255, so retries and scheduled steps

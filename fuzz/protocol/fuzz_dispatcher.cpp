@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes through the frame dispatcher and the mode decoders.
 // Byte 0 picks the notification size (1..64) and whether live recording is on;
 // the rest is the meter's byte stream.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hexadecimal input of `meterdesk-cli decode --hex` on arbitrary text: it
 // is refused with std::invalid_argument or gives the bytes its digit pairs
 // spell, which the engine then decodes as a meter stream.

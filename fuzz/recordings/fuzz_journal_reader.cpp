@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal reader on arbitrary bytes (half-written and damaged journals):
 // it either rejects them with JournalError or returns a recording that
 // survives being saved and read again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ".mLog" reader on arbitrary bytes: it either rejects them with MlogError
 // or returns a recording that survives being written and read again.
 #include "core/recordings/mlog_archive.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a ".osc" image. Anything the reader accepts must
 // be written back into an image that reads the same.
 #include "core/scope/osc_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text after the "e0e0" marker to the waveform decoder. A
 // decoded capture must land in slots 0..10 and survive a ".osc" round trip
 // whenever its capture type fits the file's three bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli convert: a ".mLog" recording as the ".xls" text of "Export To
 // Excel", as an ".xlsx" workbook, as UTF-8 CSV, or as JSON with every point
 // and the statistics.

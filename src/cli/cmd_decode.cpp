@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli decode: feeds a captured meter byte stream through the engine
 // the desktop program uses and prints every event it raises.
 #include "cli/cli_common.h"

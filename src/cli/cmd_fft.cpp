@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli fft: the FFT analysis of a stretch of a recording, as the
 // analysis dialog computes it, printed as JSON so that it can be checked
 // against any reference FFT.

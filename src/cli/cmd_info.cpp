@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli info: the summary of a ".mLog" recording and the sizes of its
 // three point lists.
 #include "cli/cli_common.h"

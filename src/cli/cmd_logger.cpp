@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli logger: downloads the meter's data logger through the dongle
 // and saves every group as a recording, plus the directory as groups.json.
 #include "cli/cli_common.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli monitor: connects to a meter through the dongle and prints
 // every event of the engine, the link's state changes and, from the link
 // watchdog, the loss of the data stream.
@@ -35,7 +36,9 @@ void RunMonitor(MonitorOptions options) {
             }
             EmitOrderedJsonLine(line);
         } else {
-            std::cout << "-- link " << state << (detail.empty() ? "" : ": " + detail) << std::endl;
+            // Each line is flushed at once: a reader of a pipe follows the link.
+            std::cout << "-- link " << state << (detail.empty() ? "" : ": " + detail) << '\n'
+                      << std::flush;
         }
     };
 
@@ -53,7 +56,7 @@ void RunMonitor(MonitorOptions options) {
                     EmitOrderedJsonLine(
                         {{"event", "link"}, {"state", "reconnecting"}, {"attempt", attempt}});
                 } else {
-                    std::cout << "-- link reconnecting (attempt " << attempt << ")" << std::endl;
+                    std::cout << "-- link reconnecting (attempt " << attempt << ")\n" << std::flush;
                 }
             });
     }

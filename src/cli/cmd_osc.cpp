@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli osc: shows a saved oscilloscope capture (".osc"), converts it
 // into the export table of the oscilloscope window (a workbook or CSV), or
 // prints the window's Print Graph or Print Data pages to a PDF.

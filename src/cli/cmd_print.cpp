@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli print: the pages of Print > Graph or Print > Data of a ".mLog"
 // recording, written to a PDF without a printer or a screen.
 #include "app/graph/graph_dlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli record: connects to a meter, starts live recording and saves
 // what was recorded when the time is up (--seconds, counted from the start of
 // recording) or the process is asked to stop (Ctrl+C, SIGTERM). A change of function opens a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli recover: turns the journal of a recording that was never saved
 // (the program or the machine stopped while recording) into a ".mLog" file.
 #include "cli/cli_common.h"
@@ -66,9 +67,9 @@ void ListJournals(const std::string& dir) {
 }
 
 void Recover(const std::string& journal_path, std::string out, bool keep) {
-    if (recordings::JournalWriterRunning(journal_path)) {
-        throw InputError(journal_path + ": a running program (process " +
-                         std::to_string(*recordings::JournalWriterProcess(journal_path)) +
+    if (const std::optional<long long> writer = recordings::JournalWriterProcess(journal_path);
+        writer && recordings::SystemProcessRunning(*writer)) {
+        throw InputError(journal_path + ": a running program (process " + std::to_string(*writer) +
                          ") is still writing this journal; save the recording there");
     }
     const recordings::RecoveredJournal journal = ReadJournalFile(journal_path);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli scan: starts the dongle, runs discovery and prints one line per
 // received advertisement, as the "Scan Device" list shows them.
 #include "cli/cli_common.h"

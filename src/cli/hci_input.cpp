@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // decode --input hci: the dongle's serial stream goes through the link state
 // machine in its Connected state; the notification values reach the engine.
 #include "core/link/dongle_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/link_session.h"
 
 #include "cli/cli_common.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli: the meter engine without windows.
 #include "cli/cli_common.h"
 #include "cli/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The dongle's serial port: QSerialPort at 115200 baud, 8N1, no flow control,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the link needs from the dongle's side: bytes out, bytes in. The serial

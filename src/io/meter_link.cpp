@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/meter_link.h"
 
 #include "core/link/dongle_commands.h"
@@ -95,7 +96,7 @@ StartResult MeterLink::startDongle(const QString& port) {
         simulator = std::make_shared<SimulatorTransport>(*simulator_, clock_);
         attachCallbacks(*simulator);
         transport = simulator;
-    } else {
+    } else if (name) {  // always, without the simulator: NoPort above
         transport = openPort(*name, result);
         if (!transport) {
             return result;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The dongle's port as the user gives it: a number n (the dongle's CDC driver

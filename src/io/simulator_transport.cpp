@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/simulator_transport.h"
 
 #include "io/thread_handover.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Plausible screens of a meter measuring slowly drifting signals: a 5 V DC

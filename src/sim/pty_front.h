@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The pseudo-terminal front of the simulator: the host opens the slave side as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registered meter scenarios, one line each: MD_SIM_SCENARIO(name, factory).
 // A factory is `std::unique_ptr<MeterScenario> Make...(const ScenarioContext&)`
 // defined in its own scenario_<name>.cpp. No include guard: this file is

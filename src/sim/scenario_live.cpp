@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Live measurement frames (A0 8N) at the configured rate, in one display mode
 // or as a user exploring the meter: about a minute on each function, that
 // function's display modes in turn.

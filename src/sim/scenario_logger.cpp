@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter's data logger: live frames until the host asks for the logger
 // directory, then the exchange the host drives. The logger holds four groups
 // (DC volts, resistance, frequency, capacitance) of a few blocks each; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter sends its saved readings: the marker F8 F8 F8 F8, then a burst of
 // saved-reading frames (A0 9N) of every display mode, then live frames again.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter in oscilloscope mode: it announces the mode (A2 A2 A2 A2), sends
 // the ten waveform memories (slots 1..10: HOLD, REC, FFT and Single captures
 // and empty slots), then a live capture (slot 0) every second. Each capture is

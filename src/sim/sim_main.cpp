@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-sim: a simulated BLE dongle with a meter behind it, served on a
 // pseudo-terminal. The first line on standard output is JSON naming the port,
 // the meter's address and its advertised name; an unplugged dongle and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The simulator's only source of chance: a seeded 64-bit Mersenne Twister with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A TI BLE network processor in a USB dongle with the meter behind it, without

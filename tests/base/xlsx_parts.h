@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Reads the parts of a small ".xlsx" package (a zip archive) so that tests can

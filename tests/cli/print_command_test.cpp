@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli print: both kinds of pages written to PDF and read back as
 // text with poppler's pdftotext; bad input and unwritable output.
 #include "cli_runner.h"

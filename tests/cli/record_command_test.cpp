@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli record against the in-process simulated meter: the recording
 // time counts from the first reading, a meter that never answers ends with an
 // error, and a run killed outright leaves a journal that `recover` turns into

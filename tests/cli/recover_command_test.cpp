@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli recover: journals of a running program are neither listed nor
 // taken, and one unreadable journal does not stop the others.
 #include "cli_runner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar graph: which scale each reading gets, and where the bar ends for the
 // readings at and beyond the ends of the scale.
 #include "app/display/bar_graph.h"

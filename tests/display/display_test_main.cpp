@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry point: the panel draws with Qt, so a QApplication must exist (on the
 // offscreen platform) before any test runs, with the program's font substitutions.
 #include "app/display/font_substitutions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LCD fonts: the face names of the meter's screens resolve to the Liberation
 // faces, and each font has the cell height and average width the screens ask for.
 #include "app/display/lcd_fonts.h"

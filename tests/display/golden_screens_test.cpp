@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One picture of the whole panel per display mode, compared with the checked-in
 // golden picture, so that any change of look shows up as a failing test and a
 // visible diff. MD_UPDATE_GOLDEN=1 writes new golden pictures instead.

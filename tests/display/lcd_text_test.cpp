@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts the screens print: over-range rules, zero sign, clocks and dates, and
 // the per-mode numbers whose rounding the meter's users read directly.
 #include "app/display/lcd_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel window: its states, the no-signal plate, the waveform memory area, the
 // repaint path, and the common screen elements at the pixels that matter.
 #include "app/display/lcd_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each mode screen draws below the common part, at the pixels that matter,
 // and what the screens change in the panel's copy of the reading.
 #include "app/display/lcd_screen.h"

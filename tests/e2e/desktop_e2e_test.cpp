@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program as a user meets it, on a virtual display: a bad file handed
 // to the running program, and the Scan Device dialog while a connection is made.
 #include "desktop_session.h"
@@ -19,6 +20,12 @@ void ExpectCleanExit(QProcess& program, int timeout_ms) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// File > Exit, as a user ends the program (its --quit-after only ends a run
+// that went wrong).
+void QuitThroughTheMenu(DesktopSession& session, const QString& main_window) {
+    session.pressKeys(main_window, {QStringLiteral("alt+f"), QStringLiteral("x")});
+}
+
 class DesktopEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(session_.ready()) << session_.problem().toStdString(); }
@@ -38,7 +45,8 @@ TEST_F(DesktopEndToEnd, ABadFileHandedToTheRunningProgramIsReportedAndSurvived) 
 
     QProcess& running =
         session_.startProgram({QStringLiteral("--quit-after"), QStringLiteral("40")});
-    ASSERT_FALSE(session_.waitForWindow(kMainTitle, 20000).isEmpty());
+    const QString main_window = session_.waitForWindow(kMainTitle, 20000);
+    ASSERT_FALSE(main_window.isEmpty());
 
     for (const QString& file :
          {session_.filePath(QStringLiteral("missing.mLog")), empty, damaged}) {
@@ -52,6 +60,7 @@ TEST_F(DesktopEndToEnd, ABadFileHandedToTheRunningProgramIsReportedAndSurvived) 
         EXPECT_EQ(second.exitCode(), 0) << "the file was not handed over";
         ASSERT_FALSE(running.waitForFinished(1000)) << "the program ended after the box";
     }
+    QuitThroughTheMenu(session_, main_window);
     ExpectCleanExit(running, 60000);
 }
 
@@ -83,6 +92,7 @@ TEST_F(DesktopEndToEnd, ScanCannotInterruptAConnectionAndTheDialogCloses) {
                                 QStringLiteral("shift+Tab"), QStringLiteral("space")});
     EXPECT_TRUE(session_.waitUntilGone(QStringLiteral("Scan Device"), 15000))
         << "the dialog stayed open: the connection was interrupted";
+    QuitThroughTheMenu(session_, main_window);
     ExpectCleanExit(program, 60000);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger download end to end: meterdesk-sim's data logger on a
 // pseudo-terminal, meterdesk-cli logger through the real serial code.
 #include <gtest/gtest.h>

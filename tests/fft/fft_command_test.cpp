@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli fft run as a process on a recording of two tones and an offset:
 // x[i] = 5 + 2 sin(2 pi 8 i / 64) + 0.5 cos(2 pi 3 i / 64), i = 0 .. 599.
 #include "../cli/cli_runner.h"

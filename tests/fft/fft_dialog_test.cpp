@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "FFT Analysis" dialog: its start state, Run through the core (the same
 // numbers as meterdesk-cli fft), the radio buttons without Run, the saved
 // spectrum, and one golden picture of each kind of plot.

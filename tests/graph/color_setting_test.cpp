@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Settings": the manual limits' checks, Auto/Manual, point marks and the
 // colour rows with their preview.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/graph/graph_dlg.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ TEST(GraphDrawing, TheNewestSegmentAloneGivesTheSamePictureAsAFullRepaint) {
     const QImage segment = shown.graph.grab().toImage();
     EXPECT_NE(segment, before);
 
-    shown.graph.repaint();
+    shown.graph.redrawAll();
     const QImage full = shown.graph.grab().toImage();
     EXPECT_EQ(segment, full);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph tools driven by real mouse events on the graph widget.
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch DESTDIR and checks the tree as a package
 # would ship it: the programs, the desktop entry, the file types, the icons,
 # the manual pages and the user manual, each passed through its standard validator.

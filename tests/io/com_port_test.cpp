@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/com_port.h"
 #include "sim/pty_front.h"
 

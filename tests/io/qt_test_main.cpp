@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The io tests need a QCoreApplication for threads, timers and queued signals.
 #include <gtest/gtest.h>
 #include <QCoreApplication>

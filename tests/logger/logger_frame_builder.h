@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Logger frames as the meter sends them, built byte by byte for the tests.

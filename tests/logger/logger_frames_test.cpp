@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/logger/logger_frames.h"
 #include "core/base/hex_text.h"
 #include "logger_fixture.h"

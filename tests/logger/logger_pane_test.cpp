@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop side of the logger: the "Logger List" pane, the progress window
 // and the downloaded groups behind them, fed with the download's events.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated meter's data logger against the real exchange: every frame the
 // simulator builds must decode into the groups it announces.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the built manual: every page has a title, every link and picture
 # inside it leads to a file of the manual, and every page can be reached from
 # the contents page. Links to the web are not followed (the test runs offline).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the screenshot tour into a scratch folder: every window it pictures
 # must still open, and the manual's pictures must be exactly the tour's ones
 # (each taken, each in the manual's images folder and shown by some page).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the manual's screenshots: the desktop program with the in-process
 // simulated meter, driven through its own commands as a user drives it, each
 // window saved as a PNG under the folder given on the command line. Fails

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorded stream tests/fixtures/protocol_mixed.hex through the engine in
 // 20-byte notifications, as the link delivers it.
 #include "core/base/hex_text.h"

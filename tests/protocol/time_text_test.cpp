@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/protocol/time_text.h"
 #include "core/protocol/classify_unit.h"
 

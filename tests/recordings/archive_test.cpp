@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive_bytes.h"
 #include "core/recordings/file_io.h"
 #include "core/recordings/mlog_archive.h"

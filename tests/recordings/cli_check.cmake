@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the recording commands of meterdesk-cli end to end on a fixture file:
 #   cmake -DCLI=... -DFIXTURES=... -DWORK=... -P cli_check.cmake
 file(REMOVE_RECURSE ${WORK})

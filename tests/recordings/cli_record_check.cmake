@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # meterdesk-cli record against the in-process simulator: a few seconds of live
 # readings are saved as .mLog files that open again, and no journal is left.
 #   cmake -DCLI=... -DWORK=... -P cli_record_check.cmake

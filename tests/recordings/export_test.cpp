@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/text_encoding.h"
 #include "core/recordings/export_file.h"
 #include "core/recordings/text_export.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recordings/journal.h"
 #include "core/recordings/journal_files.h"
 #include "core/recordings/journal_keeper.h"

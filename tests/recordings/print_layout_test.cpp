@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print Data: the table's pages, rows, page breaks and footers.
 #include "core/recordings/print_layout.h"
 

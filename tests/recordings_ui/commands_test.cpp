@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start, Stop, New, Close and the readings that reach the recording windows.
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>

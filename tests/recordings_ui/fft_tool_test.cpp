@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FFT tool on a recording window's graph: the dragged points go to the
 // "FFT Analysis" dialog, in order; a click or a drag cancelled at the edge
 // opens nothing.

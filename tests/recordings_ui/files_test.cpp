@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save, Save As, Open, Export To Excel and the crash journals.
 #include <QDir>
 #include <QFile>

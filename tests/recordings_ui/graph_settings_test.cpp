@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graph Setting > Setting of the active recording window: what OK applies,
 // what Cancel leaves, and windows that keep their own settings.
 #include "app/graph/graph_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print > Graph and Print > Data of the active recording, printed to PDF as
 // the preview's Print button does, and read back as text.
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording view on its own: pages, layout, data list and scroll bars.
 #include <QHeaderView>
 #include <QPlainTextEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows_fixture.h"
 
 #include "core/base/format_text.h"

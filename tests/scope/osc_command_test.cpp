@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli osc, and the waveform events of decode, run as a process.
 #include "../cli/cli_runner.h"
 #include "waveform_frame_builder.h"

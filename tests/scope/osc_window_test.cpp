@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The oscilloscope window: the view arithmetic, the waveform and spectrum
 // views, the measuring cursors driven by real mouse events, and the window's
 // life from the first capture to 500 ms after it closes.

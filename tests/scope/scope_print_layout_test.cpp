@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page layouts of the oscilloscope window's printouts, as arithmetic.
 #include "core/scope/scope_print_layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scope/scope_cursors.h"
 #include "core/scope/waveform_decoder.h"
 #include "sim/meter_scenario.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scope/waveform_decoder.h"
 
 #include "waveform_frame_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Builds the hex text of one waveform frame ("e0e0" + 512 payload bytes) from a

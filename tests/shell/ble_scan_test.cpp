@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Scan Device" dialog: its fields and columns, the ten-second lock of
 // "Scan", the status text, and the rows discovery brings.
 #include <QApplication>

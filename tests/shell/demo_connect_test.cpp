@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end: the desktop program with the in-process simulated meter, driven
 // the way a user connects — "ConnectBle", "Scan", pick the meter, "Connect" —
 // until the panel shows live Basic readings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame_fixture.h"
 
 #include "io/meter_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's menus, accelerators, tool bars and panes, found through the
 // command ids their actions carry.
 #include <QAction>

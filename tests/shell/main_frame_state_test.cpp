@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's timers, its reactions to the link watchdog, Start/Stop and
 // the routing of files to open.
 #include <QAction>

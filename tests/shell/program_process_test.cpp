@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meterdesk program as a process: its command line, the unattended
 // screenshot run, the first-paint report, and a second start handing its file
 // to the first.
@@ -42,6 +43,29 @@ TEST_F(ProgramProcessTest, WrongOptionEndsWithUsageError) {
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_FALSE(process.readAllStandardError().isEmpty());
+}
+
+// --help and --version answer on a terminal without a display, as every
+// desktop program's command line does: no platform plugin is loaded for them.
+TEST_F(ProgramProcessTest, HelpAndVersionNeedNoDisplay) {
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+        QProcess process;
+        prepare(process, {option});
+        QProcessEnvironment environment = process.processEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        process.setProcessEnvironment(environment);
+        process.start();
+        ASSERT_TRUE(process.waitForFinished(10000)) << option.toStdString();
+        EXPECT_EQ(process.exitCode(), 0)
+            << option.toStdString() << ": " << process.readAllStandardError().toStdString();
+        const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        EXPECT_TRUE(option == QStringLiteral("--help")
+                        ? out.contains(QStringLiteral("--demo"))
+                        : out.startsWith(QStringLiteral("meterdesk " MD_VERSION)))
+            << out.toStdString();
+    }
 }
 
 TEST_F(ProgramProcessTest, UnattendedRunSavesThePictureAndEnds) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command line, the hand-over of files to the running program, and the
 // recent-file list.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry point: the windows need a QApplication (offscreen platform) before
 // any test runs. Settings go to the test locations, never the user's own.
 #include <QApplication>

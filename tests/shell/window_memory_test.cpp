@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory that grows with the data, not with the windows: a hundred recording
 // windows of a hundred points each, opened as a user opens files.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live scenario as the demo shows it: what the simulated meter sends must
 // look like a meter, decoded through the real engine.
 #include "engine_probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simulated_dongle.h"
 #include "core/link/dongle_link.h"
 #include "engine_probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Twenty-four hours of simulated meter traffic in well under a minute: the
 // dongle link, the engine, the watchdog, reconnecting, live recording and its
 // journals, all sans-IO in virtual time, against a simulated dongle that drops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pictures of the panel: annunciators and symbols printed in the LCD's
 // black segments on a transparent ground, and the no-signal plate.
 #include "app/display/panel_artwork.h"

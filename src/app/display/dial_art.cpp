@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dial plate: the band between the keys and the jacks, with the meter's
 // rotary selector. One picture per dial position; the knob's pointer and the
 // lit name show which function the meter is on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/display/left_dlg.h"
 
 #include "app/display/lcd_screen.h"

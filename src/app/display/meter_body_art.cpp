@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter body picture (300 x 700): the display head with its screen bezel and
 // keys, and the terminal block with the four input jacks. The band between them
 // is covered by the dial plate (dial_art.cpp).

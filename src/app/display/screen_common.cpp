@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/display/screen_common.h"
 
 #include "app/display/elapsed_clock.h"

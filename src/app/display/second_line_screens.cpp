@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens whose lower area is one second line (row 2): DcAc, AcDual, Frequency.
 #include "app/display/lcd_screen.h"
 #include "app/display/lcd_text.h"

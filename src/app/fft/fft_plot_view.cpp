@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/fft/fft_plot_view.h"
 
 #include <QImage>

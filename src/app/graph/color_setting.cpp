@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/graph/color_setting.h"
 
 #include <QCheckBox>
@@ -113,7 +114,7 @@ CColorSetting::CColorSetting(const recordings::CMyZeripDoc* doc, const GraphSett
     connect(mark_points_, &QCheckBox::toggled, this, [this](bool on) {
         settings_.mark_points = on;
         preview_->mark_points = on;
-        preview_->repaint();
+        preview_->redrawAll();
     });
     preview_->mark_points = settings_.mark_points;
 
@@ -154,7 +155,7 @@ void CColorSetting::chooseColour(int row) {
 
 void CColorSetting::showColours() {
     preview_->colours() = settings_.colours;
-    preview_->repaint();
+    preview_->redrawAll();
     for (QWidget* swatch : swatches_) {
         swatch->update();
     }

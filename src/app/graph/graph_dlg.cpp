@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/graph/graph_dlg.h"
 
 #include <QPaintEvent>
@@ -59,10 +60,10 @@ void CGraphDlg::paintEvent(QPaintEvent* event) {
 
 void CGraphDlg::resizeEvent(QResizeEvent* /*event*/) {
     ResizeKeepingSpans(axes_, width(), height());
-    repaint();
+    redrawAll();
 }
 
-void CGraphDlg::repaint() {
+void CGraphDlg::redrawAll() {
     buffer_valid_ = false;
     update();
 }
@@ -92,7 +93,7 @@ void CGraphDlg::SetYRange(double max, double min) {
         return;  // the same picture: live points keep drawing one segment each
     }
     emit visibleWindowChanged();
-    repaint();
+    redrawAll();
 }
 
 void CGraphDlg::drawLastSegment() {
@@ -103,14 +104,14 @@ void CGraphDlg::drawLastSegment() {
     const recordings::CObData& newest = points.back();
     if (newest.index > axes_.x_max || newest.value > axes_.y_max || newest.value < axes_.y_min ||
         zoomed_) {
-        repaint();
+        redrawAll();
         return;
     }
     if (points.size() < 2) {
         return;
     }
     if (!bufferReady()) {
-        repaint();
+        redrawAll();
         return;
     }
     const PlotMapping map(axes_, kSideMargin, kTopMargin, axes_.height_px, axes_.x_scale,
@@ -137,24 +138,24 @@ void CGraphDlg::showAll() {
     ShowAllRange(axes_, width(), height());
     setZoomed(false);
     emit visibleWindowChanged();
-    repaint();
+    redrawAll();
 }
 
 void CGraphDlg::resetAfterLoad() {
     popup_->hide();  // the points it showed are gone
     md::graph::ResetAfterLoad(axes_);
     emit visibleWindowChanged();
-    repaint();
+    redrawAll();
 }
 
 void CGraphDlg::scrollVerticalTo(int position) {
     md::graph::ScrollVerticalTo(axes_, position);
-    repaint();
+    redrawAll();
 }
 
 void CGraphDlg::scrollHorizontalTo(int position) {
     md::graph::ScrollHorizontalTo(axes_, position);
-    repaint();
+    redrawAll();
 }
 
 void CGraphDlg::setVisibleWindow(double x_view_min, double x_scale, double y_view_min,
@@ -165,7 +166,7 @@ void CGraphDlg::setVisibleWindow(double x_view_min, double x_scale, double y_vie
     axes_.y_scale = y_scale;
     setZoomed(true);
     emit visibleWindowChanged();
-    repaint();
+    redrawAll();
 }
 
 }  // namespace md::graph

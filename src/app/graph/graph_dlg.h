@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QColor>
@@ -90,7 +91,7 @@ class CGraphDlg : public QWidget {
     // After a logger load: X back to 0..20, full ranges visible.
     void resetAfterLoad();
     // Everything is drawn again at the next paint.
-    void repaint();
+    void redrawAll();
     // Gives the off-screen picture back (a window size of pixels); the next
     // paint draws it again. For graphs nobody looks at.
     void releasePicture();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DrawGraph: the one drawing routine of the trend graph, shared by the
 // screen, the printer and the clipboard.
 #include <QFont>

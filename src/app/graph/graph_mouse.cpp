@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse tools of the trend graph: what a press, a drag and a release do
 // for each tool, and what a drag draws over the graph.
 #include <QMouseEvent>
@@ -51,7 +52,7 @@ bool CGraphDlg::showPointAt(std::int64_t number) {
 void CGraphDlg::afterToolChange(bool changed) {
     if (changed) {
         setZoomed(true);
-        repaint();
+        redrawAll();
     } else {
         update();
     }
@@ -97,7 +98,7 @@ void CGraphDlg::mouseMoveEvent(QMouseEvent* event) {
                     axes_.y_view_min != before.y_view_min) {
                     setZoomed(true);
                     emit visibleWindowChanged();
-                    repaint();
+                    redrawAll();
                 }
             }
             break;

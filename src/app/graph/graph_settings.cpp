@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/graph/graph_settings.h"
 
 namespace md::graph {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/link/ble_scan.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file side of the recording windows: Save, Save As, Open, Export To
 // Excel, saving before closing, and the recovery of journals left by a crash.
 #include <QCollator>
@@ -227,7 +228,7 @@ int RecordingWindows::recoverJournals() {
                 found.push_back(Found{file, std::move(journal)});
             }
         } catch (const recordings::JournalError&) {
-            // Not a journal this program can read: left where it is.
+            continue;  // not a journal this program can read: left where it is
         }
     }
     if (found.empty()) {
@@ -236,9 +237,10 @@ int RecordingWindows::recoverJournals() {
     // "New File2" before "New File10", as the user numbered them.
     QCollator natural;
     natural.setNumericMode(true);
-    std::stable_sort(found.begin(), found.end(), [&natural](const Found& a, const Found& b) {
-        return natural.compare(QString::fromStdString(a.journal.title),
-                               QString::fromStdString(b.journal.title)) < 0;
+    std::sort(found.begin(), found.end(), [&natural](const Found& a, const Found& b) {
+        const int order = natural.compare(QString::fromStdString(a.journal.title),
+                                          QString::fromStdString(b.journal.title));
+        return order != 0 ? order < 0 : a.file < b.file;
     });
     QStringList titles;
     for (const Found& f : found) {

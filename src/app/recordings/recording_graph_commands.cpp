@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph commands of the recording windows: the tools of the graph tool
 // bar, the FFT analysis of the range the FFT tool selects, and Graph
 // Setting > Setting (the dialog, then what OK applies to
@@ -68,7 +69,7 @@ bool RecordingWindows::graphSettings() {
         recording->view.manual_y_min = settings.minimum;
         graph.SetYRange(settings.maximum, settings.minimum);
     }
-    graph.repaint();
+    graph.redrawAll();
     return true;
 }
 

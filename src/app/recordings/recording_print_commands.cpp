@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printing side of the recording windows: Print > Graph and Print > Data
 // of the active recording, through the print preview and the print dialog.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/recordings/recording_printer.h"
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/recordings/recording_windows.h"
 
 #include <QClipboard>
@@ -110,9 +111,11 @@ void RecordingWindows::settle() {
     }
     if (journal_error_) {
         journal_error_shown_ = true;
+        const QString reason = QString::fromStdString(*journal_error_);
+        journal_error_.reset();
         dialogs_->showError(
             QStringLiteral("Recordings are not protected against a crash of the program:\n%1")
-                .arg(QString::fromStdString(*std::exchange(journal_error_, std::nullopt))));
+                .arg(reason));
     }
 }
 
@@ -247,7 +250,7 @@ void RecordingWindows::onPointAppended(const recordings::Recording& recording) {
 
 void RecordingWindows::onGraphRepaint(const recordings::Recording& recording) {
     if (CMyZeripView* view = viewOf(recording.id)) {
-        view->graph().repaint();
+        view->graph().redrawAll();
     }
 }
 

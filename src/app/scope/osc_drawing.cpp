@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DrawScope: the one drawing routine of the oscilloscope graph, shared by the
 // screen and the printouts.
 #include "app/scope/osc_drawing.h"

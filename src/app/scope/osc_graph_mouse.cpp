@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The oscilloscope graph's mouse: rectangle zoom, the four measuring cursors
 // and the right-button point readout.
 #include <QMouseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/app_options.h"
 
 #include <QCommandLineParser>
@@ -69,7 +70,7 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     if (parser.isSet(helpOption) || parser.isSet(versionOption)) {
         result.help = true;
         result.error =
-            parser.isSet(helpOption) ? parser.helpText() : QStringLiteral("meterdesk 1.2");
+            parser.isSet(helpOption) ? parser.helpText() : QStringLiteral("meterdesk " MD_VERSION);
         return result;
     }
 

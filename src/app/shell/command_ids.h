@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Command identifiers of the main frame's menu, accelerators and tool bars.

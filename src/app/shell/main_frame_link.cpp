@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's side of the meter link: what arrives from the link thread
 // (always as queued copies, so everything here runs on the user-interface
 // thread), the link watchdog's no-signal handling, the "Scan Device" dialog,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's side of the data logger: "Download Multimeter Logger", the
 // "Logger List" pane filled by the download with its progress window, and a
 // chosen group (or a group the meter sends by itself) loaded into the logger

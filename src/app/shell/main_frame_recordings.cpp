@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording windows' side of the main frame: the file commands, the
 // enabling of Save, Save As and Export, the recent-file list and the offer of
 // journals a crash left behind.

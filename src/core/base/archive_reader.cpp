@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/archive_reader.h"
 
 #include "core/base/text_encoding.h"

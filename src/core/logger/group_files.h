@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A downloaded logger group as a ".mLog" recording: its file name and the file,

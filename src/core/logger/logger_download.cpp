@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/logger/logger_download.h"
 
 #include "core/protocol/meter_engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The content of the meter's logger frames: directory entries ("a0aa"), group

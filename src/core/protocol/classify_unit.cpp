@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/protocol/classify_unit.h"
 
 #include "core/protocol/unit_texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/protocol/frame_fields.h"
 #include "core/protocol/function_table.h"
 #include "core/protocol/mode_decoders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame dispatcher: recognises frames in the frame text by their marker
 // texts, hands them over and trims what was consumed or cannot be a frame.
 #include "core/base/hex_text.h"

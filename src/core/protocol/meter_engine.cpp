@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/protocol/meter_engine.h"
 
 #include "core/base/hex_text.h"

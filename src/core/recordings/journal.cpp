@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recordings/journal.h"
 
 #include <charconv>
@@ -128,12 +129,13 @@ bool ParseStatistics(const std::vector<std::string_view>& f, CMyZeripDoc& doc) {
     auto minimum = ParseNumber<double>(f[4]);
     auto included = ParseNumber<std::int32_t>(f[5]);
     auto count = ParseNumber<std::int32_t>(f[6]);
-    std::optional<std::string> texts[6];
+    std::string texts[6];
     for (std::size_t k = 0; k < 6; ++k) {
-        texts[k] = Unescape(f[7 + k]);
-        if (!texts[k]) {
+        std::optional<std::string> text = Unescape(f[7 + k]);
+        if (!text) {
             return false;
         }
+        texts[k] = std::move(*text);
     }
     if (!sum || !average || !maximum || !minimum || !included || !count) {
         return false;
@@ -144,12 +146,12 @@ bool ParseStatistics(const std::vector<std::string_view>& f, CMyZeripDoc& doc) {
     doc.minimum = *minimum;
     doc.included = *included;
     doc.count = *count;
-    doc.maximum_time = *texts[0];
-    doc.minimum_time = *texts[1];
-    doc.first_time = *texts[2];
-    doc.last_time = *texts[3];
-    doc.doc_function = *texts[4];
-    doc.stat_unit = *texts[5];
+    doc.maximum_time = std::move(texts[0]);
+    doc.minimum_time = std::move(texts[1]);
+    doc.first_time = std::move(texts[2]);
+    doc.last_time = std::move(texts[3]);
+    doc.doc_function = std::move(texts[4]);
+    doc.stat_unit = std::move(texts[5]);
     return true;
 }
 
@@ -206,7 +208,8 @@ RecoveredJournal ReadJournal(std::istream& in) {
         } else if (fields[0] == "P") {
             int list = 0;
             CObData point;
-            if ((good = ParsePoint(fields, list, point))) {
+            good = ParsePoint(fields, list, point);
+            if (good) {
                 recovered.doc.point_lists[static_cast<std::size_t>(list)].push_back(
                     std::move(point));
                 ++recovered.points;

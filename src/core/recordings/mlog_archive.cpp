@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recordings/mlog_archive.h"
 
 #include "core/base/archive_reader.h"

@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recordings/saved_reading.h"
 
 #include "core/base/format_text.h"
 #include "core/recordings/ob_data.h"
 #include "core/recordings/view_texts.h"
 
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
 
 namespace md::recordings {
 namespace {
@@ -19,6 +22,45 @@ void MarkOverloads(protocol::Reading& r) {
             *field = mark;
         }
     }
+}
+
+// The decimal fields of `text` as scanf reads "%d<s>%d<s>..." with the
+// separators `separators` (a space matching any white space, as in a scanf
+// format): each field may follow white space; reading stops at the first
+// field or separator that is not there. Returns the fields read.
+std::vector<int> ScanFields(std::string_view text, std::string_view separators) {
+    std::vector<int> fields;
+    std::size_t at = 0;
+    const auto skip_space = [&] {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {
+            ++at;
+        }
+    };
+    for (std::size_t k = 0; k <= separators.size(); ++k) {
+        if (k > 0) {
+            const char separator = separators[k - 1];
+            if (separator == ' ') {
+                skip_space();
+            } else if (at < text.size() && text[at] == separator) {
+                ++at;
+            } else {
+                break;
+            }
+        }
+        skip_space();
+        if (at < text.size() && text[at] == '+') {
+            ++at;
+        }
+        int value = 0;
+        const auto [end, error] =
+            std::from_chars(text.data() + at, text.data() + text.size(), value);
+        if (error != std::errc()) {
+            break;
+        }
+        fields.push_back(value);
+        at = static_cast<std::size_t>(end - text.data());
+    }
+    return fields;
 }
 
 }  // namespace
@@ -34,13 +76,16 @@ double CrestFactor(const protocol::Reading& reading) {
 }
 
 std::string SavedStatisticsTime(const protocol::Reading& reading, const std::string& fallback) {
-    int hours = 0, minutes = 0, seconds = 0;
-    std::sscanf(reading.sub3_time.c_str(), "%d:%d:%d", &hours, &minutes, &seconds);
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(reading.peak_date_text.c_str(), "%d/%d/%d %d:%d:%d", &day, &month, &year, &hour,
-                    &minute, &second) != 6) {
+    // The duration's fields that are there; the rest count as 0.
+    std::vector<int> duration = ScanFields(reading.sub3_time, "::");
+    duration.resize(3, 0);
+    const int hours = duration[0], minutes = duration[1], seconds = duration[2];
+    const std::vector<int> start = ScanFields(reading.peak_date_text, "// ::");
+    if (start.size() != 6) {
         return fallback;
     }
+    const int day = start[0], month = start[1], year = start[2], hour = start[3], minute = start[4],
+              second = start[5];
     for (int field : {day, month, year, hour, minute, second, hours, minutes, seconds}) {
         if (field < 0 || field > 9999) {
             return fallback;  // not a clock the meter can have

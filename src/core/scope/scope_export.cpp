@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scope/scope_export.h"
 
 #include "core/base/format_text.h"
