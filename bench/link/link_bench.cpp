@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the link thread's work during an oscilloscope transfer: the
 // dongle's serial stream (back-to-back notifications of 20 bytes carrying
-// waveform blocks) parsed by the link state machine and dispatched by the
-// engine, in serial reads of 100, 512 and 1000 bytes.
-#include "core/link/dongle_link.h"
-#include "core/protocol/meter_engine.h"
+// waveform blocks) through the meter session: parsed by the link state
+// machine and dispatched by the engine, in serial reads of 100, 512 and 1000 bytes.
+#include "core/session/meter_session.h"
 #include "sim/hci_events.h"
 
 #include <benchmark/benchmark.h>
@@ -13,24 +12,16 @@
 
 namespace {
 
-class Counter : public md::link::DongleLinkSink, public md::protocol::EngineObserver {
+// Counts the waveform blocks the session hands out.
+class Counter final : public md::session::SessionSink {
   public:
-    md::protocol::MeterEngine engine{*this};
     std::int64_t blocks = 0;
 
-    void writeToDongle(std::span<const std::uint8_t>) override {}
-    void onDeviceRow(const md::link::DeviceRow&) override {}
-    void onConnectStep(const std::string&) override {}
-    void onLinkUp() override {}
-    void onNotification(std::span<const std::uint8_t> value) override {
-        engine.appendNotification(value.data(), value.size());
+    void writeToLink(std::span<const std::uint8_t>) override {}
+    void onEngineEvent(md::events::EngineEvent event) override {
+        blocks += std::holds_alternative<md::events::WaveformBlockEvent>(event) ? 1 : 0;
     }
-    void onConnected() override {}
-    void onReading(const md::protocol::ReadingEvent&) override {}
-    void onMessage(const std::string&) override {}
-    void onScopeMode(int, bool) override {}
-    void onWaveformBlock(const std::string&) override { ++blocks; }
-    void onCommand(const md::protocol::MeterCommand&) override {}
+    void onLinkEvent(md::events::LinkEvent) override {}
 };
 
 // Ten waveform blocks (E0 E0 + 512 bytes) as the dongle delivers them.
@@ -58,10 +49,11 @@ void BM_ScopeTransferThroughLink(benchmark::State& state) {
     std::int64_t blocks = 0;
     for (auto _ : state) {
         Counter counter;
-        md::link::DongleLink link(counter);
-        link.setState(md::link::LinkState::Connected);
+        md::session::MeterSession session(counter, md::session::LinkKind::Dongle);
+        session.replayCapture();
         for (std::size_t at = 0; at < stream.size(); at += read_size) {
-            link.receive(std::span(stream).subspan(at, std::min(read_size, stream.size() - at)));
+            session.receive(std::span(stream).subspan(at, std::min(read_size, stream.size() - at)),
+                            0);
         }
         blocks += counter.blocks;
     }

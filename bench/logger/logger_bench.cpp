@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A whole logger group through the engine in 20-byte notifications, as the
 // link thread receives it: block heads, bodies, records to points.
+#include "core/events/engine_event.h"
 #include "core/logger/logger_download.h"
 #include "core/protocol/meter_engine.h"
 #include "logger_frame_builder.h"
@@ -10,18 +11,6 @@
 namespace {
 
 using md::test::Bytes;
-
-struct CountingObserver : md::protocol::EngineObserver, md::logger::LoggerObserver {
-    std::size_t points = 0;
-    void onReading(const md::protocol::ReadingEvent&) override {}
-    void onMessage(const std::string&) override {}
-    void onScopeMode(int, bool) override {}
-    void onWaveformBlock(const std::string&) override {}
-    void onCommand(const md::protocol::MeterCommand&) override {}
-    void onLoggerGroup(const md::logger::LoggerGroupEvent& event) override {
-        points += event.points.size();
-    }
-};
 
 // One directory entry and its group of `blocks` blocks of 50 records each.
 Bytes Download(int blocks) {
@@ -41,15 +30,19 @@ void BM_LoggerGroupDownload(benchmark::State& state) {
     const Bytes stream = Download(blocks);
     std::size_t points = 0;
     for (auto _ : state) {
-        CountingObserver observer;
-        md::protocol::MeterEngine engine(observer);
-        md::logger::LoggerDownload download(engine, observer, [] { return true; });
+        std::size_t downloaded = 0;
+        md::events::EngineEvents events([&downloaded](const md::events::EngineEvent& event) {
+            if (const auto* group = std::get_if<md::logger::LoggerGroupEvent>(&event))
+                downloaded += group->points.size();
+        });
+        md::protocol::MeterEngine engine(events);
+        md::logger::LoggerDownload download(engine, events, [] { return true; });
         engine.tick(0);
         engine.downloadLogger();
         for (std::size_t at = 0; at < stream.size(); at += 20)
             engine.appendNotification(stream.data() + at,
                                       std::min<std::size_t>(20, stream.size() - at));
-        points = observer.points;
+        points = downloaded;
         benchmark::DoNotOptimize(points);
     }
     if (points != static_cast<std::size_t>(blocks) * 50)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the protocol engine: a long stream of live frames of all seven
 // display modes, delivered in 20-byte BLE notifications.
+#include "core/events/engine_event.h"
 #include "core/protocol/meter_engine.h"
 #include "frame_builder.h"
 
@@ -11,20 +12,6 @@
 
 namespace md {
 namespace {
-
-class CountingObserver : public protocol::EngineObserver {
-  public:
-    void onReading(const protocol::ReadingEvent& event) override {
-        ++readings;
-        benchmark::DoNotOptimize(event.reading.value);
-    }
-    void onMessage(const std::string&) override {}
-    void onScopeMode(int, bool) override {}
-    void onWaveformBlock(const std::string&) override {}
-    void onCommand(const protocol::MeterCommand&) override {}
-
-    std::size_t readings = 0;
-};
 
 std::vector<std::uint8_t> MixedLiveStream(std::size_t rounds) {
     std::vector<std::uint8_t> stream;
@@ -46,13 +33,19 @@ void BM_MixedLiveFramesIn20ByteNotifications(benchmark::State& state) {
     constexpr std::size_t kNotification = 20;
     std::size_t frames = 0;
     for (auto _ : state) {
-        CountingObserver observer;
-        protocol::MeterEngine engine(observer);
+        std::size_t readings = 0;
+        events::EngineEvents events([&readings](const events::EngineEvent& event) {
+            if (const auto* reading = std::get_if<protocol::ReadingEvent>(&event)) {
+                ++readings;
+                benchmark::DoNotOptimize(reading->reading.value);
+            }
+        });
+        protocol::MeterEngine engine(events);
         for (std::size_t at = 0; at < stream.size(); at += kNotification) {
             engine.appendNotification(stream.data() + at,
                                       std::min(kNotification, stream.size() - at));
         }
-        frames += observer.readings;
+        frames += readings;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
     state.counters["frames"] =

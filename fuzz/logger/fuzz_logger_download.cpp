@@ -5,6 +5,7 @@
 // run); the rest is the meter's byte stream. A download command is repeated
 // whenever the stream holds the text "DL" (in bytes), so that downloads cut
 // short meet new ones.
+#include "core/events/engine_event.h"
 #include "core/logger/logger_download.h"
 #include "core/protocol/meter_engine.h"
 
@@ -13,41 +14,34 @@
 
 namespace {
 
-class CheckingObserver : public md::protocol::EngineObserver, public md::logger::LoggerObserver {
-  public:
-    void onReading(const md::protocol::ReadingEvent&) override {}
-    void onMessage(const std::string& text) override {
-        if (text.empty())
+// Traps on an event the download can never raise.
+void Check(const md::events::EngineEvent& event) {
+    if (const auto* message = std::get_if<md::events::MessageEvent>(&event)) {
+        if (message->text.empty())
             __builtin_trap();
-    }
-    void onScopeMode(int, bool) override {}
-    void onWaveformBlock(const std::string&) override {}
-    void onCommand(const md::protocol::MeterCommand& bytes) override {
+    } else if (const auto* command = std::get_if<md::events::MeterCommandEvent>(&event)) {
+        const md::protocol::MeterCommand& bytes = command->bytes;
         if (!((bytes[0] == 0xB0 && bytes[3] == 0xB1) || (bytes[0] == 0xF3 && bytes[3] == 0xF4)))
             __builtin_trap();
-    }
-    void onLoggerDirectory(const md::logger::LoggerDirectoryEvent& event) override {
-        if (event.entries.size() > 255)
+    } else if (const auto* directory = std::get_if<md::logger::LoggerDirectoryEvent>(&event)) {
+        if (directory->entries.size() > 255)
             __builtin_trap();
-    }
-    void onLoggerProgress(const md::protocol::LoggerProgress& p) override {
-        if (p.bar != md::protocol::ProgressBar::Blocks &&
-            p.bar != md::protocol::ProgressBar::Groups)
+    } else if (const auto* p = std::get_if<md::protocol::LoggerProgress>(&event)) {
+        if (p->bar != md::protocol::ProgressBar::Blocks &&
+            p->bar != md::protocol::ProgressBar::Groups)
             __builtin_trap();
-        if (p.position < 0 || p.position > p.range)
+        if (p->position < 0 || p->position > p->range)
             __builtin_trap();
-    }
-    void onLoggerGroup(const md::logger::LoggerGroupEvent& event) override {
-        for (const md::recordings::CObData& point : event.points)
-            if (point.index != event.record_address || point.time.empty())
+    } else if (const auto* group = std::get_if<md::logger::LoggerGroupEvent>(&event)) {
+        for (const md::recordings::CObData& point : group->points)
+            if (point.index != group->record_address || point.time.empty())
                 __builtin_trap();
-    }
-    void onLoggerTransfer(const md::logger::LoggerTransferEvent& event) override {
-        for (const md::recordings::CObData& point : event.points)
+    } else if (const auto* transfer = std::get_if<md::logger::LoggerTransferEvent>(&event)) {
+        for (const md::recordings::CObData& point : transfer->points)
             if (point.index != 0)
                 __builtin_trap();
     }
-};
+}
 
 }  // namespace
 
@@ -56,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t chunk = (data[0] & 0x3F) + 1;
     const std::int64_t step_ms = data[1];
-    CheckingObserver observer;
-    md::protocol::MeterEngine engine(observer);
-    md::logger::LoggerDownload download(engine, observer, [] { return true; });
+    md::events::EngineEvents events(Check);
+    md::protocol::MeterEngine engine(events);
+    md::logger::LoggerDownload download(engine, events, [] { return true; });
     std::int64_t now = 0;
     engine.tick(now);
     engine.downloadLogger();

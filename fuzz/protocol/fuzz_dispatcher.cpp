@@ -3,6 +3,7 @@
 // Byte 0 picks the notification size (1..64) and whether live recording is on;
 // the rest is the meter's byte stream.
 #include "core/base/hex_text.h"
+#include "core/events/engine_event.h"
 #include "core/protocol/meter_engine.h"
 #include "core/protocol/mode_decoders.h"
 
@@ -13,28 +14,24 @@
 
 namespace {
 
-class CheckingObserver : public md::protocol::EngineObserver {
-  public:
-    void onReading(const md::protocol::ReadingEvent& event) override {
-        if (event.display_mode < 1 || event.display_mode > 7)
+// Traps on an event no frame can produce.
+void Check(const md::events::EngineEvent& event) {
+    if (const auto* reading = std::get_if<md::protocol::ReadingEvent>(&event)) {
+        if (reading->display_mode < 1 || reading->display_mode > 7)
             __builtin_trap();
-        if (event.saved_kind && (*event.saved_kind < 1 || *event.saved_kind > 9))
+        if (reading->saved_kind && (*reading->saved_kind < 1 || *reading->saved_kind > 9))
             __builtin_trap();
-    }
-    void onMessage(const std::string& text) override {
-        if (text.empty())
+    } else if (const auto* message = std::get_if<md::events::MessageEvent>(&event)) {
+        if (message->text.empty())
             __builtin_trap();
-    }
-    void onScopeMode(int dial_position, bool) override {
-        if (dial_position != 10 && dial_position != 11)
+    } else if (const auto* scope = std::get_if<md::events::ScopeModeEvent>(&event)) {
+        if (scope->dial_position != 10 && scope->dial_position != 11)
             __builtin_trap();
-    }
-    void onWaveformBlock(const std::string& text) override {
-        if (text.size() != 1028 || text.compare(0, 4, "e0e0") != 0)
+    } else if (const auto* block = std::get_if<md::events::WaveformBlockEvent>(&event)) {
+        if (block->text.size() != 1028 || block->text.compare(0, 4, "e0e0") != 0)
             __builtin_trap();
     }
-    void onCommand(const md::protocol::MeterCommand&) override {}
-};
+}
 
 }  // namespace
 
@@ -42,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::size_t chunk = (data[0] & 0x3F) + 1;
-    CheckingObserver observer;
-    md::protocol::MeterEngine engine(observer);
+    md::events::EngineEvents events(Check);
+    md::protocol::MeterEngine engine(events);
     engine.setRecording((data[0] & 0x40) != 0);
     for (std::size_t at = 1; at < size; at += chunk) {
         engine.appendNotification(data + at, std::min(chunk, size - at));

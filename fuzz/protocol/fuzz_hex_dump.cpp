@@ -3,6 +3,7 @@
 // is refused with std::invalid_argument or gives the bytes its digit pairs
 // spell, which the engine then decodes as a meter stream.
 #include "core/base/hex_text.h"
+#include "core/events/engine_event.h"
 #include "core/protocol/meter_engine.h"
 
 #include <cctype>
@@ -12,18 +13,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-struct Ignore : md::protocol::EngineObserver {
-    void onReading(const md::protocol::ReadingEvent&) override {}
-    void onMessage(const std::string&) override {}
-    void onScopeMode(int, bool) override {}
-    void onWaveformBlock(const std::string&) override {}
-    void onCommand(const md::protocol::MeterCommand&) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -41,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.size() * 2 != digits || md::base::ParseHexDump(again) != bytes) {
         std::abort();  // the bytes are not the ones the digits spell
     }
-    Ignore observer;
-    md::protocol::MeterEngine engine(observer);
+    md::events::EngineEvents events([](const md::events::EngineEvent&) {});
+    md::protocol::MeterEngine engine(events);
     for (std::size_t at = 0; at < bytes.size(); at += 20) {
         engine.appendNotification(bytes.data() + at, std::min<std::size_t>(20, bytes.size() - at));
     }

@@ -6,8 +6,7 @@
 #include "cli/logger_json.h"
 #include "cli/waveform_json.h"
 #include "core/base/hex_text.h"
-#include "core/logger/logger_download.h"
-#include "core/protocol/meter_engine.h"
+#include "core/session/meter_session.h"
 
 #include <CLI/CLI.hpp>
 
@@ -19,13 +18,10 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <sstream>
 
 namespace md::cli {
-
-// The dongle's serial stream through the link in its Connected state (hci_input.cpp).
-void FeedDongleStream(const std::vector<std::uint8_t>& bytes, std::size_t chunk,
-                      const std::function<void(const std::uint8_t*, std::size_t)>& deliver);
 
 namespace {
 
@@ -61,16 +57,6 @@ std::vector<std::uint8_t> ReadInputBytes(const DecodeOptions& options) {
         return base::ParseHexDump(content);
     } catch (const std::invalid_argument& error) {
         throw InputError(options.file + ": " + error.what());
-    }
-}
-
-using NotificationSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
-
-// The meter's own byte stream, cut into notifications of `chunk` bytes.
-void FeedMeterBytes(const std::vector<std::uint8_t>& bytes, std::size_t chunk,
-                    const NotificationSink& deliver) {
-    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-        deliver(bytes.data() + at, std::min(chunk, bytes.size() - at));
     }
 }
 
@@ -175,8 +161,10 @@ class JsonLinesPrinter : public EventPrinter {
                         {{"event", "logger_transfer"}, {"points", PointsJson(e.points)}});
                 },
                 [](const logger::LoggerStoppedEvent& e) { EmitOrderedJsonLine(StoppedJson(e)); },
-                // The download's start prints nothing.
+                // The download's start and `recording` print nothing: a
+                // reading's "append" tells what recording did.
                 [](const events::LoggerStartedEvent&) {},
+                [](const protocol::RecordingStateEvent&) {},
             },
             event);
     }
@@ -253,7 +241,14 @@ class TablePrinter : public EventPrinter {
                            std::cout << "-- command " << base::ToHex(e.bytes.data(), e.bytes.size())
                                      << '\n';
                        },
-                       [](const auto&) {},
+                       [](const protocol::LoggerProgress&) {},
+                       [](const events::LoggerStartedEvent&) {},
+                       [](const logger::LoggerDirectoryEvent&) {},
+                       [](const logger::LoggerGroupEvent&) {},
+                       [](const events::LoggerDoneEvent&) {},
+                       [](const logger::LoggerTransferEvent&) {},
+                       [](const logger::LoggerStoppedEvent&) {},
+                       [](const protocol::RecordingStateEvent&) {},
                    },
                    event);
     }
@@ -270,38 +265,49 @@ class TablePrinter : public EventPrinter {
     }
 };
 
+// The session's output: the engine's events to the printer; a capture cannot
+// answer the bytes the session writes, and it has no link events of note.
+class PrintingSink final : public session::SessionSink {
+  public:
+    explicit PrintingSink(EventPrinter& printer) : printer_(printer) {}
+    void writeToLink(std::span<const std::uint8_t>) override {}
+    void onEngineEvent(events::EngineEvent event) override { printer_.print(event); }
+    void onLinkEvent(events::LinkEvent) override {}
+
+  private:
+    EventPrinter& printer_;
+};
+
+// The input goes through the session the desktop program uses: the meter's
+// own bytes as notifications of --chunk bytes, or the dongle's serial stream
+// in reads of --chunk bytes through the link in its Connected state.
 void RunDecode(const DecodeOptions& options) {
     const std::vector<std::uint8_t> bytes = ReadInputBytes(options);
     const std::unique_ptr<EventPrinter> printer = MakeEventPrinter(options.format);
-    events::EngineEvents events(
-        [&printer](const events::EngineEvent& event) { printer->print(event); });
-    protocol::MeterEngine engine(events);
-    engine.setRecording(options.recording);
+    PrintingSink sink(*printer);
+    session::MeterSession session(
+        sink, options.input == "hci" ? session::LinkKind::Dongle : session::LinkKind::Gatt);
+    session.replayCapture();
+    if (options.recording)
+        session.requestRecording(true);
     // --download-logger: the download command runs before the first byte, as
     // if readings were arriving. The captured bytes are the meter's answers to
     // the commands written before them, so a step that waits (the next group
     // request, the end command) runs before the next bytes are delivered.
-    std::optional<logger::LoggerDownload> logger;
     std::int64_t now_ms = 0;
     const auto run_waiting_step = [&] {
-        if (const std::optional<std::int64_t> due = logger ? logger->nextStepDue() : std::nullopt) {
+        if (const std::optional<std::int64_t> due = session.logger().nextStepDue()) {
             now_ms = std::max(now_ms, *due);
-            engine.tick(now_ms);
+            session.tick(now_ms);
         }
     };
-    if (options.download_logger) {
-        logger.emplace(engine, events, [] { return true; });
-        engine.tick(now_ms);
-        engine.downloadLogger();
-    }
-    const NotificationSink deliver = [&](const std::uint8_t* data, std::size_t size) {
+    if (options.download_logger)
+        session.downloadLogger();
+    const std::span<const std::uint8_t> input(bytes);
+    for (std::size_t at = 0; at < input.size(); at += options.chunk) {
         run_waiting_step();
-        engine.appendNotification(data, size);
-    };
-    if (options.input == "hci")
-        FeedDongleStream(bytes, options.chunk, deliver);
-    else
-        FeedMeterBytes(bytes, options.chunk, deliver);
+        session.receive(input.subspan(at, std::min(options.chunk, input.size() - at)), now_ms);
+    }
     run_waiting_step();
     std::cout.flush();
 }

@@ -4,6 +4,7 @@
 #include "cli/cli_common.h"
 #include "cli/link_session.h"
 #include "cli/logger_files.h"
+#include "sim/simulator_transport.h"
 
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
@@ -157,7 +158,7 @@ void RunLogger(LoggerOptions options) {
     if (options.link.demo) {
         md::sim::SimulatorOptions simulator;
         simulator.scenario = "logger";
-        link.useSimulator(simulator);
+        link.useTransport(md::sim::SimulatorTransportFactory(simulator));
     }
     LoggerRun run(link, files, static_cast<int>(options.idle_seconds * 1000));
     session.start();

@@ -3,6 +3,7 @@
 
 #include "cli/cli_common.h"
 #include "core/link/dongle_commands.h"
+#include "sim/simulator_transport.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -53,7 +54,7 @@ LinkSession::LinkSession(const LinkOptions& options)
     if (options_.demo) {
         md::sim::SimulatorOptions simulator;
         simulator.disconnect_after_s = options_.demo_drop_after;
-        link_->useSimulator(simulator);
+        link_->useTransport(md::sim::SimulatorTransportFactory(simulator));
     }
     if (options_.reconnect) {
         reconnector_ = std::make_unique<md::io::LinkReconnector>(*link_);

@@ -2,7 +2,7 @@
 #pragma once
 
 // What the link needs from the dongle's side: bytes out, bytes in. The serial
-// port (CComPort) and the in-process simulator (SimulatorTransport) both fit.
+// port (CComPort) and the in-process simulator (sim::SimulatorTransport) both fit.
 
 #include <QString>
 #include <cstddef>
@@ -24,6 +24,9 @@ class DongleTransport {
     virtual void setDataCallback(DataCallback callback) = 0;
     virtual void setClosedCallback(ClosedCallback callback) = 0;
 
+    // Starts delivering data once the callbacks are set (a serial port
+    // delivers from the moment it is open).
+    virtual void start() {}
     // Writes from any thread; returns when the bytes are sent. The count
     // written, 0 when the transport is closed.
     virtual std::size_t writeBytes(const std::uint8_t* data, std::size_t size) = 0;

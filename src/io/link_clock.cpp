@@ -2,6 +2,7 @@
 #include "io/link_clock.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace md::io {
 namespace {
@@ -22,6 +23,10 @@ std::int64_t LinkClock::nowMs() const {
         return now;
     }
     return start_ms_ + static_cast<std::int64_t>(static_cast<double>(now - start_ms_) * speed_);
+}
+
+std::int64_t LinkClock::realMs(std::int64_t link_ms) const {
+    return static_cast<std::int64_t>(std::ceil(static_cast<double>(link_ms) / speed_));
 }
 
 }  // namespace md::io

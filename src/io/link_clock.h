@@ -17,6 +17,8 @@ class LinkClock {
     static LinkClock faster(double speed) { return LinkClock(speed); }
 
     std::int64_t nowMs() const;
+    // The real milliseconds a wait of `link_ms` of this clock's time takes.
+    std::int64_t realMs(std::int64_t link_ms) const;
 
   private:
     explicit LinkClock(double speed);

@@ -3,7 +3,15 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace md::io {
+namespace {
+
+// A deadline further away is waited for in steps of this (QTimer takes an int).
+constexpr std::int64_t kLongestWaitMs = 3600 * 1000;
+
+}  // namespace
 
 LinkWorker::LinkWorker(std::shared_ptr<ReceivedBytes> received, LinkClock clock)
     : received_(std::move(received)), clock_(clock) {}
@@ -11,15 +19,19 @@ LinkWorker::LinkWorker(std::shared_ptr<ReceivedBytes> received, LinkClock clock)
 LinkWorker::~LinkWorker() = default;
 
 void LinkWorker::begin() {
+    session_.bindToCurrentThread();
     if (!timer_) {
         timer_ = new QTimer(this);
-        timer_->setInterval(kLinkTickMs);
+        timer_->setSingleShot(true);
+        timer_->setTimerType(Qt::PreciseTimer);
         connect(timer_, &QTimer::timeout, this, &LinkWorker::tick);
     }
-    timer_->start();
+    running_ = true;
+    settle();
 }
 
 void LinkWorker::end() {
+    running_ = false;
     if (timer_) {
         timer_->stop();
     }
@@ -32,23 +44,31 @@ void LinkWorker::setTransport(std::shared_ptr<DongleTransport> transport) {
 
 void LinkWorker::startDongle() {
     received_->clear();
-    link_.startDongle();
+    session_.startDongle();
+    settle();
 }
 
 void LinkWorker::startDiscovery() {
-    link_.startDiscovery(clock_.nowMs());
+    session_.startDiscovery(clock_.nowMs());
+    settle();
 }
 
 void LinkWorker::connectTo(const QString& mac) {
-    link_.connect(mac.toStdString(), clock_.nowMs());
+    session_.connect(mac.toStdString(), clock_.nowMs());
+    settle();
 }
 
 void LinkWorker::sendMeterCommand(const md::protocol::MeterCommand& bytes) {
-    link_.sendMeterCommand(bytes);
+    session_.sendMeterCommand(bytes);
 }
 
-void LinkWorker::runJob(const std::function<void(md::protocol::MeterEngine&)>& job) {
-    job(engine_);
+void LinkWorker::requestRecording(bool on) {
+    session_.requestRecording(on);
+}
+
+void LinkWorker::runJob(const std::function<void(md::session::MeterSession&)>& job) {
+    job(session_);
+    settle();
 }
 
 void LinkWorker::drain() {
@@ -56,70 +76,46 @@ void LinkWorker::drain() {
     if (bytes.empty()) {
         return;
     }
-    watchdog_.onData(received_->lastDataTime());
-    receiving_.store(true);
-    link_.receive(bytes);
-    // The engine picks the reader's chunk size from the kind of data it sees.
-    if (transport_ && engine_.readChunk() != read_chunk_) {
-        read_chunk_ = engine_.readChunk();
-        transport_->setReadChunk(read_chunk_);
-    }
+    session_.receive(bytes, clock_.nowMs());
+    settle();
 }
 
 void LinkWorker::tick() {
-    const std::int64_t now = clock_.nowMs();
-    drain();
-    link_.tick(now);
-    engine_.tick(now);  // logger retry timer and scheduled requests
-    const md::link::LinkWatchdog::Outcome outcome = watchdog_.tick(now, engine_.transferMode());
-    if (outcome.transfer_mode_cleared) {
-        engine_.setTransferMode(false);
-        logger_.onTransferTimedOut();
-        emit transferTimedOut();
-    }
-    if (outcome.lost) {
-        receiving_.store(false);
-        emit linkLost();
-    }
-    if (outcome.first_no_signal) {
-        engine_.setNoMeterState();
-        emit noSignalFirstTime();
-    }
+    session_.tick(clock_.nowMs());
+    settle();
 }
 
-void LinkWorker::writeToDongle(std::span<const std::uint8_t> packet) {
+void LinkWorker::settle() {
+    receiving_.store(session_.receiving());
+    // The engine picks the reader's chunk size from the kind of data it sees.
+    if (transport_ && session_.readChunk() != read_chunk_) {
+        read_chunk_ = session_.readChunk();
+        transport_->setReadChunk(read_chunk_);
+    }
+    if (!running_ || !timer_) {
+        return;
+    }
+    const std::optional<std::int64_t> deadline = session_.nextDeadline();
+    if (!deadline) {
+        timer_->stop();
+        return;
+    }
+    const std::int64_t wait = clock_.realMs(std::max<std::int64_t>(0, *deadline - clock_.nowMs()));
+    timer_->start(static_cast<int>(std::min<std::int64_t>(wait, kLongestWaitMs)));
+}
+
+void LinkWorker::writeToLink(std::span<const std::uint8_t> bytes) {
     if (transport_) {
-        transport_->writeBytes(packet.data(), packet.size());
+        transport_->writeBytes(bytes.data(), bytes.size());
     }
 }
 
-void LinkWorker::onDeviceRow(const md::link::DeviceRow& row) {
-    emit deviceFound(row.id, QString::fromStdString(row.name), QString::fromStdString(row.mac),
-                     row.rssi);
-}
-
-void LinkWorker::onConnectStep(const std::string& step) {
-    emit connectProgress(QString::fromStdString(step));
-}
-
-void LinkWorker::onLinkUp() {
-    engine_.frameText().clear();
-}
-
-void LinkWorker::onNotification(std::span<const std::uint8_t> value) {
-    engine_.appendNotification(value.data(), value.size());
-}
-
-void LinkWorker::onConnected() {
-    watchdog_.start(clock_.nowMs());
-    emit connected();
-}
-
-void LinkWorker::deliver(md::events::EngineEvent event) {
-    if (const auto* command = std::get_if<md::events::MeterCommandEvent>(&event)) {
-        link_.sendMeterCommand(command->bytes);
-    }
+void LinkWorker::onEngineEvent(md::events::EngineEvent event) {
     emit engineEvent(std::move(event));
+}
+
+void LinkWorker::onLinkEvent(md::events::LinkEvent event) {
+    emit linkEvent(std::move(event));
 }
 
 }  // namespace md::io

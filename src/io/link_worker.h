@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The link thread's object: the dongle state machine, the protocol engine and
-// the link watchdog. It takes the received bytes whenever the transport appended
-// some, ticks the scheduled steps and the watchdog every few milliseconds,
-// writes through the transport, and raises what happens as signals (queued to
-// MeterLink's thread by Qt, in the order they were raised).
+// The link thread's object: it hosts the MeterSession. It feeds the session
+// the received bytes whenever the transport appended some, runs its tick when
+// the session's next deadline falls due (and at no other time: the thread
+// sleeps between), writes through the transport, and raises the session's
+// events as signals (queued to MeterLink's thread by Qt, in the order raised).
 
 #include "core/events/engine_event.h"
-#include "core/link/dongle_link.h"
-#include "core/link/link_watchdog.h"
-#include "core/logger/logger_download.h"
-#include "core/protocol/meter_engine.h"
+#include "core/events/link_event.h"
+#include "core/session/meter_session.h"
 #include "io/dongle_transport.h"
+#include "io/link_clock.h"
 #include "io/received_bytes.h"
 
 #include <QObject>
@@ -26,64 +25,52 @@ class QTimer;
 
 namespace md::io {
 
-inline constexpr int kLinkTickMs = 20;
-
-class LinkWorker : public QObject, private md::link::DongleLinkSink {
+class LinkWorker : public QObject, private md::session::SessionSink {
     Q_OBJECT
   public:
     LinkWorker(std::shared_ptr<ReceivedBytes> received, LinkClock clock);
     ~LinkWorker() override;
 
     // All of these run on the link thread (MeterLink invokes them queued).
-    void begin();  // starts the tick timer
-    void end();    // stops it
+    void begin();  // the calling thread owns the session; deadlines are kept
+    void end();    // no more deadlines
     void setTransport(std::shared_ptr<DongleTransport> transport);
     void startDongle();
     void startDiscovery();
     void connectTo(const QString& mac);
     void sendMeterCommand(const md::protocol::MeterCommand& bytes);
-    void runJob(const std::function<void(md::protocol::MeterEngine&)>& job);
+    void requestRecording(bool on);
+    void runJob(const std::function<void(md::session::MeterSession&)>& job);
     void drain();
 
     // Read from any thread.
     bool receiving() const { return receiving_.load(); }
-    md::protocol::MeterEngine& engine() { return engine_; }
+    bool transferMode() const { return session_.engine().transferMode(); }
 
   signals:
-    void deviceFound(int id, QString name, QString mac, int rssi);
-    void connectProgress(QString step);
-    void connected();
     // Everything the engine and the logger download raise, in order.
     void engineEvent(md::events::EngineEvent event);
-    void linkLost();
-    void noSignalFirstTime();
-    void transferTimedOut();
+    // Device rows, connect steps and the watchdog's findings, in order.
+    void linkEvent(md::events::LinkEvent event);
 
   private:
     void tick();
+    // After every piece of work: the flags other threads read, the reader's
+    // chunk size, and the timer set to the session's next deadline.
+    void settle();
 
-    // DongleLinkSink
-    void writeToDongle(std::span<const std::uint8_t> packet) override;
-    void onDeviceRow(const md::link::DeviceRow& row) override;
-    void onConnectStep(const std::string& step) override;
-    void onLinkUp() override;
-    void onNotification(std::span<const std::uint8_t> value) override;
-    void onConnected() override;
-
-    // A command goes to the meter; every event goes out as engineEvent.
-    void deliver(md::events::EngineEvent event);
+    // SessionSink
+    void writeToLink(std::span<const std::uint8_t> bytes) override;
+    void onEngineEvent(md::events::EngineEvent event) override;
+    void onLinkEvent(md::events::LinkEvent event) override;
 
     std::shared_ptr<ReceivedBytes> received_;
     const LinkClock clock_;
     std::shared_ptr<DongleTransport> transport_;
-    md::events::EngineEvents events_{
-        [this](md::events::EngineEvent event) { deliver(std::move(event)); }};
-    md::protocol::MeterEngine engine_{events_};
+    md::session::MeterSession session_{*this, md::session::LinkKind::Dongle};
     std::atomic<bool> receiving_{false};
-    md::logger::LoggerDownload logger_{engine_, events_, [this] { return receiving_.load(); }};
-    md::link::DongleLink link_{*this};
-    md::link::LinkWatchdog watchdog_;
     QTimer* timer_ = nullptr;
+    bool running_ = false;
     int read_chunk_ = 0;
 };
 

@@ -6,7 +6,6 @@
 #include "io/link_worker.h"
 #include "io/port_name.h"
 #include "io/received_bytes.h"
-#include "io/simulator_transport.h"
 #include "io/thread_handover.h"
 
 #include <QFileInfo>
@@ -32,13 +31,9 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent, LinkClock cl
     worker_->moveToThread(link_thread_);
     connect(link_thread_, &QThread::finished, worker_, [] {});  // keeps the worker alive
 
-    connect(worker_, &LinkWorker::deviceFound, this, &MeterLink::deviceFound);
-    connect(worker_, &LinkWorker::connectProgress, this, &MeterLink::connectProgress);
-    connect(worker_, &LinkWorker::connected, this, &MeterLink::connected);
-    connect(worker_, &LinkWorker::engineEvent, this, &MeterLink::engineEvent);
-    connect(worker_, &LinkWorker::linkLost, this, &MeterLink::linkLost);
-    connect(worker_, &LinkWorker::noSignalFirstTime, this, &MeterLink::noSignalFirstTime);
-    connect(worker_, &LinkWorker::transferTimedOut, this, &MeterLink::transferTimedOut);
+    qRegisterMetaType<md::events::LinkEvent>("md::LinkEvent");
+    connect(worker_, &LinkWorker::engineEvent, this, &MeterLink::onEngineEvent);
+    connect(worker_, &LinkWorker::linkEvent, this, &MeterLink::onLinkEvent);
 }
 
 MeterLink::~MeterLink() {
@@ -46,8 +41,35 @@ MeterLink::~MeterLink() {
     delete worker_;  // its thread has finished: deleting it here is safe
 }
 
-void MeterLink::useSimulator(const md::sim::SimulatorOptions& options) {
-    simulator_ = options;
+void MeterLink::useTransport(TransportFactory factory) {
+    transport_factory_ = std::move(factory);
+}
+
+void MeterLink::onEngineEvent(const md::events::EngineEvent& event) {
+    if (const auto* state = std::get_if<md::protocol::RecordingStateEvent>(&event)) {
+        recording_ = state->recording;
+        if (state->change == md::protocol::RecordingChange::Requested && unanswered_requests_ > 0) {
+            --unanswered_requests_;
+        }
+    }
+    emit engineEvent(event);
+}
+
+void MeterLink::onLinkEvent(const md::events::LinkEvent& event) {
+    std::visit(md::events::Overloaded{
+                   [this](const md::events::DeviceFoundEvent& found) {
+                       emit deviceFound(found.row.id, QString::fromStdString(found.row.name),
+                                        QString::fromStdString(found.row.mac), found.row.rssi);
+                   },
+                   [this](const md::events::ConnectStepEvent& step) {
+                       emit connectProgress(QString::fromStdString(step.step));
+                   },
+                   [this](const md::events::ConnectedEvent&) { emit connected(); },
+                   [this](const md::events::LinkLostEvent&) { emit linkLost(); },
+                   [this](const md::events::FirstNoSignalEvent&) { emit noSignalFirstTime(); },
+                   [this](const md::events::TransferTimedOutEvent&) { emit transferTimedOut(); },
+               },
+               event);
 }
 
 // OnSerialData: append under the receive lock, wake the link thread when the
@@ -85,18 +107,16 @@ std::shared_ptr<DongleTransport> MeterLink::openPort(const PortName& name, Start
 StartResult MeterLink::startDongle(const QString& port) {
     StartResult result;
     const std::optional<PortName> name = ResolvePortName(port);
-    if (!simulator_ && !name) {
+    if (!transport_factory_ && !name) {
         result.status = StartResult::Status::NoPort;
         return result;
     }
     close();
-    std::shared_ptr<SimulatorTransport> simulator;
     std::shared_ptr<DongleTransport> transport;
-    if (simulator_) {
-        simulator = std::make_shared<SimulatorTransport>(*simulator_, clock_);
-        attachCallbacks(*simulator);
-        transport = simulator;
-    } else if (name) {  // always, without the simulator: NoPort above
+    if (transport_factory_) {
+        transport = transport_factory_(clock_);
+        attachCallbacks(*transport);
+    } else if (name) {  // always, without a factory: NoPort above
         transport = openPort(*name, result);
         if (!transport) {
             return result;
@@ -111,8 +131,8 @@ StartResult MeterLink::startDongle(const QString& port) {
         worker->begin();
         worker->startDongle();
     });
-    if (simulator) {
-        simulator->start();
+    if (transport_factory_) {
+        transport->start();
     } else {
         settings_.WritePortSetting(port.trimmed());
     }
@@ -139,25 +159,24 @@ void MeterLink::sendMeterCommand(const md::protocol::MeterCommand& bytes) {
     PostTo(worker, [worker, bytes] { worker->sendMeterCommand(bytes); });
 }
 
-void MeterLink::post(std::function<void(md::protocol::MeterEngine&)> job) {
+void MeterLink::post(std::function<void(md::session::MeterSession&)> job) {
     LinkWorker* worker = worker_;
     PostTo(worker, [worker, job = std::move(job)] { worker->runJob(job); });
 }
 
 void MeterLink::downloadLogger() {
-    post([](md::protocol::MeterEngine& engine) { engine.downloadLogger(); });
+    post([](md::session::MeterSession& session) { session.downloadLogger(); });
 }
 
 void MeterLink::cancelLoggerDownload() {
-    post([](md::protocol::MeterEngine& engine) { engine.cancelLoggerDownload(); });
+    post([](md::session::MeterSession& session) { session.cancelLoggerDownload(); });
 }
 
-void MeterLink::setRecording(bool on) {
-    worker_->engine().setRecording(on);
-}
-
-bool MeterLink::recording() const {
-    return worker_->engine().recording();
+void MeterLink::requestRecording(bool on) {
+    ++unanswered_requests_;
+    last_request_ = on;
+    LinkWorker* worker = worker_;
+    PostTo(worker, [worker, on] { worker->requestRecording(on); });
 }
 
 bool MeterLink::receiving() const {
@@ -165,7 +184,7 @@ bool MeterLink::receiving() const {
 }
 
 bool MeterLink::transferMode() const {
-    return worker_->engine().transferMode();
+    return worker_->transferMode();
 }
 
 bool MeterLink::isOpen() const {

@@ -2,17 +2,17 @@
 #pragma once
 
 // The meter link as the desktop program and the CLI see it: one QObject on the
-// user-interface thread that owns the dongle's transport (a serial port or the
-// in-process simulator), the link thread running the dongle state machine and
-// the protocol engine, the link watchdog and the settings file. Every signal is
+// user-interface thread that owns the dongle's transport (a serial port, or
+// whatever a transport factory makes, such as the in-process simulator), the
+// link thread hosting the meter session, and the settings file. Every signal is
 // queued to the thread of this object, carries copies, and arrives in the order
 // the link raised it.
 
 #include "core/events/engine_event.h"
-#include "core/protocol/meter_engine.h"
+#include "core/events/link_event.h"
+#include "core/protocol/meter_events.h"
 #include "io/link_clock.h"
 #include "io/link_settings.h"
-#include "sim/simulator_options.h"
 
 #include <QObject>
 #include <QString>
@@ -23,10 +23,17 @@
 
 class QThread;
 
+namespace md::session {
+class MeterSession;
+}  // namespace md::session
+
 namespace md::io {
 
 class DongleTransport;
 class LinkWorker;
+// Makes the transport the next startDongle() uses instead of a serial port,
+// on the link's clock. May throw std::invalid_argument for bad options.
+using TransportFactory = std::function<std::shared_ptr<DongleTransport>(const LinkClock&)>;
 class ReceivedBytes;
 struct PortName;
 
@@ -52,8 +59,9 @@ class MeterLink : public QObject {
     // The time the whole link runs on.
     const LinkClock& clock() const { return clock_; }
 
-    // --demo: the next startDongle() uses the in-process simulator instead of a port.
-    void useSimulator(const md::sim::SimulatorOptions& options);
+    // --demo: every startDongle() from now on opens a transport of `factory`
+    // instead of a port.
+    void useTransport(TransportFactory factory);
 
     // Dongle start-up: opens the port (a number n is /dev/ttyACMn, anything else
     // a device path; three tries), starts the link thread, writes device init
@@ -66,9 +74,9 @@ class MeterLink : public QObject {
     bool connectTo(const QString& mac);
     void sendMeterCommand(const md::protocol::MeterCommand& bytes);
 
-    // Runs `job` on the link thread with the engine (logger download state and
-    // the like); jobs run in the order they were posted.
-    void post(std::function<void(md::protocol::MeterEngine&)> job);
+    // Runs `job` on the link thread with the session; jobs run in the order
+    // they were posted.
+    void post(std::function<void(md::session::MeterSession&)> job);
     // "Download Multimeter Logger": runs the download command on the link
     // thread (nothing happens unless data arrives and the meter is not in
     // oscilloscope mode); results arrive as the logger signals below.
@@ -77,8 +85,13 @@ class MeterLink : public QObject {
     // the groups fetched so far stay (LoggerStoppedEvent).
     void cancelLoggerDownload();
 
-    void setRecording(bool on);
-    bool recording() const;
+    // Start or Stop: the link thread owns `recording` and announces every
+    // change as a RecordingStateEvent through engineEvent().
+    void requestRecording(bool on);
+    // `recording` as last announced.
+    bool recording() const { return recording_; }
+    // A Start was asked for and the link thread has not answered it yet.
+    bool startPending() const { return unanswered_requests_ > 0 && last_request_; }
     bool receiving() const;
     bool transferMode() const;
     bool isOpen() const;
@@ -102,12 +115,17 @@ class MeterLink : public QObject {
 
   private:
     void attachCallbacks(DongleTransport& transport);
+    void onEngineEvent(const md::events::EngineEvent& event);
+    void onLinkEvent(const md::events::LinkEvent& event);
     std::shared_ptr<DongleTransport> openPort(const PortName& name, StartResult& result);
     void stopLinkThread();
 
     LinkSettings settings_;
     const LinkClock clock_;
-    std::optional<md::sim::SimulatorOptions> simulator_;
+    TransportFactory transport_factory_;
+    bool recording_ = false;
+    int unanswered_requests_ = 0;
+    bool last_request_ = false;
     std::shared_ptr<ReceivedBytes> received_;
     std::shared_ptr<DongleTransport> transport_;
     QThread* link_thread_ = nullptr;

@@ -6,13 +6,14 @@
 
 namespace md::io {
 
-// The link's `receiving` and `recording` as the recordings read and write them.
+// The link's `receiving` and `recording` as the recordings read them, and
+// Start/Stop as requests to the link thread, which owns `recording`.
 class MeterLinkFlags final : public md::recordings::LinkFlags {
   public:
     explicit MeterLinkFlags(MeterLink& link) : link_(link) {}
     bool receiving() const override { return link_.receiving(); }
     bool recording() const override { return link_.recording(); }
-    void setRecording(bool on) override { link_.setRecording(on); }
+    void requestRecording(bool on) override { link_.requestRecording(on); }
 
   private:
     MeterLink& link_;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/meter_link.h"
+#include "sim/simulator_transport.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <variant>
 #include <vector>
@@ -43,14 +45,14 @@ TEST(MeterLink, SimulatedMeterDeliversReadingsInOrderOnTheCallersThread) {
     const QString settings_file = dir.filePath("MultipleSetInfo.ini");
     MeterLink link(settings_file, nullptr, TenTimesFaster());
     const md::sim::SimulatorOptions options = FastMeter();
-    link.useSimulator(options);
+    link.useTransport(md::sim::SimulatorTransportFactory(options));
     QSignalSpy events(&link, &MeterLink::engineEvent);
     QSignalSpy progress(&link, &MeterLink::connectProgress);
     ScanAndConnect(link, options);
     EXPECT_EQ(LinkSettings(settings_file).ReadMacSetting(), QString::fromStdString(options.mac));
     EXPECT_EQ(progress.count(), 5);
 
-    link.setRecording(true);
+    link.requestRecording(true);
     // Readings among the link's events, in the order they were decoded.
     const auto readings = [&events] {
         std::vector<md::protocol::ReadingEvent> found;
@@ -81,7 +83,7 @@ TEST(MeterLink, WatchdogReportsTheLossOnceAndTheLinkStartsAgain) {
     MeterLink link(dir.filePath("MultipleSetInfo.ini"), nullptr, TenTimesFaster());
     md::sim::SimulatorOptions options = FastMeter();
     options.disconnect_after_s = 0.5;
-    link.useSimulator(options);
+    link.useTransport(md::sim::SimulatorTransportFactory(options));
     QSignalSpy lost(&link, &MeterLink::linkLost);
     QSignalSpy first(&link, &MeterLink::noSignalFirstTime);
     ScanAndConnect(link, options);
@@ -123,7 +125,7 @@ TEST(MeterLink, LoggerDownloadOnTheLinkThreadWhileTheUserSwitchesRecording) {
     MeterLink link(dir.filePath("MultipleSetInfo.ini"), nullptr, TenTimesFaster());
     md::sim::SimulatorOptions options = FastMeter();
     options.scenario = "logger";
-    link.useSimulator(options);
+    link.useTransport(md::sim::SimulatorTransportFactory(options));
     QSignalSpy events(&link, &MeterLink::engineEvent);
     ScanAndConnect(link, options);
     while (!link.receiving()) {
@@ -133,8 +135,10 @@ TEST(MeterLink, LoggerDownloadOnTheLinkThreadWhileTheUserSwitchesRecording) {
     int groups = 0;
     bool done = false;
     for (int round = 0; !done && round < 400; ++round) {
-        link.setRecording(round % 2 == 0);
-        events.wait(50);
+        link.requestRecording(round % 2 == 0);
+        // Every request is answered at once, so waiting for the next event
+        // would not let the download's time pass.
+        QTest::qWait(50);
         for (const QList<QVariant>& arguments : events) {
             const auto event = arguments.at(0).value<md::events::EngineEvent>();
             groups += std::holds_alternative<md::logger::LoggerGroupEvent>(event) ? 1 : 0;

@@ -80,22 +80,23 @@ TEST_F(DongleLinkTest, StartUpWritesInitAndTerminateAndIdles) {
     EXPECT_EQ(sink.written[0], Hex(DeviceInitCommand()));
     EXPECT_EQ(sink.written[1], Hex(TerminateLinkCommand()));
     EXPECT_EQ(link.state(), LinkState::Idle);
-    EXPECT_EQ(link.receiveText(), "");
+    EXPECT_TRUE(link.received().empty());
 }
 
-TEST_F(DongleLinkTest, IdleParsesNothingAndTheTextGrowsUntilDiscoveryEmptiesIt) {
+TEST_F(DongleLinkTest, IdleParsesNothingAndTheBytesGrowUntilDiscoveryDropsThem) {
     link.startDongle();
     receive(kAdvertisement);
     receive(kAdvertisement);
     EXPECT_TRUE(sink.rows.empty());
-    EXPECT_EQ(link.receiveText().size(), 2 * std::string(kAdvertisement).size());
+    EXPECT_EQ(link.received(),
+              base::HexToBytes(std::string(kAdvertisement) + std::string(kAdvertisement)));
 
     link.startDiscovery(1000);
     link.tick(1000 + kDiscoveryDelayMs - 1);
     EXPECT_EQ(link.state(), LinkState::Idle);
     link.tick(1000 + kDiscoveryDelayMs);
     EXPECT_EQ(link.state(), LinkState::Discovering);
-    EXPECT_EQ(link.receiveText(), "");
+    EXPECT_TRUE(link.received().empty());
     EXPECT_EQ(sink.written.back(), Hex(StartDiscoveryCommand()));
 }
 
@@ -231,7 +232,7 @@ TEST_F(DongleLinkTest, CancelledDiscoveryFallsBackToInit) {
     // Init discards the next batch, then discovery continues.
     receive(kAdvertisement);
     EXPECT_EQ(link.state(), LinkState::Discovering);
-    EXPECT_EQ(link.receiveText(), "");
+    EXPECT_TRUE(link.received().empty());
 }
 
 TEST_F(DongleLinkTest, NewStartUpCancelsAPendingConnectSequence) {

@@ -241,6 +241,38 @@ TEST_F(LoggerTest, GroupHeaderWithoutABlockWasNoGroupAndRecordingGoesOn) {
     EXPECT_FALSE(engine.recording());
 }
 
+// What the program learns of `recording`: every change, in order, with why.
+TEST_F(LoggerTest, RecordingChangesAreAnnouncedForHeldAndDownloadedGroups) {
+    using Change = protocol::RecordingChange;
+    const auto announced = [this] {
+        std::vector<std::pair<bool, Change>> out;
+        for (const protocol::RecordingStateEvent& e : events.recording_states)
+            out.emplace_back(e.recording, e.change);
+        events.recording_states.clear();
+        return out;
+    };
+    engine.setRecording(true);
+    deliver(GroupHeader(2, 3));  // no block follows: no group after all
+    run(logger::LoggerDownload::kBlockWaitMs + 100);
+    EXPECT_EQ(announced(), (std::vector<std::pair<bool, Change>>{{true, Change::Requested},
+                                                                 {false, Change::HeldForGroup},
+                                                                 {true, Change::Resumed}}));
+
+    deliver(GroupHeader(2, 2));  // a real group: its first block ends the hold
+    deliver(DataBlock(1, {{1.0f, 0}}));
+    EXPECT_EQ(announced(), (std::vector<std::pair<bool, Change>>{{false, Change::HeldForGroup},
+                                                                 {false, Change::LoggerGroup}}));
+    run(logger::LoggerDownload::kBlockWaitMs + 100);
+
+    // A group of a download stops the live windows even with recording off.
+    meter.directory = DirectoryEntry(1, 1, 2);
+    meter.groups[1] = {GroupHeader(2, 1), DataBlock(1, {{1.0f, 0}})};
+    ASSERT_TRUE(engine.downloadLogger());
+    run(5000);
+    ASSERT_EQ(events.groups.size(), 1u);
+    EXPECT_EQ(announced(), (std::vector<std::pair<bool, Change>>{{false, Change::LoggerGroup}}));
+}
+
 TEST_F(LoggerTest, WrongStartDateIsReportedOncePerBlock) {
     meter.groups[1] = {GroupHeader(2, 2, Clock{0x20, 0x00, 0x00, 0x09, 0x30, 0x05}),
                        DataBlock(1, {{1.0f, 0}, {1.0f, 1}}), DataBlock(2, {{1.0f, 2}})};

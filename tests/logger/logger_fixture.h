@@ -4,6 +4,7 @@
 // An engine with the logger download attached, a scripted meter that answers
 // its commands, and a record of every event the download raised.
 
+#include "core/events/engine_event.h"
 #include "core/logger/logger_download.h"
 #include "core/logger/logger_events.h"
 #include "core/protocol/meter_engine.h"
@@ -20,35 +21,43 @@
 
 namespace md::test {
 
-struct RecordedEvents : protocol::EngineObserver, logger::LoggerObserver {
+struct RecordedEvents : events::EngineEvents {
     std::vector<protocol::MeterCommand> commands;
     std::vector<std::string> messages;
     std::vector<protocol::LoggerProgress> progress;
     std::vector<std::vector<logger::LoggerListData>> directories;
     std::vector<logger::LoggerGroupEvent> groups;
     std::vector<logger::LoggerTransferEvent> transfers;
+    std::vector<protocol::RecordingStateEvent> recording_states;
     int started = 0;
     int done = 0;
     std::vector<logger::LoggerStoppedEvent> stops;
     std::vector<protocol::MeterCommand> unanswered;  // commands the meter has not seen yet
 
-    void onReading(const protocol::ReadingEvent&) override {}
-    void onMessage(const std::string& text) override { messages.push_back(text); }
-    void onScopeMode(int, bool) override {}
-    void onWaveformBlock(const std::string&) override {}
-    void onCommand(const protocol::MeterCommand& bytes) override {
-        commands.push_back(bytes);
-        unanswered.push_back(bytes);
+    RecordedEvents() : events::EngineEvents([this](events::EngineEvent e) { keep(e); }) {}
+
+    void keep(const events::EngineEvent& event) {
+        std::visit(
+            events::Overloaded{
+                [](const protocol::ReadingEvent&) {},
+                [this](const events::MessageEvent& e) { messages.push_back(e.text); },
+                [](const events::ScopeModeEvent&) {},
+                [](const events::WaveformBlockEvent&) {},
+                [this](const events::MeterCommandEvent& e) {
+                    commands.push_back(e.bytes);
+                    unanswered.push_back(e.bytes);
+                },
+                [this](const events::LoggerStartedEvent&) { ++started; },
+                [this](const logger::LoggerDirectoryEvent& e) { directories.push_back(e.entries); },
+                [this](const protocol::LoggerProgress& p) { progress.push_back(p); },
+                [this](const logger::LoggerGroupEvent& e) { groups.push_back(e); },
+                [this](const events::LoggerDoneEvent&) { ++done; },
+                [this](const logger::LoggerTransferEvent& e) { transfers.push_back(e); },
+                [this](const logger::LoggerStoppedEvent& e) { stops.push_back(e); },
+                [this](const protocol::RecordingStateEvent& e) { recording_states.push_back(e); },
+            },
+            event);
     }
-    void onLoggerStarted() override { ++started; }
-    void onLoggerDirectory(const logger::LoggerDirectoryEvent& e) override {
-        directories.push_back(e.entries);
-    }
-    void onLoggerProgress(const protocol::LoggerProgress& p) override { progress.push_back(p); }
-    void onLoggerGroup(const logger::LoggerGroupEvent& e) override { groups.push_back(e); }
-    void onLoggerDone() override { ++done; }
-    void onLoggerTransfer(const logger::LoggerTransferEvent& e) override { transfers.push_back(e); }
-    void onLoggerStopped(const logger::LoggerStoppedEvent& e) override { stops.push_back(e); }
 };
 
 // The meter's side: its directory and, per record address, a group header and

@@ -42,6 +42,7 @@
 #include "io/link_clock.h"
 #include "io/meter_link.h"
 #include "sim/simulator_options.h"
+#include "sim/simulator_transport.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ class Session {
                                                 QSettings::IniFormat);
         auto* link = new md::io::MeterLink(folder_.filePath(QStringLiteral("MultipleSetInfo.ini")),
                                            nullptr, md::io::LinkClock::faster(3));
-        link->useSimulator(simulator);
+        link->useTransport(md::sim::SimulatorTransportFactory(simulator));
         frame_ = std::make_unique<CMainFrame>(link, *settings_,
                                               folder_.filePath(QStringLiteral("journals")));
         frame_->recordings().setAskBeforeClosing(false);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -80,6 +82,31 @@ TEST_F(HandOver, SavedFrameIsNeverAppendedAndStoringStopsRecording) {
     EXPECT_FALSE(last().append);
     EXPECT_EQ(last().saved_kind, 1);
     EXPECT_FALSE(engine.recording());
+}
+
+TEST_F(HandOver, RecordingChangesAreAnnouncedBeforeTheReadingTheyMark) {
+    engine.setRecording(true);
+    engine.setRecording(true);  // a request is answered even when it changes nothing
+    enterSavedReadings();
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, false).hex());
+    DispatchText(engine, SampleFrame(protocol::DisplayMode::Basic, false).hex());
+    ASSERT_EQ(events.recording_states.size(), 3u);
+    EXPECT_TRUE(events.recording_states[1].recording);
+    EXPECT_EQ(events.recording_states[1].change, protocol::RecordingChange::Requested);
+    EXPECT_FALSE(events.recording_states[2].recording);
+    EXPECT_EQ(events.recording_states[2].change, protocol::RecordingChange::SavedReading);
+    // The announcement came before the reading it concerns: that reading was
+    // not appended, and the UI already knew when it arrived.
+    EXPECT_EQ(events.readings.size(), 2u);
+    EXPECT_FALSE(events.readings[0].append);
+}
+
+using HandOverDeathTest = HandOver;
+
+TEST_F(HandOverDeathTest, RecordingChangedOnASecondThreadEndsTheProgram) {
+    engine.setRecording(true);  // this thread owns it now
+    EXPECT_DEATH(std::thread([this] { engine.setRecording(false); }).join(),
+                 "recording changed outside its owning thread");
 }
 
 struct KindCase {

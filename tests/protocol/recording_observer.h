@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/events/engine_event.h"
 #include "core/protocol/meter_engine.h"
 
 #include <string>
@@ -8,32 +9,49 @@
 
 namespace md::test {
 
-// Keeps every event the engine raises, and their order as kind names.
-struct RecordingObserver : protocol::EngineObserver {
+// Keeps every event the engine raises, and the order of the decoded ones as
+// kind names.
+struct RecordingObserver : events::EngineEvents {
     struct ScopeEvent {
         int dial_position;
         bool dial_changed;
     };
 
-    void onReading(const protocol::ReadingEvent& event) override {
-        readings.push_back(event);
-        order.push_back("reading");
-    }
-    void onMessage(const std::string& text) override {
-        messages.push_back(text);
-        order.push_back("message");
-    }
-    void onScopeMode(int dial_position, bool dial_changed) override {
-        scope.push_back({dial_position, dial_changed});
-        order.push_back("scope");
-    }
-    void onWaveformBlock(const std::string& text) override {
-        waveforms.push_back(text);
-        order.push_back("waveform");
-    }
-    void onCommand(const protocol::MeterCommand& bytes) override {
-        commands.push_back(bytes);
-        order.push_back("command");
+    RecordingObserver() : events::EngineEvents([this](events::EngineEvent e) { keep(e); }) {}
+
+    void keep(const events::EngineEvent& event) {
+        std::visit(
+            events::Overloaded{
+                [this](const protocol::ReadingEvent& e) {
+                    readings.push_back(e);
+                    order.push_back("reading");
+                },
+                [this](const events::MessageEvent& e) {
+                    messages.push_back(e.text);
+                    order.push_back("message");
+                },
+                [this](const events::ScopeModeEvent& e) {
+                    scope.push_back({e.dial_position, e.dial_changed});
+                    order.push_back("scope");
+                },
+                [this](const events::WaveformBlockEvent& e) {
+                    waveforms.push_back(e.text);
+                    order.push_back("waveform");
+                },
+                [this](const events::MeterCommandEvent& e) {
+                    commands.push_back(e.bytes);
+                    order.push_back("command");
+                },
+                [this](const protocol::RecordingStateEvent& e) { recording_states.push_back(e); },
+                [](const protocol::LoggerProgress&) {},
+                [](const events::LoggerStartedEvent&) {},
+                [](const logger::LoggerDirectoryEvent&) {},
+                [](const logger::LoggerGroupEvent&) {},
+                [](const events::LoggerDoneEvent&) {},
+                [](const logger::LoggerTransferEvent&) {},
+                [](const logger::LoggerStoppedEvent&) {},
+            },
+            event);
     }
 
     std::vector<protocol::ReadingEvent> readings;
@@ -41,6 +59,7 @@ struct RecordingObserver : protocol::EngineObserver {
     std::vector<ScopeEvent> scope;
     std::vector<std::string> waveforms;
     std::vector<protocol::MeterCommand> commands;
+    std::vector<protocol::RecordingStateEvent> recording_states;
     std::vector<std::string> order;
 };
 

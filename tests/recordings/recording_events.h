@@ -14,7 +14,7 @@ struct FakeFlags : recordings::LinkFlags {
     bool recording_ = false;
     bool receiving() const override { return receiving_; }
     bool recording() const override { return recording_; }
-    void setRecording(bool on) override { recording_ = on; }
+    void requestRecording(bool on) override { recording_ = on; }
 };
 
 // Records what the model told the windows, one short text per call.

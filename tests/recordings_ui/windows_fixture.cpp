@@ -14,6 +14,7 @@ WindowsTest::WindowsTest() {
     auto dialogs = std::make_unique<ScriptedDialogs>();
     dialogs_ = dialogs.get();
     windows_->setDialogs(std::move(dialogs));
+    flags_.announce = [this](bool on) { windows_->recordingAnnounced(on); };
 }
 
 void WindowsTest::Live(const std::string& function, float value, int decimals) {
@@ -35,7 +36,10 @@ void WindowsTest::Saved(int kind, const protocol::Reading& reading) {
     event.reading = reading;
     event.time_text = base::FormatText("15/12/26 11:00:%02d", seconds_++ % 60);
     event.saved_kind = kind;
-    flags_.recording_ = false;  // the decoder clears it for a saved-reading frame
+    // The decoder clears `recording` for a saved-reading frame and announces
+    // it before the reading.
+    flags_.recording_ = false;
+    windows_->recordingAnnounced(false);
     windows_->onReading(event);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,13 +18,19 @@
 
 namespace md::test {
 
-// The main frame's flags as plain values.
+// The main frame's flags as plain values. A request is taken at once and
+// announced to `announce`, as the link thread's answer would be.
 struct Flags : recordings::LinkFlags {
     bool receiving_ = true;
     bool recording_ = false;
+    std::function<void(bool)> announce;
     bool receiving() const override { return receiving_; }
     bool recording() const override { return recording_; }
-    void setRecording(bool on) override { recording_ = on; }
+    void requestRecording(bool on) override {
+        recording_ = on;
+        if (announce)
+            announce(on);
+    }
 };
 
 // A recordings area with its controller, journals in a temporary folder.

@@ -17,6 +17,7 @@
 
 #include "app/link/ble_scan.h"
 #include "io/meter_link.h"
+#include "sim/simulator_transport.h"
 
 namespace md::test {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(BleScanTest, RowsAreNumberedFromZeroOncePerAdvertisement) {
 }
 
 TEST_F(BleScanTest, ScanStaysDisabledForTenSecondsAndRowsArrive) {
-    link_->useSimulator(sim::SimulatorOptions{});
+    link_->useTransport(md::sim::SimulatorTransportFactory(sim::SimulatorOptions{}));
     dialog_->prepare();
     dialog_->show();
     dialog_->scanButton()->click();
@@ -110,7 +111,7 @@ TEST_F(BleScanTest, ScanStaysDisabledForTenSecondsAndRowsArrive) {
 }
 
 TEST_F(BleScanTest, DongleLostWhileConnectingEndsTheWait) {
-    link_->useSimulator(sim::SimulatorOptions{});
+    link_->useTransport(md::sim::SimulatorTransportFactory(sim::SimulatorOptions{}));
     dialog_->prepare();
     dialog_->show();
     dialog_->scanButton()->click();

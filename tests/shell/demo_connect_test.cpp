@@ -122,12 +122,13 @@ TEST_F(DemoConnectTest, StartAndStopFollowTheRecordingFlag) {
     QAction* stop = frame_->commands().action(shell::cmd::kStop);
     start->trigger();
     EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
-    EXPECT_TRUE(frame_->link().recording());
+    // The link thread owns `recording` and announces the change.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().recording(); }, 5000));
     EXPECT_FALSE(start->isEnabled());
     EXPECT_TRUE(stop->isEnabled());
 
     stop->trigger();
-    EXPECT_FALSE(frame_->link().recording());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame_->link().recording(); }, 5000));
     EXPECT_TRUE(start->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
 }
@@ -145,7 +146,7 @@ TEST_F(DemoConnectTest, StartOpensALiveRecordingThatGrowsUntilStop) {
     EXPECT_TRUE(frame_->commands().action(shell::cmd::kFileSave)->isEnabled());
 
     frame_->commands().action(shell::cmd::kStop)->trigger();
-    EXPECT_FALSE(frame_->link().recording());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame_->link().recording(); }, 5000));
     const int stopped_at = doc.count;
     QTest::qWait(1500);
     EXPECT_EQ(doc.count, stopped_at);

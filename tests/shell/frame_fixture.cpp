@@ -2,6 +2,7 @@
 #include "frame_fixture.h"
 
 #include "io/meter_link.h"
+#include "sim/simulator_transport.h"
 
 namespace md::test {
 
@@ -12,7 +13,7 @@ void FrameFixture::makeFrame(bool demo, const sim::SimulatorOptions& simulator,
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("app.ini")), QSettings::IniFormat);
     auto* link = new io::MeterLink(settingsFile(), nullptr, clock);
     if (demo) {
-        link->useSimulator(simulator);
+        link->useTransport(md::sim::SimulatorTransportFactory(simulator));
     }
     frame_ = std::make_unique<shell::CMainFrame>(link, *app_settings_,
                                                  dir_.filePath(QStringLiteral("journals")));

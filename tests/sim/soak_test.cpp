@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Twenty-four hours of simulated meter traffic in well under a minute: the
-// dongle link, the engine, the watchdog, reconnecting, live recording and its
-// journals, all sans-IO in virtual time, against a simulated dongle that drops
-// and corrupts bytes, falls silent and ends connections.
+// meter session the program runs (dongle link, engine, logger, watchdog),
+// reconnecting, live recording and its journals, all sans-IO in virtual time, against a simulated
+// dongle that drops and corrupts bytes, falls silent and ends connections.
 #include "../resident_memory.h"
-#include "core/link/dongle_link.h"
-#include "core/link/link_watchdog.h"
 #include "core/link/reconnect_schedule.h"
-#include "core/logger/logger_download.h"
-#include "core/protocol/meter_engine.h"
 #include "core/recordings/journal.h"
 #include "core/recordings/journal_keeper.h"
 #include "core/recordings/mlog_archive.h"
 #include "core/recordings/recording_set.h"
+#include "core/session/meter_session.h"
 #include "sim/simulated_dongle.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +21,7 @@
 namespace md::sim {
 namespace {
 
-constexpr std::int64_t kTickMs = 20;  // the link thread's tick
+constexpr std::int64_t kTickMs = 20;  // the simulated dongle sends in steps of this
 constexpr std::int64_t kHourMs = 3600 * 1000;
 
 // Journals kept in memory.
@@ -43,37 +40,41 @@ struct MemoryJournals : recordings::JournalStore {
 struct Openings : recordings::RecordingsObserver {
     int opened = 0;
     int continued = 0;
+    std::vector<std::size_t> full_sizes;  // the points of each recording when it continued
     void onRecordingOpened(const recordings::Recording&) override { ++opened; }
-    void onContinued(const recordings::Recording&, const recordings::Recording&) override {
+    void onContinued(const recordings::Recording& full, const recordings::Recording&) override {
         ++continued;
+        full_sizes.push_back(full.doc.list0().size());
     }
 };
 
-// What the desktop program's link thread and main frame do, without threads.
-class Soak : public link::DongleLinkSink,
-             public protocol::EngineObserver,
-             public logger::LoggerObserver,
-             public recordings::LinkFlags {
+// The desktop program's meter session and main frame, without threads: the
+// session gets the bytes when the simulated dongle sends them and its tick
+// when its next deadline falls due, as the link thread runs it.
+class Soak : public session::SessionSink, public recordings::LinkFlags {
   public:
     explicit Soak(SimulatorOptions options) : dongle_(std::move(options)) {
         set_.addObserver(keeper_);
         set_.addObserver(openings_);
     }
 
-    // DongleLinkSink
-    void writeToDongle(std::span<const std::uint8_t> packet) override {
+    // SessionSink
+    void writeToLink(std::span<const std::uint8_t> packet) override {
         dongle_.receive(packet, now_);
     }
-    void onDeviceRow(const link::DeviceRow&) override {}
-    void onConnectStep(const std::string&) override {}
-    void onLinkUp() override { engine_.frameText().clear(); }
-    void onNotification(std::span<const std::uint8_t> value) override {
-        engine_.appendNotification(value.data(), value.size());
+    void onEngineEvent(events::EngineEvent event) override {
+        if (const auto* reading = std::get_if<protocol::ReadingEvent>(&event)) {
+            onReading(*reading);
+        }
     }
-    void onConnected() override { watchdog_.start(now_); }
+    void onLinkEvent(events::LinkEvent event) override {
+        if (std::holds_alternative<events::LinkLostEvent>(event)) {
+            schedule_.onLost(now_);
+        }
+    }
 
-    // EngineObserver: the readings go to the recordings as the main frame hands them over.
-    void onReading(const protocol::ReadingEvent& event) override {
+    // The readings go to the recordings as the main frame hands them over.
+    void onReading(const protocol::ReadingEvent& event) {
         if (schedule_.onData()) {
             ++reconnects;
         }
@@ -86,18 +87,14 @@ class Soak : public link::DongleLinkSink,
             set_.start();
         }
     }
-    void onMessage(const std::string&) override {}
-    void onScopeMode(int, bool) override {}
-    void onWaveformBlock(const std::string&) override {}
-    void onCommand(const protocol::MeterCommand&) override {}
 
-    // LinkFlags
-    bool receiving() const override { return watchdog_.receiving(); }
-    bool recording() const override { return engine_.recording(); }
-    void setRecording(bool on) override { engine_.setRecording(on); }
+    // LinkFlags: on one thread a request is taken at once.
+    bool receiving() const override { return session_.receiving(); }
+    bool recording() const override { return session_.engine().recording(); }
+    void requestRecording(bool on) override { session_.requestRecording(on); }
 
     void connect() {
-        link_.startDongle();
+        session_.startDongle();
         connect_due_ = now_ + 500;
     }
 
@@ -105,23 +102,15 @@ class Soak : public link::DongleLinkSink,
         for (const std::int64_t end = now_ + ms; now_ < end; now_ += kTickMs) {
             const Bytes bytes = dongle_.tick(now_);
             if (!bytes.empty()) {
-                watchdog_.onData(now_);
+                session_.receive(bytes, now_);
             }
-            link_.receive(bytes);
-            link_.tick(now_);
-            engine_.tick(now_);
+            if (const std::optional<std::int64_t> due = session_.nextDeadline();
+                due && *due <= now_) {
+                session_.tick(now_);
+            }
             if (connect_due_ && now_ >= *connect_due_) {
                 connect_due_.reset();
-                link_.connect(dongle_.options().mac, now_);
-            }
-            const link::LinkWatchdog::Outcome outcome =
-                watchdog_.tick(now_, engine_.transferMode());
-            if (outcome.transfer_mode_cleared) {
-                engine_.setTransferMode(false);
-                logger_.onTransferTimedOut();
-            }
-            if (outcome.lost) {
-                schedule_.onLost(now_);
+                session_.connect(dongle_.options().mac, now_);
             }
             if (schedule_.tick(now_)) {
                 ++attempts;
@@ -142,12 +131,7 @@ class Soak : public link::DongleLinkSink,
     }
 
     SimulatedDongle dongle_;
-    link::DongleLink link_{*this};
-    protocol::MeterEngine engine_{*this};
-    // Attached as in the program: it also clears what corruption makes look
-    // like logger frames.
-    logger::LoggerDownload logger_{engine_, *this, [this] { return receiving(); }};
-    link::LinkWatchdog watchdog_;
+    session::MeterSession session_{*this, session::LinkKind::Dongle};
     link::ReconnectSchedule schedule_;
     recordings::RecordingSet set_{*this};
     MemoryJournals journals_;
@@ -203,14 +187,22 @@ TEST_P(Soak24h, LosesNothingTheRulesDoNotName) {
     for (int hour = 0; hour < 24; ++hour) {
         soak.runFor(kHourMs);
         resident_by_hour.push_back(md::test::ResidentMb());
-        buffers_by_hour.push_back(soak.link_.receiveText().size() +
-                                  soak.engine_.frameText().size());
+        buffers_by_hour.push_back(soak.session_.dongle().received().size() +
+                                  soak.session_.engine().frameText().size());
     }
 
     // About 2 readings a second for 24 hours, in recordings of at most 20000.
     const std::size_t recorded = soak.recordedPoints();
     EXPECT_GT(recorded, 165000u);
-    EXPECT_EQ(static_cast<std::size_t>(soak.openings_.continued), recorded / 20000);
+    // A recording goes on in a new one exactly when it is full; the ones the
+    // restart rule closed early hold fewer points (so the continuations are
+    // not simply the recorded points over 20000).
+    EXPECT_EQ(soak.openings_.full_sizes,
+              std::vector<std::size_t>(soak.openings_.full_sizes.size(),
+                                       recordings::RecordingSet::kMaxLivePoints));
+    for (const auto& recording : soak.set_.recordings()) {
+        EXPECT_LE(recording->doc.list0().size(), recordings::RecordingSet::kMaxLivePoints);
+    }
     EXPECT_GE(soak.reconnects, profile.min_reconnects);
     std::cout << "readings recorded " << recorded << ", recordings "
               << soak.set_.recordings().size() << ", reconnect attempts " << soak.attempts
@@ -223,7 +215,7 @@ TEST_P(Soak24h, LosesNothingTheRulesDoNotName) {
     const int restarts = soak.openings_.opened - 1 - soak.openings_.continued;
     EXPECT_EQ(recorded + static_cast<std::size_t>(restarts), soak.live_readings_while_recording);
 
-    // The receive and frame texts stay small; memory grows with the points
+    // The received bytes and the frame text stay small; memory grows with the points
     // only (some 7200 an hour, each about a kilobyte with its data-list row
     // and its journal text, which this test keeps in memory).
     for (std::size_t size : buffers_by_hour) {

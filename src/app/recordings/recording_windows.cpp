@@ -103,12 +103,14 @@ recordings::Recording* RecordingWindows::activeRecording() {
     return set_.find(view->recording()->id);
 }
 
-void RecordingWindows::settle() {
-    const bool recording = flags_.recording();
+void RecordingWindows::recordingAnnounced(bool recording) {
     if (recording != announced_recording_) {
         announced_recording_ = recording;
         emit recordingChanged(recording);
     }
+}
+
+void RecordingWindows::settle() {
     if (journal_error_) {
         journal_error_shown_ = true;
         const QString reason = QString::fromStdString(*journal_error_);

@@ -100,6 +100,9 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     // A decoded reading from the link: live readings go to the live
     // recordings while `recording` is set, saved ones to the statistics recording.
     void onReading(const md::protocol::ReadingEvent& event);
+    // The link announced `recording` (after a Start, a Stop, a saved reading
+    // or a logger group): recordingChanged() follows when it differs.
+    void recordingAnnounced(bool recording);
     // Offers the recordings of journals that a crash left behind and reopens
     // them; returns how many were reopened.
     int recoverJournals();
@@ -148,7 +151,7 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     bool saveRecordingAs(recordings::Recording& recording);
     bool writeRecording(recordings::Recording& recording, const QString& path);
     void reopenJournal(const std::filesystem::path& journal);
-    // After every command and reading: tell who needs to know.
+    // After every command and reading: a journal failure is told, once.
     void settle();
 
     QMdiArea* area_;

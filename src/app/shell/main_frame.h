@@ -128,7 +128,7 @@ class CMainFrame : public QMainWindow {
     void connectLogger();
     void updateLoggerCommand();
     // A block of a logger group arrived: live recording has stopped for good.
-    void onLoggerBlock();
+    void onRecordingState(const protocol::RecordingStateEvent& state);
     // Where a live capture places the "OSC" window: right of the docking
     // pane, 130 pixels down, over the rest of the main window.
     QRect scopeWindowPlacement() const;

@@ -80,37 +80,47 @@ void CMainFrame::connectReconnector() {
 
 // Where the engine's events reach the program.
 void CMainFrame::onEngineEvent(const events::EngineEvent& event) {
-    std::visit(events::Overloaded{
-                   [this](const protocol::ReadingEvent& reading) { onReading(reading); },
-                   [this](const events::MessageEvent& message) {
-                       // A logger group's impossible start date is an error.
-                       const bool date_wrong = message.text == logger::kDateTimeWrongMessage;
-                       onMessage(QString::fromStdString(message.text),
-                                 date_wrong ? QStringLiteral("error") : QString());
-                   },
-                   [this](const events::ScopeModeEvent& scope) {
-                       panel_->enterScopeMode(scope.dial_position, scope.dial_changed);
-                   },
-                   [this](const events::WaveformBlockEvent& block) {
-                       link_status_->dataArrived();
-                       scope_->onWaveformBlock(block.text);
-                   },
-                   [this, &event](const protocol::LoggerProgress& progress) {
-                       logger_downloads_->onEvent(event);
-                       if (progress.bar == protocol::ProgressBar::Blocks && !progress.reset) {
-                           onLoggerBlock();
-                       }
-                   },
-                   [this, &event](const auto&) { logger_downloads_->onEvent(event); },
-               },
-               event);
+    std::visit(
+        events::Overloaded{
+            [this](const protocol::ReadingEvent& reading) { onReading(reading); },
+            [this](const events::MessageEvent& message) {
+                // A logger group's impossible start date is an error.
+                const bool date_wrong = message.text == logger::kDateTimeWrongMessage;
+                onMessage(QString::fromStdString(message.text),
+                          date_wrong ? QStringLiteral("error") : QString());
+            },
+            [this](const events::ScopeModeEvent& scope) {
+                panel_->enterScopeMode(scope.dial_position, scope.dial_changed);
+            },
+            [this](const events::WaveformBlockEvent& block) {
+                link_status_->dataArrived();
+                scope_->onWaveformBlock(block.text);
+            },
+            [this, &event](const protocol::LoggerProgress&) { logger_downloads_->onEvent(event); },
+            [this](const protocol::RecordingStateEvent& state) { onRecordingState(state); },
+            [](const events::MeterCommandEvent&) {},
+            [this, &event](const events::LoggerStartedEvent&) {
+                logger_downloads_->onEvent(event);
+            },
+            [this, &event](const logger::LoggerDirectoryEvent&) {
+                logger_downloads_->onEvent(event);
+            },
+            [this, &event](const logger::LoggerGroupEvent&) { logger_downloads_->onEvent(event); },
+            [this, &event](const events::LoggerDoneEvent&) { logger_downloads_->onEvent(event); },
+            [this, &event](const logger::LoggerTransferEvent&) {
+                logger_downloads_->onEvent(event);
+            },
+            [this, &event](const logger::LoggerStoppedEvent&) {
+                logger_downloads_->onEvent(event);
+            },
+        },
+        event);
 }
 
 void CMainFrame::onReading(const protocol::ReadingEvent& event) {
     link_status_->dataArrived();
     panel_->applyReading(event);
-    // A saved-reading frame clears `recording` on the link thread.
-    updateRecordingCommands();
+    updateLoggerCommand();  // follows `receiving`
     recordings_->onReading(event);
 }
 
@@ -161,16 +171,23 @@ void CMainFrame::onStart() {
         statusBar()->showMessage(QStringLiteral("No meter data: connect first"), kStatusMessageMs);
         return;
     }
-    if (recordings_->start()) {
-        link_->setRecording(true);
-    }
-    updateRecordingCommands();
+    recordings_->start();  // asks the link to record; its answer enables Stop
 }
 
 void CMainFrame::onStop() {
-    if (recordings_->stop()) {
-        link_->setRecording(false);
+    recordings_->stop();
+}
+
+// The link thread announces every change of `recording`. A logger group stops
+// the live windows as Stop does (a group the meter sends by itself once its
+// first block shows it is real), or a later Start would feed them again beside
+// its new window. A Start the link thread has not taken yet turns recording on
+// again after the group and keeps its window.
+void CMainFrame::onRecordingState(const protocol::RecordingStateEvent& state) {
+    if (state.change == protocol::RecordingChange::LoggerGroup && !link_->startPending()) {
+        recordings_->stop();
     }
+    recordings_->recordingAnnounced(state.recording);
     updateRecordingCommands();
 }
 

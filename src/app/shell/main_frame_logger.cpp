@@ -52,18 +52,6 @@ void CMainFrame::connectLogger() {
     updateLoggerCommand();
 }
 
-void CMainFrame::onLoggerBlock() {
-    // The group's header stopped live recording in the engine, as Stop does
-    // (a group the meter sends by itself once this first block shows it is
-    // real): the live windows stop with it, or a later Start would feed them
-    // again beside its new window. A Start in between has turned recording on
-    // again and keeps its window.
-    if (!link_->recording()) {
-        recordings_->stop();
-    }
-    updateRecordingCommands();
-}
-
 void CMainFrame::updateLoggerCommand() {
     const bool running = logger_downloads_ != nullptr && logger_downloads_->running();
     commands_->action(cmd::kDownloadLogger)->setEnabled(link_->receiving() && !running);

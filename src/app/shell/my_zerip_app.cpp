@@ -17,6 +17,7 @@
 #include "app/shell/tool_icons.h"
 #include "io/meter_link.h"
 #include "io/user_data_folder.h"
+#include "sim/simulator_transport.h"
 
 namespace md::shell {
 
@@ -40,7 +41,7 @@ int CMyZeripApp::run(const QStringList& arguments) {
         sim::SimulatorOptions simulator;
         simulator.mode = options.demo_mode;
         simulator.scenario = options.demo_scenario.toStdString();
-        link->useSimulator(simulator);
+        link->useTransport(md::sim::SimulatorTransportFactory(simulator));
     }
     if (options.report_first_paint) {
         new FirstPaintReport(&app_);

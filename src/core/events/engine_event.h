@@ -44,10 +44,13 @@ using EngineEvent =
     std::variant<protocol::ReadingEvent, MessageEvent, ScopeModeEvent, WaveformBlockEvent,
                  MeterCommandEvent, protocol::LoggerProgress, LoggerStartedEvent,
                  logger::LoggerDirectoryEvent, logger::LoggerGroupEvent, LoggerDoneEvent,
-                 logger::LoggerTransferEvent, logger::LoggerStoppedEvent>;
+                 logger::LoggerTransferEvent, logger::LoggerStoppedEvent,
+                 protocol::RecordingStateEvent>;
 
 // The visitor of one std::visit built from lambdas, one per event type:
-// std::visit(Overloaded{[](const ReadingEvent&) {...}, [](const auto&) {}}, event).
+// std::visit(Overloaded{[](const ReadingEvent&) {...}, ...}, event). A visit
+// that must act on every event has one lambda per type and no `auto` arm, so
+// that a new event does not compile until it is handled there.
 template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
@@ -56,8 +59,9 @@ template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // Observes the engine and its logger download and turns every call into an
-// EngineEvent handed to one sink, in call order.
-class EngineEvents final : public protocol::EngineObserver, public logger::LoggerObserver {
+// EngineEvent handed to one sink, in call order. The one implementation of
+// both observer ports: whoever wants the engine's output passes a sink here.
+class EngineEvents : public protocol::EngineObserver, public logger::LoggerObserver {
   public:
     using Sink = std::function<void(EngineEvent)>;
     explicit EngineEvents(Sink sink) : sink_(std::move(sink)) {}
@@ -72,6 +76,7 @@ class EngineEvents final : public protocol::EngineObserver, public logger::Logge
         sink_(MeterCommandEvent{bytes});
     }
     void onLoggerProgress(const protocol::LoggerProgress& progress) override { sink_(progress); }
+    void onRecordingState(const protocol::RecordingStateEvent& event) override { sink_(event); }
 
     void onLoggerStarted() override { sink_(LoggerStartedEvent{}); }
     void onLoggerDirectory(const logger::LoggerDirectoryEvent& event) override { sink_(event); }

@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/link/dongle_link.h"
 
-#include "core/base/hex_text.h"
-
 #include <algorithm>
 
 namespace md::link {
 namespace {
 
-// An event batch shorter than this is left for more bytes to arrive.
-constexpr std::size_t kMinimumBatch = 12;
-constexpr std::string_view kEventStart = "04ff";
-
-std::size_t EventLengthByte(const std::string& text) {
-    return static_cast<std::size_t>(base::HexDigitValue(text[4]) << 4 |
-                                    base::HexDigitValue(text[5]));
-}
+// An event batch this short or shorter is left for more bytes to arrive.
+constexpr std::size_t kMinimumBatch = 6;
+constexpr std::uint8_t kEventPacket = 0x04;
+constexpr std::uint8_t kVendorEvent = 0xff;
 
 }  // namespace
 
@@ -25,7 +19,7 @@ void DongleLink::receive(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         return;
     }
-    base::AppendHex(receive_text_, bytes.data(), bytes.size());
+    received_.insert(received_.end(), bytes.begin(), bytes.end());
     data_arrived_ = true;
     parse();
 }
@@ -44,7 +38,7 @@ void DongleLink::schedule(std::int64_t due_ms, std::function<void()> run) {
 void DongleLink::startDongle() {
     steps_.clear();
     row_count_ = 0;
-    receive_text_.clear();
+    received_.clear();
     link_.link_state = LinkState::Init;
     write(DeviceInitCommand());
     write(TerminateLinkCommand());
@@ -53,7 +47,7 @@ void DongleLink::startDongle() {
 
 void DongleLink::startDiscovery(std::int64_t now_ms) {
     schedule(now_ms + kDiscoveryDelayMs, [this] {
-        receive_text_.clear();
+        received_.clear();
         link_.link_state = LinkState::Discovering;
         write(StartDiscoveryCommand());
     });
@@ -115,14 +109,14 @@ std::optional<std::int64_t> DongleLink::nextStepDue() const {
 }
 
 void DongleLink::parse() {
-    while (data_arrived_ && receive_text_.size() > kMinimumBatch) {
+    while (data_arrived_ && received_.size() > kMinimumBatch) {
         switch (link_.link_state) {
             case LinkState::Start:
-                receive_text_.clear();
+                received_.clear();
                 link_.link_state = LinkState::Init;
                 break;
             case LinkState::Init:
-                receive_text_.clear();
+                received_.clear();
                 link_.link_state = LinkState::Discovering;
                 break;
             case LinkState::Discovering:
@@ -133,52 +127,49 @@ void DongleLink::parse() {
                     return;
                 }
                 break;
-            default:  // Idle: the text is left as it is until the next start-up
+            default:  // Idle: the bytes are left as they are until the next start-up
                 return;
         }
     }
 }
 
-// Drops what precedes the first event start. Only byte boundaries are searched,
-// since a marker straddling two bytes is not an event. Without any start the
-// text is dropped too, except a last byte 04 that may begin one. Returns
-// whether the text changed.
+// Drops what precedes the first event start after the front byte. Without any
+// start the bytes are dropped too, except a last byte 04 that may begin one.
+// Returns whether anything was dropped.
 bool DongleLink::skipToEvent() {
-    std::size_t at = receive_text_.find(kEventStart, 2);
-    while (at != std::string::npos && at % 2 != 0) {
-        at = receive_text_.find(kEventStart, at + 1);
-    }
-    if (at != std::string::npos) {
-        receive_text_.erase(0, at);
+    const std::array<std::uint8_t, 2> start{kEventPacket, kVendorEvent};
+    const auto at = std::search(received_.begin() + 1, received_.end(), start.begin(), start.end());
+    if (at != received_.end()) {
+        received_.erase(received_.begin(), at);
         return true;
     }
-    const bool keep_last = receive_text_.ends_with("04");
-    const std::size_t keep = keep_last ? 2 : 0;
-    if (receive_text_.size() == keep) {
+    const std::size_t keep = received_.back() == kEventPacket ? 1 : 0;
+    if (received_.size() == keep) {
         return false;
     }
-    receive_text_.erase(0, receive_text_.size() - keep);
+    received_.erase(received_.begin(), received_.end() - static_cast<std::ptrdiff_t>(keep));
     return true;
 }
 
-// Parses the event at the front of the receive text. Returns false while the
-// text needs more bytes.
+// Parses the event at the front of the received bytes. Returns false while
+// more bytes are needed.
 bool DongleLink::eventStep() {
-    if (!receive_text_.starts_with(kEventStart)) {
+    if (received_[0] != kEventPacket || received_[1] != kVendorEvent) {
         return skipToEvent();
     }
-    const std::size_t length = EventLengthByte(receive_text_);
-    const std::size_t event_chars = 2 * (length + 3);
+    const std::size_t length = received_[2];
+    const std::size_t event_bytes = length + 3;
     // While discovering, an event is taken only once three more bytes follow it.
     const std::size_t needed =
-        link_.link_state == LinkState::Discovering ? 2 * length + 12 : event_chars;
-    if (receive_text_.size() < needed) {
+        link_.link_state == LinkState::Discovering ? event_bytes + 3 : event_bytes;
+    if (received_.size() < needed) {
         return false;
     }
-    const std::vector<std::uint8_t> event =
-        base::HexToBytes(std::string_view(receive_text_).substr(0, event_chars));
+    const std::vector<std::uint8_t> event(
+        received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(event_bytes));
     const int result = ParseDongleEvent(event, link_, device_, notification_);
-    receive_text_.erase(0, event_chars);
+    received_.erase(received_.begin(),
+                    received_.begin() + static_cast<std::ptrdiff_t>(event_bytes));
     actOn(result, event);
     return true;
 }

@@ -54,14 +54,14 @@ class DongleLink {
   public:
     explicit DongleLink(DongleLinkSink& sink);
 
-    // Received bytes, appended to the receive text as "%.2x" pairs and parsed.
+    // Received bytes, appended to those still waiting and parsed.
     void receive(std::span<const std::uint8_t> bytes);
 
-    // Dongle start-up once the port is open: empties the receive text, writes
+    // Dongle start-up once the port is open: drops the bytes waiting, writes
     // device init and terminate link, and leaves the link Idle. Cancels every
     // step still scheduled and restarts the device row numbering.
     void startDongle();
-    // Discovery after start-up: 500 ms later the receive text is emptied and
+    // Discovery after start-up: 500 ms later the bytes waiting are dropped and
     // start discovery is written.
     void startDiscovery(std::int64_t now_ms);
     // The connect sequence for a device list address. False (and nothing
@@ -80,7 +80,8 @@ class DongleLink {
     void setState(LinkState state) { link_.link_state = state; }
     LinkState state() const { return link_.link_state; }
     const BleLink& link() const { return link_; }
-    const std::string& receiveText() const { return receive_text_; }
+    // The received bytes not parsed yet.
+    const std::vector<std::uint8_t>& received() const { return received_; }
 
   private:
     struct Step {
@@ -97,7 +98,7 @@ class DongleLink {
 
     DongleLinkSink& sink_;
     BleLink link_;
-    std::string receive_text_;
+    std::vector<std::uint8_t> received_;
     bool data_arrived_ = false;
     int row_count_ = 0;
     DeviceRecord device_;

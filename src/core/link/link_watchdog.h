@@ -7,6 +7,7 @@
 // the meter 20 s are tolerated, after which the transfer is given up.
 
 #include <cstdint>
+#include <optional>
 
 namespace md::link {
 
@@ -37,6 +38,11 @@ class LinkWatchdog {
     // Runs the check when a second has passed since the last one; call it as
     // often as convenient. `transfer_mode` is the engine's flag at this moment.
     Outcome tick(std::int64_t now_ms, bool transfer_mode);
+
+    // When the next check is due; none while stopped.
+    std::optional<std::int64_t> nextCheckDue() const {
+        return running_ ? std::optional(next_check_ms_) : std::nullopt;
+    }
 
     bool receiving() const { return receiving_; }
     std::int64_t lastDataTime() const { return last_data_time_; }

@@ -14,7 +14,7 @@ namespace {
 struct NoMeter : recordings::LinkFlags {
     bool receiving() const override { return false; }
     bool recording() const override { return false; }
-    void setRecording(bool) override {}
+    void requestRecording(bool) override {}
 };
 
 // The hex digits of the record time ("dd-mm-20yy, hh mm ss") in order; the text

@@ -61,6 +61,18 @@ void LoggerDownload::tick(std::int64_t now_ms) {
     }
 }
 
+std::optional<std::int64_t> LoggerDownload::nextDeadline() const {
+    std::optional<std::int64_t> deadline = nextStepDue();
+    const auto earliest = [&deadline](std::int64_t due) {
+        deadline = deadline ? std::min(*deadline, due) : due;
+    };
+    if (retry_due_)
+        earliest(*retry_due_);
+    if (engine_.logger().logger_active)
+        earliest(block_progress_ms_ + kBlockWaitMs);
+    return deadline;
+}
+
 // After the last group only the end command waits: a cancel sends it at once.
 bool LoggerDownload::cancelDownload() {
     if (scheduled_ && scheduled_->step == Step::EndDownload) {
@@ -132,7 +144,7 @@ int LoggerDownload::onGroupHeader(std::string_view header) {
     group_in_download_ = downloadingGroup();
     group_first_record_ = logger_records_.size();
     if (group_in_download_) {
-        engine_.setRecording(false);
+        engine_.stopRecordingForGroup();
     } else {
         engine_.holdRecordingForGroup();
         single_transfer_records_.clear();

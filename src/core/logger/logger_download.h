@@ -69,6 +69,10 @@ class LoggerDownload final : public protocol::LoggerExchange {
     const std::vector<recordings::CObData>& singleTransferRecords() const {
         return single_transfer_records_;
     }
+    // When tick() has something to do next: the scheduled step, the retry
+    // timer, or giving up on a block loop that receives no block.
+    std::optional<std::int64_t> nextDeadline() const;
+
     const LoggerGroupHeader& group() const { return group_; }
     int groupsRemaining() const { return groups_remaining_; }
     int retryCount() const { return retry_count_; }

@@ -26,6 +26,18 @@ void MeterEngine::appendNotification(const std::uint8_t* data, std::size_t size)
     DispatchFrames();
 }
 
+// Every change is announced. A request is answered even when it changes
+// nothing, so that its sender knows it was taken; a logger group is announced
+// even when `recording` was already off, because it also stops the live windows.
+void MeterEngine::changeRecording(RecordingFlag to, RecordingChange why) {
+    recording_owner_.check("recording");
+    if (to == recording_ && why != RecordingChange::LoggerGroup &&
+        why != RecordingChange::Requested)
+        return;
+    recording_ = to;
+    observer_.onRecordingState(RecordingStateEvent{recording(), why});
+}
+
 void MeterEngine::setNoMeterState() {
     dial_position_ = 0;
     display_mode_ = -1;
@@ -88,7 +100,7 @@ void MeterEngine::decodeMeasurementFrame(DisplayMode mode, bool live, std::strin
     } else if (saved_readings_) {
         event.saved_kind = SavedReadingKind(mode, reading_);
         if (event.saved_kind)
-            setRecording(false);
+            changeRecording(RecordingFlag::Off, RecordingChange::SavedReading);
     }
 
     CopyReading(event.reading, reading_);

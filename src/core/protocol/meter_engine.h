@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/base/owner_thread.h"
 #include "core/protocol/logger_exchange.h"
 #include "core/protocol/meter_events.h"
 #include "core/protocol/reading.h"
@@ -30,8 +31,8 @@ struct LoggerState {
 // bytes go in, events come out through the observer (readings, messages, scope
 // announcements, waveform blocks, commands to write to the meter).
 //
-// Everything here is used on one thread (the link thread) except `recording`
-// and `transfer_mode`, which the user interface and the watchdog also touch.
+// Everything here is used on one thread (the link thread) except
+// `transfer_mode`, which the user interface reads.
 class MeterEngine {
   public:
     explicit MeterEngine(EngineObserver& observer);
@@ -75,25 +76,39 @@ class MeterEngine {
     int dialPosition() const { return dial_position_; }  // 0..11
     void setNoMeterState();                              // dial_position 0, display_mode -1
 
-    bool recording() const { return recording_.load() == RecordingFlag::On; }
-    void setRecording(bool on) { recording_.store(on ? RecordingFlag::On : RecordingFlag::Off); }
+    // `recording` marks each live reading for appending. The engine owns it on
+    // its thread: the decoders, the logger download and the user's Start and
+    // Stop (through the host) change it there, and every change goes out as a
+    // RecordingStateEvent in order with the readings, so other threads learn
+    // of it without reading it. A change from another thread ends the program.
+    bool recording() const { return recording_ == RecordingFlag::On; }
+    // Start or Stop (or a closed live window) as the user asked for it.
+    void setRecording(bool on) {
+        changeRecording(on ? RecordingFlag::On : RecordingFlag::Off, RecordingChange::Requested);
+    }
     // A logger group header the meter sends by itself stops live recording,
     // but corrupted bytes can look like one: recording is held until the
     // group's first block shows the header was real (forget: it stays
     // stopped) or its block loop ends without one (resume). A Start, Stop or
     // closed window in between settles it through setRecording.
     void holdRecordingForGroup() {
-        RecordingFlag on = RecordingFlag::On;
-        recording_.compare_exchange_strong(on, RecordingFlag::HeldForGroup);
+        if (recording_ == RecordingFlag::On)
+            changeRecording(RecordingFlag::HeldForGroup, RecordingChange::HeldForGroup);
     }
     void forgetHeldRecording() {
-        RecordingFlag held = RecordingFlag::HeldForGroup;
-        recording_.compare_exchange_strong(held, RecordingFlag::Off);
+        if (recording_ == RecordingFlag::HeldForGroup)
+            changeRecording(RecordingFlag::Off, RecordingChange::LoggerGroup);
     }
     void resumeHeldRecording() {
-        RecordingFlag held = RecordingFlag::HeldForGroup;
-        recording_.compare_exchange_strong(held, RecordingFlag::On);
+        if (recording_ == RecordingFlag::HeldForGroup)
+            changeRecording(RecordingFlag::On, RecordingChange::Resumed);
     }
+    // A group of a download stops live recording outright.
+    void stopRecordingForGroup() {
+        changeRecording(RecordingFlag::Off, RecordingChange::LoggerGroup);
+    }
+    // The engine's thread from now on (a host that runs it on a thread of its own).
+    void bindToCurrentThread() { recording_owner_.bind(); }
     bool transferMode() const { return transfer_mode_.load(); }
     void setTransferMode(bool on) { transfer_mode_.store(on); }
     bool savedReadings() const { return saved_readings_; }
@@ -131,7 +146,9 @@ class MeterEngine {
     int display_mode_ = 0;
     int dial_position_ = 0;
     enum class RecordingFlag : std::uint8_t { Off, On, HeldForGroup };
-    std::atomic<RecordingFlag> recording_{RecordingFlag::Off};
+    void changeRecording(RecordingFlag to, RecordingChange why);
+    RecordingFlag recording_ = RecordingFlag::Off;
+    base::OwnerThread recording_owner_;
     std::atomic<bool> transfer_mode_{false};
     bool saved_readings_ = false;
     int read_chunk_ = 100;

@@ -44,6 +44,21 @@ struct ReadingEvent {
     std::optional<int> saved_kind;  // the StoreSavedReading record kind, when it runs
 };
 
+// Why `recording` changed.
+enum class RecordingChange {
+    Requested,     // Start, Stop or a closed live window
+    SavedReading,  // a stored saved reading stops live recording
+    LoggerGroup,   // a logger group stops live recording and the live windows
+    HeldForGroup,  // a group header the meter sent by itself holds it
+    Resumed,       // ... and that header was no group
+};
+
+// `recording` after a change, in order with the readings it marks.
+struct RecordingStateEvent {
+    bool recording = false;
+    RecordingChange change = RecordingChange::Requested;
+};
+
 using MeterCommand = std::array<std::uint8_t, 4>;
 
 // The two bars of the logger download dialog, numbered by their controls:
@@ -62,7 +77,9 @@ struct LoggerProgress {
     bool reset = false;
 };
 
-// Receives what the engine decodes. Every call carries copies, so a receiver may
+// The engine's output port. events::EngineEvents is its one implementation:
+// programs, tests and tools receive the engine's output as EngineEvent values.
+// Every call carries copies, so a receiver may
 // queue them to another thread. Calls arrive in the order the engine raised them
 // and none of them may block the engine (a message box is shown later, not awaited).
 // A frame's message ("DateTime is wrong, ...") comes just before its onReading.
@@ -83,6 +100,7 @@ class EngineObserver {
     // means that a group header arrived and live recording was stopped (run
     // Stop on live views). The download's other events are LoggerObserver's.
     virtual void onLoggerProgress(const LoggerProgress& /*progress*/) {}
+    virtual void onRecordingState(const RecordingStateEvent& event) = 0;
 };
 
 }  // namespace md::protocol

@@ -58,7 +58,7 @@ void RecordingSet::start() {
         return;
     }
     announce(create(true));
-    flags_.setRecording(true);
+    flags_.requestRecording(true);
 }
 
 void RecordingSet::stop() {
@@ -71,7 +71,7 @@ void RecordingSet::stop() {
         }
     }
     if (any_live) {
-        flags_.setRecording(false);
+        flags_.requestRecording(false);
     }
 }
 

@@ -16,14 +16,16 @@
 
 namespace md::recordings {
 
-// The link's flags this model reads and writes but does not own: the link
-// owns `receiving`, the protocol engine owns `recording`. The programs pass
+// The link's flags this model reads but does not own: the link owns
+// `receiving`, the protocol engine owns `recording` on the link's thread.
+// Start and Stop ask the engine to change `recording`; the change comes back
+// as an event, after which recording() tells it. The programs pass
 // io::MeterLinkFlags; tests and file tools pass their own.
 struct LinkFlags {
     virtual ~LinkFlags() = default;
     virtual bool receiving() const = 0;
     virtual bool recording() const = 0;
-    virtual void setRecording(bool on) = 0;
+    virtual void requestRecording(bool on) = 0;
 };
 
 using RecordingId = int;

@@ -9,6 +9,7 @@
 #include "sim/simulated_dongle.h"
 
 #include "io/link_clock.h"
+#include "io/meter_link.h"
 
 #include <atomic>
 #include <memory>
@@ -17,17 +18,17 @@
 class QThread;
 class QTimer;
 
-namespace md::io {
+namespace md::sim {
 
 inline constexpr int kSimulatorTickMs = 5;
 
-class SimulatorTransport : public DongleTransport {
+class SimulatorTransport : public io::DongleTransport {
   public:
     // Throws std::invalid_argument for options the simulator rejects.
-    SimulatorTransport(const md::sim::SimulatorOptions& options, LinkClock clock);
+    SimulatorTransport(const SimulatorOptions& options, io::LinkClock clock);
     ~SimulatorTransport() override;
 
-    void start();
+    void start() override;
 
     void setDataCallback(DataCallback callback) override { on_data_ = std::move(callback); }
     void setClosedCallback(ClosedCallback callback) override { on_closed_ = std::move(callback); }
@@ -40,8 +41,8 @@ class SimulatorTransport : public DongleTransport {
     void pump();
 
     std::mutex dongle_lock_;  // the timer thread ticks, writers feed
-    md::sim::SimulatedDongle dongle_;
-    LinkClock clock_;
+    SimulatedDongle dongle_;
+    io::LinkClock clock_;
     std::int64_t start_ms_;  // the dongle's time counts from here
     QThread* thread_ = nullptr;
     QTimer* timer_ = nullptr;
@@ -51,4 +52,7 @@ class SimulatorTransport : public DongleTransport {
     std::atomic<bool> running_{false};
 };
 
-}  // namespace md::io
+// The factory MeterLink::useTransport takes for these options.
+io::TransportFactory SimulatorTransportFactory(const SimulatorOptions& options);
+
+}  // namespace md::sim

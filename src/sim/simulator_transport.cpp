@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "io/simulator_transport.h"
+#include "sim/simulator_transport.h"
 
 #include "io/thread_handover.h"
 
@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-namespace md::io {
+namespace md::sim {
 
-SimulatorTransport::SimulatorTransport(const md::sim::SimulatorOptions& options, LinkClock clock)
+SimulatorTransport::SimulatorTransport(const SimulatorOptions& options, io::LinkClock clock)
     : dongle_(options), clock_(clock), start_ms_(clock.nowMs()) {}
 
 SimulatorTransport::~SimulatorTransport() {
@@ -59,7 +59,7 @@ void SimulatorTransport::close() {
         return;
     }
     running_.store(false);
-    CallAndWait(timer_, [this] { timer_->stop(); });
+    io::CallAndWait(timer_, [this] { timer_->stop(); });
     timer_->deleteLater();
     thread_->quit();
     thread_->wait();
@@ -68,4 +68,10 @@ void SimulatorTransport::close() {
     timer_ = nullptr;
 }
 
-}  // namespace md::io
+io::TransportFactory SimulatorTransportFactory(const SimulatorOptions& options) {
+    return [options](const io::LinkClock& clock) {
+        return std::make_shared<SimulatorTransport>(options, clock);
+    };
+}
+
+}  // namespace md::sim
