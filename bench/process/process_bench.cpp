@@ -3,6 +3,8 @@
 // first painted window, then its resident size and processor use while
 // connected to the simulated meter and otherwise idle. Goals: first paint
 // under 0.5 s, under 120 MB, under 2 % of one core.
+#include "proc_figures.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -56,12 +58,9 @@ class DesktopProcess {
         return false;
     }
 
-    // /proc/<pid>/... of the program.
     std::string procFile(const char* name) const {
-        std::ifstream file("/proc/" + std::to_string(process_.processId()) + "/" + name);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return md::bench::ReadProcFile("/proc/" + std::to_string(process_.processId()) + "/" +
+                                       name);
     }
 
     // Resident set size in MiB.
@@ -78,17 +77,7 @@ class DesktopProcess {
 
     // User and system processor time so far, in seconds.
     double cpuSeconds() const {
-        const std::string stat = procFile("stat");
-        // Fields after the command name (which may hold spaces) in parentheses.
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::string field;
-        long ticks = 0;
-        for (int index = 3; fields >> field; ++index) {
-            if (index == 14 || index == 15) {
-                ticks += std::stol(field);
-            }
-        }
-        return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+        return md::bench::CpuSecondsOf("/proc/" + std::to_string(process_.processId()) + "/stat");
     }
 
     bool running() const { return process_.state() == QProcess::Running; }

@@ -2,22 +2,15 @@
 #include "cli/link_session.h"
 
 #include "cli/cli_common.h"
+#include "cli/stop_signals.h"
 #include "core/link/dongle_commands.h"
 #include "sim/simulator_transport.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <csignal>
-
 namespace md::cli {
 namespace {
-
-volatile std::sig_atomic_t g_stop_requested = 0;
-
-void RequestStop(int) {
-    g_stop_requested = 1;
-}
 
 int g_argc = 1;
 char g_program[] = "meterdesk-cli";
@@ -99,24 +92,13 @@ void LinkSession::start() {
 }
 
 void LinkSession::run() {
-    g_stop_requested = 0;
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [] {
-        if (g_stop_requested) {
-            QCoreApplication::quit();
-        }
-    });
-    poll.start(50);
+    const StopOnSignals stop;
     if (options_.seconds > 0) {
         QTimer::singleShot(static_cast<int>(options_.seconds * 1000),
                            [] { QCoreApplication::quit(); });
     }
     QCoreApplication::exec();
     link_->close();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
 }
 
 }  // namespace md::cli

@@ -9,7 +9,7 @@ namespace md::io {
 namespace {
 
 // A deadline further away is waited for in steps of this (QTimer takes an int).
-constexpr std::int64_t kLongestWaitMs = 3600 * 1000;
+constexpr std::int64_t kLongestWaitMs = std::int64_t{3600} * 1000;
 
 }  // namespace
 

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/stop_signals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <csignal>
+#include <stdexcept>
+
+namespace md::cli {
+namespace {
+
+int g_write_end = -1;  // read by the handler only
+
+void WriteStopByte(int) {
+    const char byte = 1;
+    // Nothing to do when the pipe is full: a stop is already waiting.
+    [[maybe_unused]] const ssize_t written = ::write(g_write_end, &byte, 1);
+}
+
+}  // namespace
+
+StopOnSignals::StopOnSignals() {
+    if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error("cannot create the signal pipe");
+    }
+    g_write_end = pipe_[1];
+    notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        char bytes[16];
+        while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    std::signal(SIGINT, WriteStopByte);
+    std::signal(SIGTERM, WriteStopByte);
+}
+
+StopOnSignals::~StopOnSignals() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    g_write_end = -1;
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+}
+
+}  // namespace md::cli
