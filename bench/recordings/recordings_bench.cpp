@@ -56,7 +56,7 @@ struct Flags : recordings::LinkFlags {
     bool recording_ = false;
     bool receiving() const override { return true; }
     bool recording() const override { return recording_; }
-    void setRecording(bool on) override { recording_ = on; }
+    void requestRecording(bool on) override { recording_ = on; }
 };
 
 // One live reading into a recording that already holds many points: the cost
