@@ -68,7 +68,8 @@ OrderedJson Float(float value) {
     return OrderedJson(JsonFloat(value));
 }
 
-// Every field of the Reading under its own name, in declaration order.
+// Every field of the Reading under its own name, in declaration order, but
+// `peak_date`: its numbers are those of `peak_date_text`.
 OrderedJson ReadingToJson(const protocol::Reading& r) {
     OrderedJson j;
     j["function"] = r.function;

@@ -2,6 +2,7 @@
 // The texts the screens print: over-range rules, zero sign, clocks and dates, and
 // the per-mode numbers whose rounding the meter's users read directly.
 #include "app/display/lcd_text.h"
+#include "../time_zone.h"
 #include "app/display/elapsed_clock.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,21 @@ TEST(ElapsedHeader, UnsetDateBecomesFirstOfJanuaryAndBadClockShowsTheMeterClock)
     const display::HeaderTexts header = display::ElapsedHeader(r);
     EXPECT_EQ(header.time, "08:00");
     EXPECT_EQ(header.date, "13/01/25");
+}
+
+TEST(ElapsedHeader, CountsInLocalTimeAndAClockInTheSkippedHourShowsTheMeterClock) {
+    const test::ScopedTimeZone zone{"CET-1CEST,M3.5.0,M10.5.0/3"};  // summer time from 30/3 02:00
+    protocol::Reading r;
+    r.year = 25;
+    r.month = 3;
+    r.day = 30;
+    r.hour = 1;
+    r.minute = 30;
+    r.sub3_hour = 1;
+    r.clock_24h = true;
+    EXPECT_EQ(display::ElapsedHeader(r).time, "03:30");
+    r.hour = 2;  // no such local time that day
+    EXPECT_EQ(display::ElapsedHeader(r).time, "02:30");
 }
 
 TEST(StartText, TwelveHourFormHasSpaceBeforeTheMarker) {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/hex_text.h"
+#include "core/base/meter_clock.h"
 #include "core/protocol/mode_decoders.h"
 #include "frame_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace md {
 namespace {
@@ -234,6 +237,40 @@ INSTANTIATE_TEST_SUITE_P(Hours, PeakDateText,
                                          PeakHourCase{0x13, "31/12/25 01:05:07 pm"},
                                          PeakHourCase{0x21, "31/12/25 09:05:07 pm"},
                                          PeakHourCase{0x23, "31/12/25 11:05:07 pm"}));
+
+struct PeakDateCase {
+    std::uint8_t hour, minute;
+    std::optional<base::MeterClock> date;
+};
+
+class PeakDate : public testing::TestWithParam<PeakDateCase> {};
+
+TEST_P(PeakDate, HoldsTheNumbersTheTextShows) {
+    protocol::Reading r;
+    protocol::DecodePeakFrame(
+        FrameBuilder(protocol::DisplayMode::Peak, true)
+            .bytes(38, {0x25, 0x12, 0x31, GetParam().hour, GetParam().minute, 0x07})
+            .hex(),
+        r);
+    EXPECT_EQ(r.peak_date, GetParam().date) << r.peak_date_text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, PeakDate,
+    testing::Values(PeakDateCase{0x09, 0x05, base::MeterClock{2025, 12, 31, 9, 5, 7}},
+                    PeakDateCase{0x12, 0x05, base::MeterClock{2025, 12, 31, 12, 5, 7}},
+                    PeakDateCase{0x23, 0x05, base::MeterClock{2025, 12, 31, 11, 5, 7}},
+                    // a part with a hex letter is no number
+                    PeakDateCase{0x09, 0x5A, std::nullopt}, PeakDateCase{0x0A, 0x05, std::nullopt},
+                    PeakDateCase{0x2A, 0x05, std::nullopt}));
+
+TEST(DecodeMaxMinAvgFrame, LeavesThePeakDateOfTheLastPeakFrame) {
+    protocol::Reading r;
+    protocol::DecodePeakFrame(
+        FrameBuilder(protocol::DisplayMode::Peak, true).bytes(38, {0x25, 0x12, 0x31}).hex(), r);
+    protocol::DecodeMaxMinAvgFrame(MaxMinAvgFrame("V", "V").hex(), r);
+    EXPECT_EQ(r.peak_date, (base::MeterClock{2025, 12, 31, 0, 0, 0}));
+}
 
 FrameBuilder RelativeFrame(std::string_view unit) {
     return FrameBuilder(protocol::DisplayMode::Relative, true)

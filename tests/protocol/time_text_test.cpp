@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/protocol/time_text.h"
+#include "../time_zone.h"
 #include "core/protocol/classify_unit.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -41,22 +40,10 @@ TEST(ShortTimeText, OrdersTheDateByTheClockFormat) {
 // Sets the process time zone for one test and restores it afterwards.
 class LocalTimeZone : public testing::Test {
   protected:
-    void setZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
+    void setZone(const char* zone) { zone_.emplace(zone); }
 
   private:
-    std::optional<std::string> saved_ =
-        std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+    std::optional<test::ScopedTimeZone> zone_;
 };
 
 TEST_F(LocalTimeZone, CalendarTextAddsTheThirdTimeStampAcrossMidnight) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recordings/saved_reading.h"
+#include "core/base/meter_clock.h"
 #include "core/recordings/recording_set.h"
 #include "recording_events.h"
 
@@ -19,8 +20,9 @@ protocol::Reading Saved() {
     r.ol_value = 600;
     r.sub1_value = 2, r.sub1_unit = "V1", r.sub1_time = "01:02:03";
     r.sub2_value = 1, r.sub2_unit = "V2", r.sub2_time = "04:05:06";
-    r.sub3_value = 1.5f, r.sub3_time = "00:00:15";
+    r.sub3_value = 1.5f, r.sub3_time = "00:00:15", r.sub3_second = 15;
     r.peak_date_text = "31/12/25 11:59:50 pm";
+    r.peak_date = base::MeterClock{2025, 12, 31, 11, 59, 50};
     r.rel_reference = 10, r.rel_value = -8.5f;
     r.dcac_first = 3, r.dcac_second = 4, r.dcac_second_unit = "VAC";
     r.second_value = 5, r.second_unit = "Hz";
@@ -171,13 +173,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CrestFactors,
 
 TEST(SavedStatisticsTime, AddsTheDurationToThePeakDate) {
     protocol::Reading r;
-    r.peak_date_text = "31/12/25 11:59:50 am";  // the hour is used as written
-    r.sub3_time = "12:00:15";
+    r.peak_date = base::MeterClock{2025, 12, 31, 11, 59, 50};
+    r.sub3_hour = 12, r.sub3_minute = 0, r.sub3_second = 15;
     EXPECT_EQ(recordings::SavedStatisticsTime(r, "T"), "2026/01/01 00:00:05");
-    r.peak_date_text = "28/02/24 11:00:00 pm";
-    r.sub3_time = "24:00:00";
+    r.peak_date = base::MeterClock{2024, 2, 28, 11, 0, 0};  // "11:00:00 pm": used as written
+    r.sub3_hour = 24, r.sub3_minute = 0, r.sub3_second = 0;
     EXPECT_EQ(recordings::SavedStatisticsTime(r, "T"), "2024/02/29 11:00:00");
-    r.peak_date_text = "";  // never written (no Peak frame yet)
+    r.peak_date.reset();  // never written (no Peak frame yet)
     EXPECT_EQ(recordings::SavedStatisticsTime(r, "T"), "T");
 }
 

@@ -2,8 +2,9 @@
 #include "app/display/elapsed_clock.h"
 
 #include "app/display/lcd_text.h"
+#include "core/base/meter_clock.h"
 
-#include <QDateTime>
+#include <optional>
 
 namespace md::display {
 
@@ -21,18 +22,16 @@ HeaderTexts ElapsedHeader(protocol::Reading& reading) {
         reading.month = 1;
         reading.day = 1;
     }
-    const QDate date(2000 + reading.year, reading.month, reading.day);
-    const QTime time(reading.hour, reading.minute, reading.second);
-    if (!date.isValid() || !time.isValid())
+    const base::MeterClock start = protocol::ReadingClock(reading);
+    if (!base::IsLocalTime(start))
         return ReadingHeader(reading);
-
-    const int elapsed = reading.sub3_hour * 3600 + reading.sub3_minute * 60 + reading.sub3_second;
-    const QDateTime t = QDateTime(date, time, Qt::LocalTime).addSecs(elapsed);
-    if (!t.isValid())
+    const std::optional<base::MeterClock> t =
+        base::AddSeconds(start, protocol::ElapsedSeconds(reading), base::ClockKind::Local);
+    if (!t)
         return ReadingHeader(reading);
-    return {HeaderTimeText(t.time().hour(), t.time().minute(), reading.clock_24h),
-            HeaderDateText(t.date().year() - 2000, t.date().month(), t.date().day(),
-                           reading.date_order)};
+    return {
+        HeaderTimeText(t->hour, t->minute, reading.clock_24h),
+        HeaderDateText(t->year - protocol::kMeterCentury, t->month, t->day, reading.date_order)};
 }
 
 std::string ReadingStartText(const protocol::Reading& reading) {

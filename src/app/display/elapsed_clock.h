@@ -18,8 +18,9 @@ HeaderTexts ReadingHeader(const protocol::Reading& reading);
 // Header of the MaxMinAvg and Peak screens: the meter's clock plus the elapsed
 // time of the third sub-reading (sub3_hour:sub3_minute:sub3_second), through the
 // local calendar. A month or day of 0 is replaced by 1 in `reading` first (the
-// meter's clock was not set). A clock that still forms no valid date-time shows
-// the meter's own clock without the elapsed time.
+// meter's clock was not set). A clock that still forms no local date-time (no
+// calendar date, or inside the hour skipped when summer time begins) shows the
+// meter's own clock without the elapsed time.
 HeaderTexts ElapsedHeader(protocol::Reading& reading);
 
 // True when the meter's date has a month or day of 0 (the meter's clock was never set).

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <optional>
 
 namespace md::logger {
 
@@ -21,6 +22,9 @@ constexpr std::array<std::string_view, 32> kLoggerUnits = {
 };
 
 constexpr float kOverloadMark = 500000.0f;
+
+// The start given to a group whose own start is no calendar time.
+constexpr base::MeterClock kSubstituteStart{2010, 9, 10, 10, 10, 10};
 
 std::uint32_t U32At(const protocol::FrameFields& frame, std::size_t k) {
     return static_cast<std::uint32_t>(frame.byte(k)) |
@@ -160,39 +164,22 @@ LoggerStartTime GroupStartTime(std::string_view group_time) {
     const int minute = LeadingNumber(group_time, pos);
     const int second = LeadingNumber(group_time, pos);
 
-    std::tm clock{};
-    clock.tm_isdst = -1;
+    const base::MeterClock start{protocol::kMeterCentury + year, month, day, hour, minute, second};
     const bool valid = day >= 1 && day <= 31 && month >= 1 && month <= 12 && hour <= 23 &&
                        minute <= 59 && second <= 59;
-    if (valid) {
-        clock.tm_year = year + 2000 - 1900;
-        clock.tm_mon = month - 1;
-        clock.tm_mday = day;
-        clock.tm_hour = hour;
-        clock.tm_min = minute;
-        clock.tm_sec = second;
-        const std::time_t time = std::mktime(&clock);
-        if (time != static_cast<std::time_t>(-1))
-            return {time, false};
-    }
-    clock = std::tm{};
-    clock.tm_isdst = -1;
-    clock.tm_year = 2010 - 1900;
-    clock.tm_mon = 9 - 1;
-    clock.tm_mday = 10;
-    clock.tm_hour = 10;
-    clock.tm_min = 10;
-    clock.tm_sec = 10;
-    return {std::mktime(&clock), true};
+    // A start the computer's calendar cannot place counts as wrong too.
+    if (valid && base::AddSeconds(start, 0, base::ClockKind::Local))
+        return {start, false};
+    return {kSubstituteStart, true};
 }
 
-std::string RecordTimeText(std::time_t start, std::int32_t offset_s) {
-    const std::time_t time = start + offset_s;
-    std::tm local{};
-    if (localtime_r(&time, &local) == nullptr)
+std::string RecordTimeText(const base::MeterClock& start, std::int32_t offset_s) {
+    const std::optional<base::MeterClock> local =
+        base::AddSeconds(start, offset_s, base::ClockKind::Local);
+    if (!local)
         return {};
-    return protocol::FormatTimeText(false, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                    local.tm_hour, local.tm_min, local.tm_sec);
+    return protocol::FormatTimeText(false, local->year, local->month, local->day, local->hour,
+                                    local->minute, local->second);
 }
 
 }  // namespace md::logger

@@ -5,10 +5,10 @@
 // headers ("a0a8") and the 8-byte records of a data block ("a0a9"), each given
 // as hex text (byte k is characters 2k and 2k+1).
 
+#include "core/base/meter_clock.h"
 #include "core/protocol/meter_events.h"
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -83,17 +83,19 @@ struct ScaledValue {
 ScaledValue ScaleLoggerValue(const LoggerGroupHeader& group, float value);
 
 // The start time of a group's records: `group_time` read as day, month, year
-// within the century, hour, minute, second (local time, year + 2000). A day or
-// month of 0, or any field out of its calendar range, gives 10 September 2010
-// 10:10:10 instead and sets `substituted` (the user is told the date is wrong).
+// within the century, hour, minute, second (a local time, year + 2000). A day
+// or month of 0, or any field out of its calendar range, gives 10 September
+// 2010 10:10:10 instead and sets `substituted` (the user is told the date is
+// wrong).
 struct LoggerStartTime {
-    std::time_t time = 0;
+    base::MeterClock time;
     bool substituted = false;
 };
 LoggerStartTime GroupStartTime(std::string_view group_time);
 
 // "%d/%d/%d %d:%d:%d" (day, month, year, hour, minute, second) of `start` plus
-// `offset_s` seconds, in local time.
-std::string RecordTimeText(std::time_t start, std::int32_t offset_s);
+// `offset_s` seconds, counted in local time (a daylight-saving change moves
+// the wall clock); empty when the computer's calendar cannot place it.
+std::string RecordTimeText(const base::MeterClock& start, std::int32_t offset_s);
 
 }  // namespace md::logger

@@ -4,6 +4,7 @@
 #include "core/protocol/mode_decoders.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace md::protocol {
 
@@ -24,6 +25,29 @@ std::string PeakDateText(const FrameFields& frame, std::size_t k, int hour) {
     }
     return text;
 }
+
+// A byte's two hex digits as a decimal number; none when either is a letter.
+std::optional<int> BcdNumber(std::uint8_t byte) {
+    const int tens = byte >> 4, ones = byte & 0x0F;
+    if (tens > 9 || ones > 9)
+        return std::nullopt;
+    return tens * 10 + ones;
+}
+
+// The numbers of the peak date text, hour in its 12-hour form (13..23 become
+// 1..11, as the text writes them). None unless every part is a BCD number.
+std::optional<base::MeterClock> PeakDate(const FrameFields& frame, std::size_t k) {
+    int parts[6];
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::optional<int> part = BcdNumber(frame.byte(k + i));
+        if (!part)
+            return std::nullopt;
+        parts[i] = *part;
+    }
+    const int hour = parts[3];
+    return base::MeterClock{kMeterCentury + parts[0],     parts[1], parts[2],
+                            hour > 12 ? hour - 12 : hour, parts[4], parts[5]};
+}
 }  // namespace
 
 void DecodePeakFrame(std::string_view frame_text, Reading& r) {
@@ -37,6 +61,7 @@ void DecodePeakFrame(std::string_view frame_text, Reading& r) {
     DecodeSubTimes(frame, 29, r);
     DecodeClock(frame, 38, r);
     r.peak_date_text = PeakDateText(frame, 38, r.hour);
+    r.peak_date = PeakDate(frame, 38);
 }
 
 }  // namespace md::protocol

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/base/meter_clock.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace md::protocol {
+
+// The meter sends its year within the century that starts here.
+inline constexpr int kMeterCentury = 2000;
 
 // One decoded measurement frame: what the meter's screen shows at one moment.
 // Each mode decoder overwrites the fields its display mode carries and leaves
@@ -31,6 +37,10 @@ struct Reading {
     int sub3_decimals = 0;
     std::string sub3_time;
     std::string peak_date_text;
+    // The numbers the Peak decoder writes into `peak_date_text`: year in full,
+    // hour in its 12-hour form as written. None before the first Peak frame,
+    // or when a part of that date is not a BCD number.
+    std::optional<base::MeterClock> peak_date;
 
     float rel_reference = 0;
     float rel_value = 0;
@@ -63,6 +73,22 @@ struct Reading {
 
     bool operator==(const Reading&) const = default;
 };
+
+// The frame's clock (`year` .. `second`), year in full.
+inline base::MeterClock ReadingClock(const Reading& reading) {
+    return {kMeterCentury + reading.year,
+            reading.month,
+            reading.day,
+            reading.hour,
+            reading.minute,
+            reading.second};
+}
+
+// The third time stamp (`sub3_hour`, `sub3_minute`, `sub3_second`) in seconds:
+// the time elapsed since the frame's clock in MaxMinAvg and Peak frames.
+inline int ElapsedSeconds(const Reading& reading) {
+    return reading.sub3_hour * 3600 + reading.sub3_minute * 60 + reading.sub3_second;
+}
 
 // Assigns every field of `source` to `destination`, texts included.
 inline void CopyReading(Reading& destination, const Reading& source) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/protocol/time_text.h"
 
+#include "core/base/meter_clock.h"
+
 #include <cstdio>
-#include <ctime>
 
 namespace md::protocol {
 
@@ -23,27 +24,17 @@ std::optional<std::string> CalendarTimeText(const Reading& r) {
         r.second > 59) {
         return std::nullopt;
     }
-    std::tm clock{};
-    clock.tm_year = r.year + 2000 - 1900;
-    clock.tm_mon = r.month - 1;
-    clock.tm_mday = r.day;
-    clock.tm_hour = r.hour;
-    clock.tm_min = r.minute;
-    clock.tm_sec = r.second;
-    clock.tm_isdst = -1;
-    std::time_t time = std::mktime(&clock);
-    if (time == static_cast<std::time_t>(-1))
+    const std::optional<base::MeterClock> local =
+        base::AddSeconds(ReadingClock(r), ElapsedSeconds(r), base::ClockKind::Local);
+    if (!local)
         return std::nullopt;
-    time += r.sub3_hour * 3600 + r.sub3_minute * 60 + r.sub3_second;
-    std::tm local{};
-    if (localtime_r(&time, &local) == nullptr)
-        return std::nullopt;
-    return FormatTimeText(r.date_order, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                          local.tm_hour, local.tm_min, local.tm_sec);
+    return FormatTimeText(r.date_order, local->year, local->month, local->day, local->hour,
+                          local->minute, local->second);
 }
 
 std::string RawCalendarTimeText(const Reading& r) {
-    return FormatTimeText(r.date_order, r.year + 2000, r.month, r.day, r.hour, r.minute, r.second);
+    return FormatTimeText(r.date_order, kMeterCentury + r.year, r.month, r.day, r.hour, r.minute,
+                          r.second);
 }
 
 }  // namespace md::protocol

@@ -2,14 +2,11 @@
 #include "core/recordings/saved_reading.h"
 
 #include "core/base/format_text.h"
+#include "core/base/meter_clock.h"
 #include "core/recordings/ob_data.h"
 #include "core/recordings/view_texts.h"
 
-#include <cctype>
-#include <charconv>
-#include <chrono>
-#include <cstdint>
-#include <string_view>
+#include <optional>
 
 namespace md::recordings {
 namespace {
@@ -22,45 +19,6 @@ void MarkOverloads(protocol::Reading& r) {
             *field = mark;
         }
     }
-}
-
-// The decimal fields of `text` as scanf reads "%d<s>%d<s>..." with the
-// separators `separators` (a space matching any white space, as in a scanf
-// format): each field may follow white space; reading stops at the first
-// field or separator that is not there. Returns the fields read.
-std::vector<int> ScanFields(std::string_view text, std::string_view separators) {
-    std::vector<int> fields;
-    std::size_t at = 0;
-    const auto skip_space = [&] {
-        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {
-            ++at;
-        }
-    };
-    for (std::size_t k = 0; k <= separators.size(); ++k) {
-        if (k > 0) {
-            const char separator = separators[k - 1];
-            if (separator == ' ') {
-                skip_space();
-            } else if (at < text.size() && text[at] == separator) {
-                ++at;
-            } else {
-                break;
-            }
-        }
-        skip_space();
-        if (at < text.size() && text[at] == '+') {
-            ++at;
-        }
-        int value = 0;
-        const auto [end, error] =
-            std::from_chars(text.data() + at, text.data() + text.size(), value);
-        if (error != std::errc()) {
-            break;
-        }
-        fields.push_back(value);
-        at = static_cast<std::size_t>(end - text.data());
-    }
-    return fields;
 }
 
 }  // namespace
@@ -76,41 +34,16 @@ double CrestFactor(const protocol::Reading& reading) {
 }
 
 std::string SavedStatisticsTime(const protocol::Reading& reading, const std::string& fallback) {
-    // The duration's fields that are there; the rest count as 0.
-    std::vector<int> duration = ScanFields(reading.sub3_time, "::");
-    duration.resize(3, 0);
-    const int hours = duration[0], minutes = duration[1], seconds = duration[2];
-    const std::vector<int> start = ScanFields(reading.peak_date_text, "// ::");
-    if (start.size() != 6) {
+    if (!reading.peak_date) {
         return fallback;
     }
-    const int day = start[0], month = start[1], year = start[2], hour = start[3], minute = start[4],
-              second = start[5];
-    for (int field : {day, month, year, hour, minute, second, hours, minutes, seconds}) {
-        if (field < 0 || field > 9999) {
-            return fallback;  // not a clock the meter can have
-        }
+    const std::optional<base::MeterClock> end = base::AddSeconds(
+        *reading.peak_date, protocol::ElapsedSeconds(reading), base::ClockKind::Civil);
+    if (!end) {
+        return fallback;
     }
-    using namespace std::chrono;
-    // Fields out of their ranges carry over into the next larger unit, as a
-    // calendar normalisation does (month 13 is January of the next year).
-    const std::int64_t month0 = month - 1;
-    const std::int64_t year_carry = month0 >= 0 ? month0 / 12 : (month0 - 11) / 12;
-    const auto first_of_month =
-        sys_days{std::chrono::year{static_cast<int>(2000 + year + year_carry)} /
-                 static_cast<unsigned>(month0 - year_carry * 12 + 1) / 1};
-    const std::int64_t total = static_cast<std::int64_t>(day - 1) * 86400 +
-                               static_cast<std::int64_t>(hour) * 3600 + minute * 60LL + second +
-                               hours * 3600LL + minutes * 60LL + seconds;
-    const sys_seconds moment = sys_seconds{first_of_month} + std::chrono::seconds{total};
-    const sys_days date = floor<days>(moment);
-    const year_month_day ymd{date};
-    const hh_mm_ss clock{moment - date};
-    return base::FormatText(
-        "%.2d/%.2d/%.2d %.2d:%.2d:%.2d", static_cast<int>(ymd.year()),
-        static_cast<int>(static_cast<unsigned>(ymd.month())),
-        static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(clock.hours().count()),
-        static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
+    return base::FormatText("%.2d/%.2d/%.2d %.2d:%.2d:%.2d", end->year, end->month, end->day,
+                            end->hour, end->minute, end->second);
 }
 
 std::vector<SavedPoint> SavedReadingPoints(int kind, const std::string& time_text,

@@ -24,10 +24,10 @@ struct SavedPoint {
 // replaced by 1.3 when the value is 0 or the factor is not strictly inside 1..5.
 double CrestFactor(const protocol::Reading& reading);
 
-// The time text of a MaxMinAvg or Peak saved reading: the date and time of
-// `peak_date_text` plus the duration in `sub3_time`, written as
-// "YYYY/MM/DD hh:mm:ss". Calendar arithmetic without time zones. When the
-// date text cannot be read, `fallback` (the decoder's own time text).
+// The time text of a MaxMinAvg or Peak saved reading: `peak_date` (the last
+// Peak frame's date, its hour as written) plus the third time stamp's
+// duration, written as "YYYY/MM/DD hh:mm:ss". Calendar arithmetic without time
+// zones. Without a peak date, `fallback` (the decoder's own time text).
 std::string SavedStatisticsTime(const protocol::Reading& reading, const std::string& fallback);
 
 // Marks the overloaded values of `current` (each above `ol_value` becomes
