@@ -20,14 +20,14 @@ void BM_FullRepaint(benchmark::State& state) {
         state.SkipWithError("the graph did not take its size");
         return;
     }
-    graph.mark_points = state.range(0) != 0;
+    graph.picture().mark_points = state.range(0) != 0;
     QImage image(1600, 900, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
         graph.paintScreen(painter, image.rect());
     }
     benchmark::DoNotOptimize(image.constBits());
-    state.SetLabel(graph.mark_points ? "with point marks" : "line only");
+    state.SetLabel(graph.picture().mark_points ? "with point marks" : "line only");
 }
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

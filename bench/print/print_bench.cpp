@@ -2,17 +2,14 @@
 // Print > Data of a full 20000-point recording, and Print > Graph of it, to a
 // PDF in memory (A4, 600 dpi), as meterdesk-cli print and the desktop's
 // "Print to File (PDF)" write them.
-#include <QApplication>
 #include <QBuffer>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QResizeEvent>
 
 #include <benchmark/benchmark.h>
 
 #include "../full_recording.h"
-#include "app/graph/graph_dlg.h"
-#include "app/recordings/recording_printer.h"
+#include "paint/recording_printer.h"
 
 namespace {
 
@@ -34,7 +31,7 @@ void BM_PrintData20000ToPdf(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         PdfInMemory pdf;
-        pages = md::recordings_ui::PrintData(pdf.writer, doc, kNow);
+        pages = md::paint::PrintData(pdf.writer, doc, kNow);
     }
     state.counters["pages"] = pages;
 }
@@ -42,14 +39,12 @@ BENCHMARK(BM_PrintData20000ToPdf)->Unit(benchmark::kMillisecond);
 
 void BM_PrintGraph20000ToPdf(benchmark::State& state) {
     const md::recordings::CMyZeripDoc doc = md::bench::FullRecording(20000);
-    md::graph::CGraphDlg graph(&doc);
-    const QSize size(1000, 700);
-    graph.resize(size);
-    QResizeEvent resized(size, QSize());
-    QApplication::sendEvent(&graph, &resized);
+    md::paint::GraphPicture graph;  // the graph of a 1000x700 window
+    graph.doc = &doc;
+    graph.axes = md::paint::InitialAxes(1000, 700);
     for (auto _ : state) {
         PdfInMemory pdf;
-        md::recordings_ui::PrintGraph(pdf.writer, graph, doc, kNow);
+        md::paint::PrintGraph(pdf.writer, graph, doc, kNow);
     }
 }
 BENCHMARK(BM_PrintGraph20000ToPdf)->Unit(benchmark::kMillisecond);

@@ -2,10 +2,6 @@
 // meterdesk-cli osc: shows a saved oscilloscope capture (".osc"), converts it
 // into the export table of the oscilloscope window (a workbook or CSV), or
 // prints the window's Print Graph or Print Data pages to a PDF.
-#include "app/printing/printed_page.h"
-#include "app/scope/osc_dlg.h"
-#include "app/scope/osc_graph.h"
-#include "app/scope/osc_printer.h"
 #include "cli/cli_common.h"
 #include "cli/pdf_output.h"
 #include "cli/waveform_json.h"
@@ -13,6 +9,9 @@
 #include "core/recordings/file_io.h"
 #include "core/scope/osc_file.h"
 #include "core/scope/scope_export.h"
+#include "paint/osc_printer.h"
+#include "paint/printed_page.h"
+#include "paint/scope_view.h"
 
 #include <QDateTime>
 #include <QPageSize>
@@ -42,25 +41,24 @@ struct OscOptions {
 };
 
 // The window's printouts of the capture, as the window shows it when opened
-// on the file (or in the spectrum view), at a common window size.
+// on the file (or in the spectrum view). The picture is the one a window that
+// is never shown computes: such a window lays nothing out, so its graph keeps
+// its smallest size. (Print Graph keeps the visible ranges at any graph size;
+// the size reaches the pages only through the rounding of their scales.)
 void PrintCapture(const OscOptions& options, const scope::WaveformRecord& record) {
     if (options.graph == options.data) {
         throw InputError("choose one of --graph and --data");
     }
     const QPageSize page_size = PdfPageSize(options.page);
+    const paint::ScopePicture picture = paint::CapturePicture(
+        record, options.spectrum ? scope::kSpectrumCount : scope::kSampleCount,
+        paint::kSmallestGraphWidth, paint::kSmallestGraphHeight);
     WritePdf(options.pdf, page_size, options.resolution, [&](QPdfWriter& writer) {
-        scope_ui::COSCDlg window;
-        window.resize(1000, 700);
-        window.setRecord(record);
-        window.showWaveformView();
-        if (options.spectrum) {
-            window.toggleSpectrum();
-        }
         if (options.graph) {
-            scope_ui::PrintOscGraph(writer, window.graph().picture());
+            paint::PrintOscGraph(writer, picture);
         } else {
-            scope_ui::PrintOscData(writer, window.graph().picture(),
-                                   printing::PrintMomentOf(QDateTime::currentDateTime()));
+            paint::PrintOscData(writer, picture,
+                                paint::PrintMomentOf(QDateTime::currentDateTime()));
         }
     });
 }

@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli print: the pages of Print > Graph or Print > Data of a ".mLog"
 // recording, written to a PDF without a printer or a screen.
-#include "app/graph/graph_dlg.h"
-#include "app/printing/printed_page.h"
-#include "app/recordings/recording_printer.h"
 #include "cli/cli_common.h"
 #include "cli/pdf_output.h"
 #include "cli/recording_input.h"
 #include "core/recordings/y_preset.h"
+#include "paint/graph_picture.h"
+#include "paint/printed_page.h"
+#include "paint/recording_printer.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QResizeEvent>
 
 #include <CLI/CLI.hpp>
 
@@ -32,9 +30,18 @@ struct PrintOptions {
 };
 
 // The trend graph of a recording window opened on the file, at a size that a
-// recording window has on a common screen; the graph shows every point, as
-// it does after opening.
-constexpr QSize kGraphSize{1000, 700};
+// recording window has on a common screen (1000x700 pixels); the graph shows
+// every point, as it does after opening.
+paint::GraphPicture OpenedGraph(const recordings::CMyZeripDoc& doc) {
+    constexpr int kGraphWidth = 1000;
+    constexpr int kGraphHeight = 700;
+    paint::GraphPicture graph;
+    graph.doc = &doc;
+    graph.axes = paint::InitialAxes(kGraphWidth, kGraphHeight);
+    const recordings::YRange range = recordings::PaddedYRange(doc.maximum, doc.minimum);
+    paint::SetFullYRange(graph.axes, range.max, range.min);
+    return graph;
+}
 
 void RunPrint(const PrintOptions& options) {
     if (options.graph == options.data) {
@@ -47,18 +54,13 @@ void RunPrint(const PrintOptions& options) {
     }
 
     WritePdf(options.pdf, page_size, options.resolution, [&](QPdfWriter& writer) {
-        const recordings::PrintMoment now = printing::PrintMomentOf(QDateTime::currentDateTime());
+        const recordings::PrintMoment now = paint::PrintMomentOf(QDateTime::currentDateTime());
         if (options.data) {
-            recordings_ui::PrintData(writer, doc, now);
+            paint::PrintData(writer, doc, now);
             return;
         }
-        graph::CGraphDlg graph(&doc);
-        graph.resize(kGraphSize);
-        QResizeEvent resized(kGraphSize, QSize());
-        QApplication::sendEvent(&graph, &resized);
-        const recordings::YRange range = recordings::PaddedYRange(doc.maximum, doc.minimum);
-        graph.SetYRange(range.max, range.min);
-        recordings_ui::PrintGraph(writer, graph, doc, now);
+        paint::GraphPicture graph = OpenedGraph(doc);
+        paint::PrintGraph(writer, graph, doc, now);
     });
 }
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/pdf_output.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 #include <cstdlib>
 
-#include "app/printing/printed_page.h"
 #include "cli/cli_common.h"
+#include "paint/printed_page.h"
 
 namespace md::cli {
 
@@ -32,7 +32,7 @@ void WritePdf(const std::string& path, const QPageSize& page, int resolution,
     int argc = 1;
     char name[] = "meterdesk-cli";
     char* argv[] = {name, nullptr};
-    const QApplication application(argc, argv);
+    const QGuiApplication application(argc, argv);
 
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
@@ -42,7 +42,7 @@ void WritePdf(const std::string& path, const QPageSize& page, int resolution,
         QPdfWriter writer(&file);
         writer.setPageSize(page);
         writer.setResolution(resolution);
-        printing::SetPaperMargins(writer);
+        paint::SetPaperMargins(writer);
         writer.setTitle(QStringLiteral("Multimeter"));
         writer.setCreator(QStringLiteral("meterdesk-cli"));
         paint(writer);

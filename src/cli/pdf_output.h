@@ -14,7 +14,7 @@ QPageSize PdfPageSize(const std::string& name);
 
 // Runs `paint` on a PDF writer whose pages go to `path` (page size `page`,
 // `resolution` dots per inch), with a GUI application on the offscreen
-// platform for fonts and widgets. The PDF is written beside its final name
+// platform for fonts and painting. The PDF is written beside its final name
 // and only then takes it: a failure leaves nothing half-written behind
 // (Failure, exit status 1).
 void WritePdf(const std::string& path, const QPageSize& page, int resolution,

@@ -50,7 +50,7 @@ class ColorSettingTest : public ::testing::Test {
         settings_.automatic = false;
         settings_.maximum = 20;
         settings_.minimum = -10;
-        dialog_ = std::make_unique<graph::CColorSetting>(&doc_, settings_, graph::AxisSet{});
+        dialog_ = std::make_unique<graph::CColorSetting>(&doc_, settings_, paint::AxisSet{});
         dialog_->setTeller([this](const QString& text, QWidget*) { told_ << text; });
         dialog_->show();
     }
@@ -92,7 +92,7 @@ TEST_F(ColorSettingTest, TheEditsFollowManualAndTheFlagsFollowTheControls) {
     ASSERT_TRUE(dialog_->markPointsBox().isChecked());
     dialog_->markPointsBox().setChecked(false);
     EXPECT_FALSE(dialog_->settings().mark_points);
-    EXPECT_FALSE(dialog_->preview().mark_points);
+    EXPECT_FALSE(dialog_->preview().picture().mark_points);
 }
 
 TEST_F(ColorSettingTest, AChosenColourReachesTheSettingsAndThePreviewACancelledOneNothing) {

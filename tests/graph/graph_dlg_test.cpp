@@ -13,6 +13,7 @@
 
 #include "core/recordings/zerip_doc.h"
 #include "graph_fixture.h"
+#include "paint/graph_drawing.h"
 
 namespace md {
 namespace {
@@ -23,7 +24,7 @@ using graph_test::ShownGraph;
 TEST(GraphDrawing, AnOverloadIsASpikeToTheTopOfTheFullRange) {
     const recordings::CMyZeripDoc doc = Recording({1, 500000, 2});
     ShownGraph shown(&doc);
-    shown.graph.mark_points = false;
+    shown.graph.picture().mark_points = false;
     shown.graph.SetYRange(10, -10);
     const QImage image = shown.paint();
     const QRgb line = shown.graph.colours().line_colour.rgb();
@@ -119,8 +120,8 @@ TEST(GraphDrawing, APrintoutLeavesTheScreenScalesAsTheyWere) {
     QImage page(2000, 1400, QImage::Format_RGB32);
     QPainter painter(&page);
     const double page_x_scale = screen_scale * 460 / 1600;
-    shown.graph.DrawGraph(17, 200, 70, true, QRect(0, 0, 2000, 700), page_x_scale,
-                          shown.graph.axes().y_scale, painter);
+    paint::DrawGraph(shown.graph.picture(), 17, 200, 70, true, QRect(0, 0, 2000, 700), page_x_scale,
+                     shown.graph.axes().y_scale, painter);
 
     // The X range grew for the newest point, in the screen's own scale.
     EXPECT_NEAR(shown.graph.axes().x_scale, screen_scale * std::pow(16.0 / 15.0, 6), 1e-12);

@@ -30,7 +30,7 @@ class GraphTools : public ::testing::Test {
           shown_(&doc_) {}
 
     CGraphDlg& graph() { return shown_.graph; }
-    const graph::AxisSet& axes() { return shown_.graph.axes(); }
+    const paint::AxisSet& axes() { return shown_.graph.axes(); }
 
     void drag(int tool, QPoint from, const std::vector<QPoint>& path) {
         graph().setToolMode(tool);

@@ -56,7 +56,7 @@ TEST_F(FilesTest, SaveThenOpenReproducesThePointsTheSummaryAndTheYRange) {
     EXPECT_EQ(active().doc.list0(), points);
     EXPECT_FALSE(active().view.live);
     EXPECT_EQ(activeView().summary().toPlainText(), summary);
-    const graph::AxisSet& axes = activeView().graph().axes();
+    const paint::AxisSet& axes = activeView().graph().axes();
     EXPECT_DOUBLE_EQ(axes.y_max, 3.25 + 0.375);
     EXPECT_DOUBLE_EQ(axes.y_min, -0.5 - 0.375);
 

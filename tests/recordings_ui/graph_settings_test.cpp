@@ -24,7 +24,7 @@ TEST_F(GraphSettingsTest, AutoPadsTheStatisticsByATenthOrByAHundredthWhenTheyAre
     answer.automatic = true;
     dialogs_->graph_settings = answer;
     ASSERT_TRUE(windows_->graphSettings());
-    const graph::AxisSet& axes = activeView().graph().axes();
+    const paint::AxisSet& axes = activeView().graph().axes();
     EXPECT_DOUBLE_EQ(axes.y_max, 3.01);
     EXPECT_DOUBLE_EQ(axes.y_min, 2.99);
     EXPECT_TRUE(active().view.auto_y);
@@ -47,7 +47,7 @@ TEST_F(GraphSettingsTest, ManualLimitsColoursAndMarksGoToThatWindowAlone) {
     graph::CGraphDlg& changed = activeView().graph();
     EXPECT_EQ(changed.axes().y_max, 100);
     EXPECT_EQ(changed.axes().y_min, -20);
-    EXPECT_FALSE(changed.mark_points);
+    EXPECT_FALSE(changed.picture().mark_points);
     EXPECT_EQ(changed.colours().line_colour, QColor(Qt::blue));
     EXPECT_FALSE(active().view.auto_y);
     EXPECT_EQ(active().view.manual_y_max, 100);
@@ -58,15 +58,15 @@ TEST_F(GraphSettingsTest, ManualLimitsColoursAndMarksGoToThatWindowAlone) {
     area_.setActiveSubWindow(frames.front());
     graph::CGraphDlg& other = activeView().graph();
     ASSERT_NE(&other, &changed);
-    EXPECT_TRUE(other.mark_points);
-    EXPECT_EQ(other.colours().line_colour, graph::GraphColours{}.line_colour);
+    EXPECT_TRUE(other.picture().mark_points);
+    EXPECT_EQ(other.colours().line_colour, paint::GraphColours{}.line_colour);
 }
 
 TEST_F(GraphSettingsTest, CancelChangesNothing) {
     windows_->start();
     Live("VDC", 1.0f, 2);
     windows_->stop();
-    const graph::AxisSet before = activeView().graph().axes();
+    const paint::AxisSet before = activeView().graph().axes();
     dialogs_->graph_settings.reset();  // the user cancels
     EXPECT_FALSE(windows_->graphSettings());
     const graph::CGraphDlg& graph = activeView().graph();

@@ -100,7 +100,7 @@ TEST_F(PrintTest, CopyGraphPutsThePictureOnTheClipboardAndSaysSo) {
     EXPECT_EQ(picture.size(), view.graph().size());
     // The plot area starts 50 pixels in, not 70 as on the screen (y = 50 lies
     // between the first two Y labels).
-    const graph::GraphColours& colours = view.graph().colours();
+    const paint::GraphColours& colours = view.graph().colours();
     EXPECT_EQ(picture.pixelColor(45, 50), colours.border_colour);
     EXPECT_EQ(picture.pixelColor(55, 50), colours.background_colour);
     EXPECT_EQ(dialogs_->tips, QStringList{QStringLiteral("Graph is already copied to clipboard!")});

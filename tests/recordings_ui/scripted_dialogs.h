@@ -75,7 +75,7 @@ struct ScriptedDialogs : recordings_ui::RecordingDialogs {
         spectrum_folder = folder;
     }
     bool editGraphSettings(graph::GraphSettings& settings, const recordings::CMyZeripDoc&,
-                           const graph::AxisSet&) override {
+                           const paint::AxisSet&) override {
         ++graph_settings_asked;
         if (!graph_settings) {
             return false;

@@ -107,7 +107,7 @@ TEST(RecordingView, ADroppedThumbMovesTheGraphWindow) {
     EXPECT_EQ(graph.axes().x_view_min, 0) << "the graph moves when the thumb is dropped";
     horizontal.setSliderDown(false);
     EXPECT_EQ(graph.axes().x_view_min, 40);
-    const graph::PlotMapping map(graph.axes(), graph::CGraphDlg::kSideMargin,
+    const paint::PlotMapping map(graph.axes(), graph::CGraphDlg::kSideMargin,
                                  graph::CGraphDlg::kTopMargin, graph.axes().height_px,
                                  graph.axes().x_scale, graph.axes().y_scale);
     EXPECT_EQ(map.x(40), graph::CGraphDlg::kSideMargin) << "point 40 is at the left edge";

@@ -18,11 +18,11 @@
 #include "app/scope/osc_graph.h"
 #include "app/scope/osc_list.h"
 #include "app/scope/scope_dialogs.h"
-#include "app/scope/scope_view.h"
 #include "app/scope/scope_windows.h"
 #include "core/scope/osc_file.h"
 #include "core/scope/scope_cursors.h"
 #include "core/scope/waveform_decoder.h"
+#include "paint/scope_view.h"
 #include "waveform_frame_builder.h"
 
 #include <QDir>
@@ -38,53 +38,8 @@
 namespace md::scope_ui {
 namespace {
 
-// A view of 300 samples over -4..4 in a 650x500 client: a 600x400 plot.
-ScopeView SampleView() {
-    ScopeView view;
-    view.x_count = 300;
-    view.y_min = -4;
-    view.y_max = 4;
-    ResetScopeView(view, 650, 500);
-    return view;
-}
-
-TEST(ScopeView, ResetShowsTheWholeCaptureWithItsGrid) {
-    const ScopeView view = SampleView();
-    EXPECT_EQ(view.plot_w, 600);
-    EXPECT_EQ(view.plot_h, 400);
-    EXPECT_DOUBLE_EQ(view.x_scale, 0.5);
-    EXPECT_DOUBLE_EQ(view.y_scale, 0.02);
-    EXPECT_EQ(view.view_x, 0);
-    EXPECT_EQ(view.view_y, -4);
-    EXPECT_DOUBLE_EQ(view.grid_y[0], -4);
-    EXPECT_DOUBLE_EQ(view.grid_y[8], 4);
-    EXPECT_DOUBLE_EQ(view.grid_x[12], 300);
-    EXPECT_EQ(SampleUnder(view, 25 + 100), 50);
-    EXPECT_EQ(ScopeMapping(view).y(0), 50 + 200);
-}
-
-TEST(ScopeView, ZoomsToARectangleOnlyOverFivePixelsAndAboveTheFinestScale) {
-    ScopeView view = SampleView();
-    EXPECT_FALSE(ZoomScope(view, 100, 100, 104, 300)) << "4 pixels wide";
-    ASSERT_TRUE(ZoomScope(view, 125, 100, 725, 900));  // the release clamped to the plot
-    EXPECT_DOUBLE_EQ(view.view_x, 50);
-    EXPECT_DOUBLE_EQ(view.x_scale, 0.5 * 500 / 600);
-    EXPECT_DOUBLE_EQ(view.view_y, -4);
-    EXPECT_DOUBLE_EQ(view.y_scale, 0.02 * 350 / 400);
-
-    view.x_scale = 0.005;
-    const double y_scale = view.y_scale;
-    ASSERT_TRUE(ZoomScope(view, 100, 100, 300, 300));
-    EXPECT_EQ(view.x_scale, 0.005) << "no finer in X";
-    EXPECT_LT(view.y_scale, y_scale) << "Y still zooms";
-}
-
-TEST(ScopeView, ResizingKeepsTheVisibleRanges) {
-    ScopeView view = SampleView();
-    ResizeScopeView(view, 1250, 300);
-    EXPECT_DOUBLE_EQ(view.plot_w * view.x_scale, 300);
-    EXPECT_DOUBLE_EQ(view.plot_h * view.y_scale, 8);
-}
+using paint::ScopeMapping;
+using paint::ScopeView;
 
 // A decoded capture: 1.00 V/div, 50mS/div, `type`, the period cursors 25
 // samples apart from sample 100.
@@ -174,7 +129,8 @@ TEST_F(OscWindowTest, ACursorDraggedPastThePlotStaysOnItsEdge) {
     QTest::mousePress(&graph(), Qt::LeftButton, Qt::NoModifier, end);
     QTest::mouseMove(&graph(), QPoint(graph().width() - 2, 200));
     QTest::mouseRelease(&graph(), Qt::LeftButton, Qt::NoModifier, QPoint(graph().width() - 2, 200));
-    EXPECT_EQ(graph().info().period_end, SampleUnder(graph().view(), 25 + graph().view().plot_w));
+    EXPECT_EQ(graph().info().period_end,
+              paint::SampleUnder(graph().view(), 25 + graph().view().plot_w));
     EXPECT_LE(graph().info().period_end, 300);
 }
 
@@ -191,14 +147,14 @@ TEST_F(OscWindowTest, TheMaximumCursorStopsFivePixelsAboveTheMinimum) {
     const QPoint higher(x, map.y(3));
     QTest::mousePress(&graph(), Qt::LeftButton, Qt::NoModifier, top);
     QTest::mouseMove(&graph(), higher);
-    EXPECT_DOUBLE_EQ(graph().info().maximum, ValueUnder(graph().view(), higher.y()));
+    EXPECT_DOUBLE_EQ(graph().info().maximum, paint::ValueUnder(graph().view(), higher.y()));
     EXPECT_EQ(graph().info().vpp_text, scope::VppTextAfterCursorMove(graph().info()));
     const std::string vpp = graph().info().vpp_text;
 
     const QPoint onto_minimum(x, map.y(-2) + 10);
     QTest::mouseMove(&graph(), onto_minimum);
     QTest::mouseRelease(&graph(), Qt::LeftButton, Qt::NoModifier, onto_minimum);
-    EXPECT_DOUBLE_EQ(graph().info().maximum, ValueUnder(graph().view(), higher.y() - 5));
+    EXPECT_DOUBLE_EQ(graph().info().maximum, paint::ValueUnder(graph().view(), higher.y() - 5));
     EXPECT_EQ(graph().info().vpp_text, vpp) << "not recomputed for the refused step";
 }
 
@@ -483,6 +439,37 @@ TEST(ScopeWindows, TheWindowFitsOnTheScreen) {
         EXPECT_EQ(FitWindowFrame(c.wanted, frame, screen, minimum), c.fitted) << c.wanted.x();
     }
 }
+
+// meterdesk-cli osc --pdf prints a capture without a window, from the picture
+// that a window of 1000x700 that is never shown computes: such a window lays
+// nothing out, so its graph keeps its smallest size.
+struct CommandLineCase {
+    int capture_type;
+    bool spectrum;
+};
+
+class CommandLinePicture : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLinePicture, IsThePictureOfAWindowNeverShown) {
+    const CommandLineCase c = GetParam();
+    const scope::WaveformRecord record = Capture(c.capture_type);
+    COSCDlg window;
+    window.resize(1000, 700);
+    window.setRecord(record);
+    window.showWaveformView();
+    if (c.spectrum) {
+        window.toggleSpectrum();
+    }
+    const paint::ScopePicture picture =
+        paint::CapturePicture(record, c.spectrum ? scope::kSpectrumCount : scope::kSampleCount,
+                              paint::kSmallestGraphWidth, paint::kSmallestGraphHeight);
+    EXPECT_EQ(picture, window.graph().picture());
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CommandLinePicture,
+                         ::testing::Values(CommandLineCase{4, false},   // Single
+                                           CommandLineCase{3, false},   // FFT, its waveform
+                                           CommandLineCase{3, true}));  // FFT, its spectrum
 
 // The graph of the fixture capture (waveform view) and of an FFT capture
 // (spectrum view), compared with their golden pictures.

@@ -19,6 +19,8 @@
 
 #include <array>
 
+#include "paint/graph_drawing.h"
+
 namespace md::graph {
 namespace {
 
@@ -57,7 +59,7 @@ constexpr int kLineRow = 3;
 }  // namespace
 
 CColorSetting::CColorSetting(const recordings::CMyZeripDoc* doc, const GraphSettings& settings,
-                             const AxisSet& preview_axes, QWidget* parent)
+                             const paint::AxisSet& preview_axes, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       preview_(new CGraphDlg(doc, this)),
@@ -78,7 +80,7 @@ CColorSetting::CColorSetting(const recordings::CMyZeripDoc* doc, const GraphSett
     // The preview draws the recording in the dialog's colours, with the Y
     // range of the window's graph; it takes no mouse. Its plot is high
     // enough for the eleven Y labels to stand a line apart.
-    const QFontMetrics label_font = QFontMetrics(CGraphDlg::labelFont());
+    const QFontMetrics label_font = QFontMetrics(paint::LabelFont(CGraphDlg::kFontHeight));
     preview_->setMinimumSize(
         360, 2 * CGraphDlg::kTopMargin + 10 * (label_font.height() + label_font.leading() + 2));
     preview_->setEnabled(false);
@@ -113,10 +115,10 @@ CColorSetting::CColorSetting(const recordings::CMyZeripDoc* doc, const GraphSett
     mark_points_->setChecked(settings_.mark_points);
     connect(mark_points_, &QCheckBox::toggled, this, [this](bool on) {
         settings_.mark_points = on;
-        preview_->mark_points = on;
+        preview_->picture().mark_points = on;
         preview_->redrawAll();
     });
-    preview_->mark_points = settings_.mark_points;
+    preview_->picture().mark_points = settings_.mark_points;
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CColorSetting::accept);
@@ -140,7 +142,7 @@ CColorSetting::CColorSetting(const recordings::CMyZeripDoc* doc, const GraphSett
 }
 
 QColor& CColorSetting::colourOf(int row) {
-    GraphColours& c = settings_.colours;
+    paint::GraphColours& c = settings_.colours;
     std::array<QColor*, 5> rows{&c.background_colour, &c.border_colour, &c.grid_colour,
                                 &c.line_colour, &c.point_colour};
     return *rows.at(static_cast<std::size_t>(row));

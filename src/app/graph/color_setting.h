@@ -33,7 +33,7 @@ class CColorSetting : public QDialog {
     // `preview_axes` are the Y ranges of the window's graph, which the
     // preview keeps.
     CColorSetting(const recordings::CMyZeripDoc* doc, const GraphSettings& settings,
-                  const AxisSet& preview_axes, QWidget* parent = nullptr);
+                  const paint::AxisSet& preview_axes, QWidget* parent = nullptr);
 
     const GraphSettings& settings() const { return settings_; }
     CGraphDlg& preview() const { return *preview_; }

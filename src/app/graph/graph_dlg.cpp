@@ -6,8 +6,11 @@
 
 #include "app/graph/show_data.h"
 #include "core/recordings/zerip_doc.h"
+#include "paint/graph_drawing.h"
 
 namespace md::graph {
+using paint::AxisSet;
+
 namespace {
 
 // Point marks reach 2 pixels around a point (a 3-pixel pen around a 2-pixel box).
@@ -16,10 +19,9 @@ constexpr int kMarkReach = 3;
 }  // namespace
 
 CGraphDlg::CGraphDlg(const recordings::CMyZeripDoc* doc, QWidget* parent)
-    : QWidget(parent),
-      doc_(doc),
-      axes_(InitialAxes(width(), height())),
-      popup_(new CShowData(this)) {
+    : QWidget(parent), popup_(new CShowData(this)) {
+    picture_.doc = doc;
+    picture_.axes = paint::InitialAxes(width(), height());
     // Every pixel comes from the off-screen image: no background erase.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -28,7 +30,7 @@ CGraphDlg::CGraphDlg(const recordings::CMyZeripDoc* doc, QWidget* parent)
 }
 
 QRect CGraphDlg::plotArea() const {
-    return QRect(kSideMargin, kTopMargin, axes_.width_px, axes_.height_px);
+    return QRect(kSideMargin, kTopMargin, picture_.axes.width_px, picture_.axes.height_px);
 }
 
 bool CGraphDlg::bufferReady() const {
@@ -40,13 +42,13 @@ void CGraphDlg::paintEvent(QPaintEvent* event) {
         const double ratio = devicePixelRatio();
         buffer_ = QImage(size() * ratio, QImage::Format_RGB32);
         buffer_.setDevicePixelRatio(ratio);
-        const AxisSet before = axes_;
+        const AxisSet before = picture_.axes;
         {
             QPainter painter(&buffer_);
             paintScreen(painter, rect());
         }
         buffer_valid_ = true;
-        if (before.x_max != axes_.x_max || before.x_view_min != axes_.x_view_min) {
+        if (before.x_max != picture_.axes.x_max || before.x_view_min != picture_.axes.x_view_min) {
             emit visibleWindowChanged();  // the X range grew or slid while drawing
         }
     }
@@ -59,7 +61,7 @@ void CGraphDlg::paintEvent(QPaintEvent* event) {
 }
 
 void CGraphDlg::resizeEvent(QResizeEvent* /*event*/) {
-    ResizeKeepingSpans(axes_, width(), height());
+    paint::ResizeKeepingSpans(picture_.axes, width(), height());
     redrawAll();
 }
 
@@ -79,17 +81,18 @@ void CGraphDlg::hideEvent(QHideEvent* event) {
 }
 
 void CGraphDlg::setZoomed(bool zoomed) {
-    if (zoomed_ != zoomed) {
-        zoomed_ = zoomed;
+    if (picture_.zoomed != zoomed) {
+        picture_.zoomed = zoomed;
         emit zoomChanged(zoomed);
     }
 }
 
 void CGraphDlg::SetYRange(double max, double min) {
-    const AxisSet before = axes_;
-    SetFullYRange(axes_, max, min);
-    if (before.y_max == axes_.y_max && before.y_min == axes_.y_min &&
-        before.y_view_min == axes_.y_view_min && before.y_scale == axes_.y_scale) {
+    AxisSet& axes = picture_.axes;
+    const AxisSet before = axes;
+    paint::SetFullYRange(axes, max, min);
+    if (before.y_max == axes.y_max && before.y_min == axes.y_min &&
+        before.y_view_min == axes.y_view_min && before.y_scale == axes.y_scale) {
         return;  // the same picture: live points keep drawing one segment each
     }
     emit visibleWindowChanged();
@@ -97,13 +100,14 @@ void CGraphDlg::SetYRange(double max, double min) {
 }
 
 void CGraphDlg::drawLastSegment() {
-    if (doc_ == nullptr || doc_->list0().empty()) {
+    if (picture_.doc == nullptr || picture_.doc->list0().empty()) {
         return;
     }
-    const std::vector<recordings::CObData>& points = doc_->list0();
+    const AxisSet& axes = picture_.axes;
+    const std::vector<recordings::CObData>& points = picture_.doc->list0();
     const recordings::CObData& newest = points.back();
-    if (newest.index > axes_.x_max || newest.value > axes_.y_max || newest.value < axes_.y_min ||
-        zoomed_) {
+    if (newest.index > axes.x_max || newest.value > axes.y_max || newest.value < axes.y_min ||
+        picture_.zoomed) {
         redrawAll();
         return;
     }
@@ -114,18 +118,18 @@ void CGraphDlg::drawLastSegment() {
         redrawAll();
         return;
     }
-    const PlotMapping map(axes_, kSideMargin, kTopMargin, axes_.height_px, axes_.x_scale,
-                          axes_.y_scale);
+    const paint::PlotMapping map(axes, kSideMargin, kTopMargin, axes.height_px, axes.x_scale,
+                                 axes.y_scale);
     const recordings::CObData& previous = points[points.size() - 2];
     const QPoint from(map.x(previous.index), map.y(previous.value));
     const QPoint to(map.x(newest.index), map.y(newest.value));
     {
         QPainter painter(&buffer_);
         painter.setClipRect(plotArea());
-        painter.setPen(QPen(colours_.line_colour, 1));
+        painter.setPen(QPen(picture_.colours.line_colour, 1));
         painter.drawLine(from, to);
-        if (mark_points) {
-            painter.setPen(QPen(colours_.point_colour, 3));
+        if (picture_.mark_points) {
+            painter.setPen(QPen(picture_.colours.point_colour, 3));
             painter.drawEllipse(QRect(from.x() - 1, from.y() - 1, 2, 2));
             painter.drawEllipse(QRect(to.x() - 1, to.y() - 1, 2, 2));
         }
@@ -135,7 +139,7 @@ void CGraphDlg::drawLastSegment() {
 }
 
 void CGraphDlg::showAll() {
-    ShowAllRange(axes_, width(), height());
+    paint::ShowAllRange(picture_.axes, width(), height());
     setZoomed(false);
     emit visibleWindowChanged();
     redrawAll();
@@ -143,30 +147,47 @@ void CGraphDlg::showAll() {
 
 void CGraphDlg::resetAfterLoad() {
     popup_->hide();  // the points it showed are gone
-    md::graph::ResetAfterLoad(axes_);
+    paint::ResetAfterLoad(picture_.axes);
     emit visibleWindowChanged();
     redrawAll();
 }
 
 void CGraphDlg::scrollVerticalTo(int position) {
-    md::graph::ScrollVerticalTo(axes_, position);
+    paint::ScrollVerticalTo(picture_.axes, position);
     redrawAll();
 }
 
 void CGraphDlg::scrollHorizontalTo(int position) {
-    md::graph::ScrollHorizontalTo(axes_, position);
+    paint::ScrollHorizontalTo(picture_.axes, position);
     redrawAll();
 }
 
 void CGraphDlg::setVisibleWindow(double x_view_min, double x_scale, double y_view_min,
                                  double y_scale) {
-    axes_.x_view_min = x_view_min;
-    axes_.x_scale = x_scale;
-    axes_.y_view_min = y_view_min;
-    axes_.y_scale = y_scale;
+    AxisSet& axes = picture_.axes;
+    axes.x_view_min = x_view_min;
+    axes.x_scale = x_scale;
+    axes.y_view_min = y_view_min;
+    axes.y_scale = y_scale;
     setZoomed(true);
     emit visibleWindowChanged();
     redrawAll();
+}
+
+QImage CGraphDlg::clipboardPicture() {
+    constexpr int kClipboardSideMargin = 50;
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), picture_.colours.background_colour);
+    paint::DrawGraph(picture_, kFontHeight, kClipboardSideMargin, kTopMargin, false, image.rect(),
+                     picture_.axes.x_scale, picture_.axes.y_scale, painter);
+    return image;
+}
+
+void CGraphDlg::paintScreen(QPainter& surface, const QRect& rect) {
+    surface.fillRect(rect, picture_.colours.background_colour);
+    paint::DrawGraph(picture_, kFontHeight, kSideMargin, kTopMargin, false, rect,
+                     picture_.axes.x_scale, picture_.axes.y_scale, surface);
 }
 
 }  // namespace md::graph

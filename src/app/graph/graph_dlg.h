@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QColor>
 #include <QImage>
 #include <QWidget>
 
-#include "app/graph/graph_axes.h"
 #include "app/graph/graph_tools.h"
+#include "paint/graph_picture.h"
 
 class QPainter;
 
@@ -18,20 +17,9 @@ namespace md::graph {
 
 class CShowData;
 
-// Colours of one trend graph (changed per recording by the graph settings).
-// The two extra line colours are kept for the settings dialog; nothing draws them.
-struct GraphColours {
-    QColor background_colour{131, 180, 170};
-    QColor border_colour{236, 233, 216};
-    QColor grid_colour{255, 0, 0};
-    QColor line_colour{255, 255, 0};
-    QColor line2_colour{0, 200, 200};
-    QColor line3_colour{0, 0, 255};
-    QColor point_colour{0, 255, 0};
-};
-
 // The trend graph of one recording: point list 0 as a polyline over the point
-// number, with a dotted grid, labels, point marks and coloured margins.
+// number, with a dotted grid, labels, point marks and coloured margins, as
+// its picture (paint::GraphPicture) says and paint::DrawGraph draws it.
 // Painting goes through an off-screen image that is copied in one transfer;
 // a live point only adds its segment to that image and updates a small rect.
 // The mouse tools of the graph tool bar zoom, pan and read points; what they
@@ -43,8 +31,6 @@ class CGraphDlg : public QWidget {
     static constexpr int kFontHeight = 16;
     static constexpr int kSideMargin = 70;
     static constexpr int kTopMargin = 25;
-    // The axis labels' font at `pixel_size` pixels high.
-    static QFont labelFont(int pixel_size = kFontHeight);
 
     // Mouse tools of the graph tool bar; `tool_mode` holds one of them.
     enum ToolMode { Rect = 1, YBig, XBig, Move, Show, Big, Small, Fft };
@@ -52,12 +38,15 @@ class CGraphDlg : public QWidget {
     explicit CGraphDlg(const recordings::CMyZeripDoc* doc, QWidget* parent = nullptr);
 
     // The recording is gone (its window closes): the graph draws no points.
-    void detach() { doc_ = nullptr; }
+    void detach() { picture_.doc = nullptr; }
 
-    const AxisSet& axes() const { return axes_; }
-    bool zoomed() const { return zoomed_; }
-    GraphColours& colours() { return colours_; }
-    bool mark_points = true;
+    // What the graph shows. Print > Graph draws it on the page, where its X
+    // range grows for the newest point as it would on the screen.
+    paint::GraphPicture& picture() { return picture_; }
+    const paint::GraphPicture& picture() const { return picture_; }
+    const paint::AxisSet& axes() const { return picture_.axes; }
+    bool zoomed() const { return picture_.zoomed; }
+    paint::GraphColours& colours() { return picture_.colours; }
     // The point the Show tool reads (a list position in point list 0).
     int selected_point = 0;
 
@@ -65,16 +54,11 @@ class CGraphDlg : public QWidget {
     // drag under way and, unless it is Show, hides the point popup.
     int toolMode() const { return tool_mode_; }
     void setToolMode(int tool_mode);
-    bool dragging() const { return drag_.active; }
+    bool dragging() const { return picture_.dragging; }
     CShowData& pointPopup() const { return *popup_; }
 
-    // Draws grid, polyline, marks, margins, axes and labels into `rect` of
-    // `surface` with the given font height, margins and scales. The printer
-    // and the clipboard call it with their own geometry; `printing` fills the
-    // margins white. Before drawing, the X range grows to take the newest point.
-    void DrawGraph(int font_height, int side_margin, int top_margin, bool printing,
-                   const QRect& rect, double x_scale, double y_scale, QPainter& surface);
-    // The screen picture: background, then DrawGraph with the screen geometry.
+    // The screen picture: background, then paint::DrawGraph with the screen
+    // geometry.
     void paintScreen(QPainter& surface, const QRect& rect);
     // Copy Graph's picture: the window's size, the screen's scales, side
     // margins of 50 pixels instead of 70 (so it shows a little more of X),
@@ -118,15 +102,16 @@ class CGraphDlg : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    // A drag of the current tool: from the button press to its release.
+    // A drag of the current tool: from the button press to its release (the
+    // picture's `dragging` says whether one is under way).
     struct ToolDrag {
-        bool active = false;
         Pixel start;
         Pixel current;
         Pixel previous;  // Move: where the last pan step ended
     };
 
     void setZoomed(bool zoomed);
+    void startDrag(Pixel start);
     // The tool overlay over the copied image: the drag's rectangle or ticks,
     // the Show tool's cross.
     void paintToolOverlay(QPainter& window);
@@ -138,10 +123,7 @@ class CGraphDlg : public QWidget {
     bool bufferReady() const;
     QRect plotArea() const;
 
-    const recordings::CMyZeripDoc* doc_;
-    AxisSet axes_;
-    GraphColours colours_;
-    bool zoomed_ = false;
+    paint::GraphPicture picture_;
     int tool_mode_ = Rect;
     ToolDrag drag_;
     CShowData* popup_;

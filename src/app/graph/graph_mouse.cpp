@@ -30,6 +30,7 @@ constexpr int kTick = 5;  // half length of the XBig and YBig ticks
 void CGraphDlg::setToolMode(int tool_mode) {
     tool_mode_ = tool_mode;
     drag_ = ToolDrag{};
+    picture_.dragging = false;
     if (tool_mode != Show) {
         popup_->hide();
     }
@@ -39,13 +40,18 @@ void CGraphDlg::setToolMode(int tool_mode) {
     update();  // the Show tool's cross comes or goes
 }
 
+void CGraphDlg::startDrag(Pixel start) {
+    drag_ = ToolDrag{start, start, start};
+    picture_.dragging = true;
+}
+
 bool CGraphDlg::showPointAt(std::int64_t number) {
-    if (doc_ == nullptr || number < 0 ||
-        number >= static_cast<std::int64_t>(doc_->list0().size())) {
+    const recordings::CMyZeripDoc* doc = picture_.doc;
+    if (doc == nullptr || number < 0 || number >= static_cast<std::int64_t>(doc->list0().size())) {
         return false;
     }
     selected_point = static_cast<int>(number);
-    popup_->showPoint(number, doc_->list0()[static_cast<std::size_t>(number)]);
+    popup_->showPoint(number, doc->list0()[static_cast<std::size_t>(number)]);
     return true;
 }
 
@@ -61,7 +67,7 @@ void CGraphDlg::afterToolChange(bool changed) {
 
 void CGraphDlg::mousePressEvent(QMouseEvent* event) {
     const Pixel p = PixelOf(event);
-    if (event->button() != Qt::LeftButton || !InsidePlot(axes_, p)) {
+    if (event->button() != Qt::LeftButton || !InsidePlot(picture_.axes, p)) {
         return;
     }
     switch (tool_mode_) {
@@ -70,11 +76,11 @@ void CGraphDlg::mousePressEvent(QMouseEvent* event) {
         case XBig:
         case Fft:
         case Move:
-            drag_ = ToolDrag{true, p, p, p};
+            startDrag(p);
             break;
         case Show:
-            drag_ = ToolDrag{true, p, p, p};
-            if (showPointAt(PointUnder(axes_, p.x))) {
+            startDrag(p);
+            if (showPointAt(PointUnder(picture_.axes, p.x))) {
                 update();
             }
             break;
@@ -87,15 +93,15 @@ void CGraphDlg::mouseMoveEvent(QMouseEvent* event) {
     const Pixel p = PixelOf(event);
     switch (tool_mode_) {
         case Move:
-            if (!InsidePlot(axes_, p)) {
-                drag_.active = false;
-            } else if (drag_.active) {
+            if (!InsidePlot(picture_.axes, p)) {
+                picture_.dragging = false;
+            } else if (picture_.dragging) {
                 drag_.current = p;
-                const AxisSet before = axes_;
-                Pan(axes_, drag_.previous, drag_.current);
+                const paint::AxisSet before = picture_.axes;
+                Pan(picture_.axes, drag_.previous, drag_.current);
                 drag_.previous = drag_.current;
-                if (axes_.x_view_min != before.x_view_min ||
-                    axes_.y_view_min != before.y_view_min) {
+                if (picture_.axes.x_view_min != before.x_view_min ||
+                    picture_.axes.y_view_min != before.y_view_min) {
                     setZoomed(true);
                     emit visibleWindowChanged();
                     redrawAll();
@@ -104,29 +110,29 @@ void CGraphDlg::mouseMoveEvent(QMouseEvent* event) {
             break;
         case Rect:
         case Fft:
-            if (NearWindowEdge(axes_, p)) {
-                if (drag_.active) {
-                    drag_.active = false;  // the drag left the window: nothing happens
+            if (NearWindowEdge(picture_.axes, p)) {
+                if (picture_.dragging) {
+                    picture_.dragging = false;  // the drag left the window: nothing happens
                     update();
                 }
-            } else if (drag_.active) {
-                drag_.current = ClampToPlot(axes_, p);
+            } else if (picture_.dragging) {
+                drag_.current = ClampToPlot(picture_.axes, p);
                 update();
             }
             break;
         case YBig:
         case XBig:
-            if (drag_.active) {
+            if (picture_.dragging) {
                 drag_.current = p;
                 update();
             }
             break;
         case Show:
-            if (!InsidePlot(axes_, p)) {
-                drag_.active = false;
+            if (!InsidePlot(picture_.axes, p)) {
+                picture_.dragging = false;
                 popup_->hide();
                 update();
-            } else if (drag_.active && showPointAt(PointUnder(axes_, p.x))) {
+            } else if (picture_.dragging && showPointAt(PointUnder(picture_.axes, p.x))) {
                 update();
             }
             break;
@@ -140,15 +146,15 @@ void CGraphDlg::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    const bool was_dragging = drag_.active;
-    drag_.active = false;
+    const bool was_dragging = picture_.dragging;
+    picture_.dragging = false;
     if (tool_mode_ == Rect) {
         if (was_dragging) {
             releaseZoomDrag(p);
         }
         return;
     }
-    if (!InsidePlot(axes_, p)) {
+    if (!InsidePlot(picture_.axes, p)) {
         if (was_dragging) {
             update();  // a drag released outside the plot ends without effect
         }
@@ -169,10 +175,10 @@ void CGraphDlg::mouseReleaseEvent(QMouseEvent* event) {
             update();
             break;
         case Big:
-            afterToolChange(StepIn(axes_));
+            afterToolChange(StepIn(picture_.axes));
             break;
         case Small:
-            afterToolChange(StepOut(axes_));
+            afterToolChange(StepOut(picture_.axes));
             break;
         case Fft:
             if (was_dragging) {
@@ -187,33 +193,34 @@ void CGraphDlg::mouseReleaseEvent(QMouseEvent* event) {
 void CGraphDlg::releaseZoomDrag(Pixel release) {
     const int dx = std::abs(release.x - drag_.start.x);
     const int dy = std::abs(release.y - drag_.start.y);
-    const Pixel end = ClampToPlot(axes_, release);
+    const Pixel end = ClampToPlot(picture_.axes, release);
     bool changed = false;
     if (tool_mode_ == Rect) {
         if (dx >= kMinimumZoomDrag && dy >= kMinimumZoomDrag) {
-            changed = ZoomToColumns(axes_, drag_.start.x, end.x);
-            changed = ZoomToRows(axes_, drag_.start.y, end.y) || changed;
+            changed = ZoomToColumns(picture_.axes, drag_.start.x, end.x);
+            changed = ZoomToRows(picture_.axes, drag_.start.y, end.y) || changed;
         }
     } else if (tool_mode_ == XBig) {
-        changed = dx >= kMinimumZoomDrag && ZoomToColumns(axes_, drag_.start.x, end.x);
+        changed = dx >= kMinimumZoomDrag && ZoomToColumns(picture_.axes, drag_.start.x, end.x);
     } else if (tool_mode_ == YBig) {
-        changed = dy >= kMinimumZoomDrag && ZoomToRows(axes_, drag_.start.y, end.y);
+        changed = dy >= kMinimumZoomDrag && ZoomToRows(picture_.axes, drag_.start.y, end.y);
     }
     afterToolChange(changed);
 }
 
 void CGraphDlg::releaseFftDrag(Pixel release) {
     update();
-    const auto count = doc_ != nullptr ? static_cast<std::int64_t>(doc_->list0().size()) : 0;
+    const recordings::CMyZeripDoc* doc = picture_.doc;
+    const auto count = doc != nullptr ? static_cast<std::int64_t>(doc->list0().size()) : 0;
     if (const std::optional<PointRange> range =
-            SelectedPoints(axes_, drag_.start.x, release.x, count)) {
+            SelectedPoints(picture_.axes, drag_.start.x, release.x, count)) {
         emit fftRangeSelected(range->first, range->last);
     }
 }
 
 void CGraphDlg::paintToolOverlay(QPainter& window) {
     window.setRenderHint(QPainter::Antialiasing, false);
-    if (drag_.active) {
+    if (picture_.dragging) {
         const QPoint start = PointOf(drag_.start);
         const QPoint current = PointOf(drag_.current);
         switch (tool_mode_) {
@@ -239,19 +246,21 @@ void CGraphDlg::paintToolOverlay(QPainter& window) {
                 break;
         }
     }
-    if (tool_mode_ != Show || doc_ == nullptr || selected_point < 0 ||
-        selected_point >= static_cast<int>(doc_->list0().size())) {
+    const recordings::CMyZeripDoc* doc = picture_.doc;
+    if (tool_mode_ != Show || doc == nullptr || selected_point < 0 ||
+        selected_point >= static_cast<int>(doc->list0().size())) {
         return;
     }
-    const recordings::CObData& point = doc_->list0()[static_cast<std::size_t>(selected_point)];
-    const PlotMapping map(axes_, kSideMargin, kTopMargin, axes_.height_px, axes_.x_scale,
-                          axes_.y_scale);
+    const paint::AxisSet& axes = picture_.axes;
+    const recordings::CObData& point = doc->list0()[static_cast<std::size_t>(selected_point)];
+    const paint::PlotMapping map(axes, kSideMargin, kTopMargin, axes.height_px, axes.x_scale,
+                                 axes.y_scale);
     const int x = map.x(point.index);
     const int y = map.y(point.value);
     window.setPen(QPen(Qt::black, 0));
     window.setClipRect(plotArea().adjusted(0, 0, 1, 1), Qt::IntersectClip);
-    window.drawLine(x, kTopMargin, x, kTopMargin + axes_.height_px);
-    window.drawLine(kSideMargin, y, kSideMargin + axes_.width_px, y);
+    window.drawLine(x, kTopMargin, x, kTopMargin + axes.height_px);
+    window.drawLine(kSideMargin, y, kSideMargin + axes.width_px, y);
 }
 
 }  // namespace md::graph

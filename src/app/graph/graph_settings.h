@@ -13,7 +13,7 @@ namespace md::graph {
 // colours and point marks, and the Y scale (automatic from the recording's
 // statistics, or the manual limits).
 struct GraphSettings {
-    GraphColours colours;
+    paint::GraphColours colours;
     bool mark_points = true;
     bool automatic = true;
     int maximum = 50;

@@ -10,6 +10,8 @@
 #include "core/recordings/view_texts.h"
 
 namespace md::graph {
+using paint::AxisSet;
+
 namespace {
 
 constexpr int kLeft = 70;

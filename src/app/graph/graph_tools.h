@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/graph/graph_axes.h"
+#include "paint/graph_axes.h"
 
 namespace md::recordings {
 struct CObData;
@@ -23,30 +23,30 @@ struct Pixel {
 };
 
 // Strictly inside the plot area: 70 < x < 70 + W and 25 < y < 25 + H.
-bool InsidePlot(const AxisSet& axes, Pixel p);
+bool InsidePlot(const paint::AxisSet& axes, Pixel p);
 // `p` pulled onto the plot area, its edges included.
-Pixel ClampToPlot(const AxisSet& axes, Pixel p);
+Pixel ClampToPlot(const paint::AxisSet& axes, Pixel p);
 // Within 4 pixels of the widget's edge: a rectangle drag ends there.
-bool NearWindowEdge(const AxisSet& axes, Pixel p);
+bool NearWindowEdge(const paint::AxisSet& axes, Pixel p);
 
 // The point number nearest to pixel column `x` (may lie beyond the points).
-std::int64_t PointUnder(const AxisSet& axes, int x);
+std::int64_t PointUnder(const paint::AxisSet& axes, int x);
 
 // Zoom to the columns or rows between a drag's start and end (end already on
 // the plot). Scales at or below 0.005 zoom no further. True when the axis changed.
-bool ZoomToColumns(AxisSet& axes, int start_x, int end_x);
-bool ZoomToRows(AxisSet& axes, int start_y, int end_y);
+bool ZoomToColumns(paint::AxisSet& axes, int start_x, int end_x);
+bool ZoomToRows(paint::AxisSet& axes, int start_y, int end_y);
 // A drag shorter than 5 pixels along an axis zooms nothing along it.
 inline constexpr int kMinimumZoomDrag = 5;
 
 // Move: the content follows the mouse from `previous` to `current`; the
 // visible window never leaves the full range.
-void Pan(AxisSet& axes, Pixel previous, Pixel current);
+void Pan(paint::AxisSet& axes, Pixel previous, Pixel current);
 
 // Big and Small: one step of 0.02 units per pixel in or out. Small never
 // shows more than the full range. True when a scale changed.
-bool StepIn(AxisSet& axes);
-bool StepOut(AxisSet& axes);
+bool StepIn(paint::AxisSet& axes);
+bool StepOut(paint::AxisSet& axes);
 
 // The points between an FFT drag's start and release columns, clamped to the
 // last of `point_count` points, in order; none when a column lies left of
@@ -55,7 +55,7 @@ struct PointRange {
     std::int64_t first = 0;
     std::int64_t last = 0;
 };
-std::optional<PointRange> SelectedPoints(const AxisSet& axes, int start_x, int end_x,
+std::optional<PointRange> SelectedPoints(const paint::AxisSet& axes, int start_x, int end_x,
                                          std::int64_t point_count);
 
 // The five fields of the point popup: number, time, value ("%.4f", or "OL"

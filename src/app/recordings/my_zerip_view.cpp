@@ -149,9 +149,9 @@ void CMyZeripView::resizeEvent(QResizeEvent* /*event*/) {
 }
 
 void CMyZeripView::syncScrollBars() {
-    const graph::AxisSet& axes = graph_->axes();
-    const graph::ScrollState vertical = graph::VerticalScroll(axes);
-    const graph::ScrollState horizontal = graph::HorizontalScroll(axes);
+    const paint::AxisSet& axes = graph_->axes();
+    const paint::ScrollState vertical = paint::VerticalScroll(axes);
+    const paint::ScrollState horizontal = paint::HorizontalScroll(axes);
     const QSignalBlocker block_vertical(v_scroll_);
     const QSignalBlocker block_horizontal(h_scroll_);
     v_scroll_->setRange(0, vertical.maximum);

@@ -3,7 +3,7 @@
 
 #include "app/fft/fft_dlg.h"
 #include "app/graph/color_setting.h"
-#include "app/printing/printed_page.h"
+#include "app/printing/print_preview.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -148,7 +148,7 @@ RecordingDialogs::CloseAnswer FileDialogs::askBeforeClosing(const QStringList& t
 
 bool FileDialogs::editGraphSettings(graph::GraphSettings& settings,
                                     const recordings::CMyZeripDoc& doc,
-                                    const graph::AxisSet& axes) {
+                                    const paint::AxisSet& axes) {
     graph::CColorSetting dialog(&doc, settings, axes, parent_);
     if (dialog.exec() != QDialog::Accepted) {
         return false;

@@ -11,9 +11,12 @@
 class QPrinter;
 
 namespace md::graph {
-struct AxisSet;
 struct GraphSettings;
 }  // namespace md::graph
+
+namespace md::paint {
+struct AxisSet;
+}  // namespace md::paint
 
 namespace md::recordings {
 class CMyZeripDoc;
@@ -67,7 +70,7 @@ class RecordingDialogs {
     // `settings` changed; false when cancelled.
     virtual bool editGraphSettings(graph::GraphSettings& settings,
                                    const recordings::CMyZeripDoc& doc,
-                                   const graph::AxisSet& axes) = 0;
+                                   const paint::AxisSet& axes) = 0;
 
     // "FFT Analysis" of the points `first` < `last` of `doc`, modal; a saved
     // spectrum goes to `folder` unless the user chooses another.
@@ -101,7 +104,7 @@ class FileDialogs : public RecordingDialogs {
     CloseAnswer askBeforeClosing(const QStringList& titles) override;
     bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     bool editGraphSettings(graph::GraphSettings& settings, const recordings::CMyZeripDoc& doc,
-                           const graph::AxisSet& axes) override;
+                           const paint::AxisSet& axes) override;
     void analyseSpectrum(const recordings::CMyZeripDoc& doc, int first, int last,
                          const QString& folder) override;
 

@@ -52,13 +52,14 @@ bool RecordingWindows::graphSettings() {
         return false;
     }
     graph::CGraphDlg& graph = view->graph();
-    graph::GraphSettings settings{graph.colours(), graph.mark_points, recording->view.auto_y,
-                                  recording->view.manual_y_max, recording->view.manual_y_min};
+    graph::GraphSettings settings{graph.colours(), graph.picture().mark_points,
+                                  recording->view.auto_y, recording->view.manual_y_max,
+                                  recording->view.manual_y_min};
     if (!dialogs_->editGraphSettings(settings, recording->doc, graph.axes())) {
         return false;
     }
     graph.colours() = settings.colours;
-    graph.mark_points = settings.mark_points;
+    graph.picture().mark_points = settings.mark_points;
     recording->view.auto_y = settings.automatic;
     if (settings.automatic) {
         const recordings::YRange range =

@@ -4,24 +4,25 @@
 #include <QDateTime>
 #include <QPrinter>
 
-#include "app/printing/printed_page.h"
+#include "app/graph/graph_dlg.h"
 #include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_dialogs.h"
-#include "app/recordings/recording_printer.h"
 #include "app/recordings/recording_windows.h"
+#include "paint/printed_page.h"
+#include "paint/recording_printer.h"
 
 namespace md::recordings_ui {
 namespace {
 
 // A job named "Multimeter" at the printer's full resolution, with the
-// printouts' margins, whose pages
-// `paint` draws at the moment they are printed or previewed.
+// printouts' margins, whose pages `draw` draws at the moment they are
+// printed or previewed.
 bool PrintJob(RecordingDialogs& dialogs,
-              const std::function<void(QPrinter&, const recordings::PrintMoment&)>& paint) {
+              const std::function<void(QPrinter&, const recordings::PrintMoment&)>& draw) {
     QPrinter printer(QPrinter::HighResolution);
-    printing::PreparePrinter(printer);
-    return dialogs.printPages(printer, [&paint](QPrinter& target) {
-        paint(target, printing::PrintMomentOf(QDateTime::currentDateTime()));
+    paint::PreparePrinter(printer);
+    return dialogs.printPages(printer, [&draw](QPrinter& target) {
+        draw(target, paint::PrintMomentOf(QDateTime::currentDateTime()));
     });
 }
 
@@ -34,7 +35,7 @@ bool RecordingWindows::printGraph() {
         return false;
     }
     return PrintJob(*dialogs_, [&](QPrinter& target, const recordings::PrintMoment& now) {
-        PrintGraph(target, view->graph(), recording->doc, now);
+        paint::PrintGraph(target, view->graph().picture(), recording->doc, now);
     });
 }
 
@@ -44,7 +45,7 @@ bool RecordingWindows::printData() {
         return false;
     }
     return PrintJob(*dialogs_, [&](QPrinter& target, const recordings::PrintMoment& now) {
-        PrintData(target, recording->doc, now);
+        paint::PrintData(target, recording->doc, now);
     });
 }
 

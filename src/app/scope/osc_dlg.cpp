@@ -15,27 +15,26 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/printing/printed_page.h"
 #include "app/scope/osc_graph.h"
-#include "app/scope/osc_printer.h"
 #include "app/scope/scope_dialogs.h"
 #include "core/base/spreadsheet_writer.h"
 #include "core/recordings/file_io.h"
 #include "core/scope/osc_file.h"
 #include "core/scope/scope_export.h"
+#include "paint/osc_printer.h"
+#include "paint/printed_page.h"
 
 namespace md::scope_ui {
 namespace {
 
 const QColor kWindowColour(177, 176, 190);
 constexpr int kFftCapture = 3;
-constexpr double kSpectrumTop = 200;
 
 void WriteCapture(const scope::WaveformRecord& record, const QString& path) {
     recordings::ReplaceFile(QFile::encodeName(path).toStdString(), scope::WriteOsc(record));
 }
 
-void WriteWorkbook(const ScopePicture& picture, const QString& path) {
+void WriteWorkbook(const paint::ScopePicture& picture, const QString& path) {
     base::WriteXlsxWorkbook(
         QFile::encodeName(path).toStdString(),
         scope::BuildExportCells(picture.info, picture.shownData(), picture.spectrumView()));
@@ -127,7 +126,7 @@ void COSCDlg::saveCurrentOsc() {
 }
 
 void COSCDlg::exportToExcel() {
-    const ScopePicture shown = graph_->picture();
+    const paint::ScopePicture shown = graph_->picture();
     const QString path = dialogs_->workbookPath();
     if (path.isEmpty()) {
         return;
@@ -148,18 +147,19 @@ void COSCDlg::exportToExcel() {
 }
 
 void COSCDlg::printGraph() {
-    const ScopePicture shown = graph_->picture();
+    const paint::ScopePicture shown = graph_->picture();
     QPrinter printer(QPrinter::HighResolution);
-    printing::PreparePrinter(printer);
-    dialogs_->printPages(printer, [&shown](QPrinter& target) { PrintOscGraph(target, shown); });
+    paint::PreparePrinter(printer);
+    dialogs_->printPages(printer,
+                         [&shown](QPrinter& target) { paint::PrintOscGraph(target, shown); });
 }
 
 void COSCDlg::printData() {
-    const ScopePicture shown = graph_->picture();
+    const paint::ScopePicture shown = graph_->picture();
     QPrinter printer(QPrinter::HighResolution);
-    printing::PreparePrinter(printer);
+    paint::PreparePrinter(printer);
     dialogs_->printPages(printer, [&shown](QPrinter& target) {
-        PrintOscData(target, shown, printing::PrintMomentOf(QDateTime::currentDateTime()));
+        paint::PrintOscData(target, shown, paint::PrintMomentOf(QDateTime::currentDateTime()));
     });
 }
 
@@ -171,15 +171,7 @@ void COSCDlg::showWaveformView() {
 
 void COSCDlg::showCapture(int count) {
     point_count_ = count;
-    const scope::WaveformInfo& info = record_.info;
-    if (count == scope::kSampleCount) {
-        graph_->setPoints(record_.samples.data(), count, -4 * info.volts_per_div,
-                          4 * info.volts_per_div, info);
-    } else if (count == scope::kSpectrumCount) {
-        graph_->setPoints(record_.spectrum.data(), count, 0, kSpectrumTop, info);
-    } else {
-        graph_->setPoints(nullptr, count, 0, 0, info);
-    }
+    graph_->showCapture(record_, count);
 }
 
 void COSCDlg::setCaption(const QString& text) {

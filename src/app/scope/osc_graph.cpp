@@ -4,12 +4,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <algorithm>
-
-#include "app/scope/osc_drawing.h"
 #include "core/scope/scope_cursors.h"
+#include "paint/osc_drawing.h"
 
 namespace md::scope_ui {
+using paint::ScopeMapping;
+using paint::ScopeView;
+
 namespace {
 
 constexpr int kScreenMargin = 25;
@@ -24,21 +25,12 @@ COSCGraph::COSCGraph(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OscGraph"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setMinimumSize(400, 250);
-    ResetScopeView(picture_.view, width(), height());
+    setMinimumSize(paint::kSmallestGraphWidth, paint::kSmallestGraphHeight);
+    paint::ResetScopeView(picture_.view, width(), height());
 }
 
-void COSCGraph::setPoints(const float* values, int count, double y_min, double y_max,
-                          const scope::WaveformInfo& info) {
-    if (count == scope::kSampleCount || count == scope::kSpectrumCount) {
-        picture_.data.fill(0.0);
-        std::copy(values, values + count, picture_.data.begin());
-        picture_.points = count;
-        picture_.view.y_min = y_min;
-        picture_.view.y_max = y_max;
-    }
-    picture_.view.x_count = picture_.points;
-    picture_.info = info;
+void COSCGraph::showCapture(const scope::WaveformRecord& record, int count) {
+    paint::ShowCapturePoints(picture_, record, count);
     zooming_ = false;
     dragging_ = false;
     readout_on_ = false;
@@ -48,7 +40,7 @@ void COSCGraph::setPoints(const float* values, int count, double y_min, double y
 }
 
 void COSCGraph::resetView() {
-    ResetScopeView(picture_.view, width(), height());
+    paint::ResetScopeView(picture_.view, width(), height());
     repaintGraph();
 }
 
@@ -58,7 +50,7 @@ void COSCGraph::repaintGraph() {
 }
 
 void COSCGraph::resizeEvent(QResizeEvent* /*event*/) {
-    ResizeScopeView(picture_.view, width(), height());
+    paint::ResizeScopeView(picture_.view, width(), height());
     repaintGraph();
 }
 
@@ -78,8 +70,8 @@ void COSCGraph::paintEvent(QPaintEvent* event) {
         buffer_.setDevicePixelRatio(ratio);
         QPainter painter(&buffer_);
         painter.fillRect(rect(), kBackground);
-        DrawScope(painter, picture_, kScreenMargin, kScreenFont, kScreenTop, false, rect(),
-                  picture_.view.x_scale, picture_.view.y_scale);
+        paint::DrawScope(painter, picture_, kScreenMargin, kScreenFont, kScreenTop, false, rect(),
+                         picture_.view.x_scale, picture_.view.y_scale);
         buffer_valid_ = true;
     }
     QPainter window(this);

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "app/scope/scope_view.h"
 #include "core/scope/waveform_record.h"
+#include "paint/scope_view.h"
 
 namespace md::scope_ui {
 
@@ -22,17 +22,15 @@ class COSCGraph : public QWidget {
   public:
     explicit COSCGraph(QWidget* parent = nullptr);
 
-    // Shows `count` points (300 samples or 120 spectrum values) of `values`
-    // over the vertical range y_min .. y_max with the capture's header, and
-    // resets the view.
-    void setPoints(const float* values, int count, double y_min, double y_max,
-                   const scope::WaveformInfo& info);
+    // Shows `count` points of `record` (300 samples or 120 spectrum values,
+    // paint::ShowCapturePoints) with the capture's header, and resets the view.
+    void showCapture(const scope::WaveformRecord& record, int count);
     // "UnDo Zoom": the whole capture again.
     void resetView();
 
     // What the graph shows; a copy of it is what Save, Export and Print use.
-    const ScopePicture& picture() const { return picture_; }
-    const ScopeView& view() const { return picture_.view; }
+    const paint::ScopePicture& picture() const { return picture_; }
+    const paint::ScopeView& view() const { return picture_.view; }
     const scope::WaveformInfo& info() const { return picture_.info; }
     // The points shown (300 samples or 120 spectrum values), as exported.
     std::vector<double> shownData() const { return picture_.shownData(); }
@@ -59,7 +57,7 @@ class COSCGraph : public QWidget {
     void setReadoutIndex(int x);
     void repaintGraph();
 
-    ScopePicture picture_;
+    paint::ScopePicture picture_;
 
     bool zooming_ = false;
     QPoint zoom_start_;

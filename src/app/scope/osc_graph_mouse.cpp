@@ -11,6 +11,9 @@
 #include "core/scope/scope_cursors.h"
 
 namespace md::scope_ui {
+using paint::ScopeMapping;
+using paint::ScopeView;
+
 namespace {
 
 constexpr int kGrab = 2;       // pixels around a cursor line that take hold of it
@@ -21,7 +24,7 @@ enum DragTarget { kMaximum = 1, kMinimum, kPeriodStart, kPeriodEnd };
 }  // namespace
 
 void COSCGraph::setReadoutIndex(int x) {
-    const int index = SampleUnder(picture_.view, x);
+    const int index = paint::SampleUnder(picture_.view, x);
     if (index >= 0 && index < picture_.points) {
         readout_index_ = index;
     }
@@ -74,16 +77,16 @@ void COSCGraph::moveLevelCursor(int target, int pointer_y) {
     const ScopeMapping map(picture_.view);
     double& moved = target == kMaximum ? picture_.info.maximum : picture_.info.minimum;
     const int other_y = map.y(target == kMaximum ? picture_.info.minimum : picture_.info.maximum);
-    const double value = ValueUnder(picture_.view, y);
+    const double value = paint::ValueUnder(picture_.view, y);
     const int new_y = map.y(value);
     // The maximum stays above the minimum and the minimum below the maximum,
     // 5 pixels apart; such a step leaves the Vp-p text as it was.
     if (target == kMaximum && new_y > other_y - kCursorGap) {
-        moved = ValueUnder(picture_.view, last_point_.y() - kCursorGap);
+        moved = paint::ValueUnder(picture_.view, last_point_.y() - kCursorGap);
         return;
     }
     if (target == kMinimum && new_y < other_y + kCursorGap) {
-        moved = ValueUnder(picture_.view, last_point_.y() + kCursorGap);
+        moved = paint::ValueUnder(picture_.view, last_point_.y() + kCursorGap);
         return;
     }
     moved = value;
@@ -95,7 +98,7 @@ void COSCGraph::movePeriodCursor(int target, int pointer_x) {
     const ScopeMapping map(picture_.view);
     const bool close =
         std::abs(map.x(picture_.info.period_end) - map.x(picture_.info.period_start)) < kGrab;
-    const double sample = SampleUnder(picture_.view, x);
+    const double sample = paint::SampleUnder(picture_.view, x);
     if (target == kPeriodStart) {
         if (close && sample >= picture_.info.period_start) {
             picture_.info.period_start -= 1;  // touching the end cursor: one sample back
@@ -184,7 +187,7 @@ void COSCGraph::mouseReleaseEvent(QMouseEvent* event) {
     zooming_ = false;
     const bool inside = p.x() > 5 && p.x() < picture_.view.plot_w + 45 && p.y() > 5 &&
                         p.y() < picture_.view.plot_h + 95;
-    if (inside && ZoomScope(picture_.view, zoom_start_.x(), zoom_start_.y(), p.x(), p.y())) {
+    if (inside && paint::ZoomScope(picture_.view, zoom_start_.x(), zoom_start_.y(), p.x(), p.y())) {
         repaintGraph();
     } else {
         update();  // too short, or released outside: the rectangle goes

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "app/printing/printed_page.h"
+#include "app/printing/print_preview.h"
 
 namespace md::scope_ui {
 namespace {

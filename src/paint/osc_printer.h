@@ -2,12 +2,11 @@
 #pragma once
 
 #include "core/recordings/print_layout.h"
-
-#include "app/scope/scope_view.h"
+#include "paint/scope_view.h"
 
 class QPagedPaintDevice;
 
-namespace md::scope_ui {
+namespace md::paint {
 
 // Print Graph of the oscilloscope window: `picture` as the graph shows it
 // (the same visible window) in the upper half of one page of `device`, dark
@@ -19,4 +18,4 @@ void PrintOscGraph(QPagedPaintDevice& device, const ScopePicture& picture);
 int PrintOscData(QPagedPaintDevice& device, const ScopePicture& picture,
                  const recordings::PrintMoment& now);
 
-}  // namespace md::scope_ui
+}  // namespace md::paint

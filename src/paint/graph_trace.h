@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "app/graph/graph_axes.h"
 #include "core/recordings/ob_data.h"
+#include "paint/graph_axes.h"
 
 class QColor;
 class QPainter;
 class QRect;
 
-namespace md::graph {
+namespace md::paint {
 
 // The pixels of the points `span` of `points`, consecutive repeats dropped.
 QPolygon VisiblePixels(const std::vector<recordings::CObData>& points, PointSpan span,
@@ -30,4 +30,4 @@ QPolygon ColumnOutline(const QPolygon& pixels);
 void DrawMarks(QPainter& painter, const QPolygon& pixels, const QColor& colour,
                const QRect& bounds);
 
-}  // namespace md::graph
+}  // namespace md::paint

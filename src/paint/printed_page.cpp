@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/printing/printed_page.h"
+#include "paint/printed_page.h"
 
 #include <QColor>
 #include <QFont>
@@ -9,12 +9,11 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <algorithm>
 
-namespace md::printing {
+namespace md::paint {
 
 int LineHeight(const QFontMetrics& metrics) {
     return metrics.height() + metrics.leading();
@@ -82,17 +81,4 @@ QColor OnPaper(const QColor& colour) {
                             static_cast<float>(colour.blueF() * factor), colour.alphaF());
 }
 
-bool ShowPrintPreview(QPrinter& printer, QWidget* parent,
-                      const std::function<void(QPrinter&)>& paint) {
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(QStringLiteral("Print Preview"));
-    // Large enough to read a page; the window manager may still maximise it.
-    if (parent != nullptr) {
-        preview.resize(parent->window()->size() * 4 / 5);
-    }
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&paint](QPrinter* target) { paint(*target); });
-    return preview.exec() == QDialog::Accepted;
-}
-
-}  // namespace md::printing
+}  // namespace md::paint

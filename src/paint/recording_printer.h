@@ -2,14 +2,11 @@
 #pragma once
 
 #include "core/recordings/print_layout.h"
+#include "paint/graph_picture.h"
 
 class QPagedPaintDevice;
 
-namespace md::graph {
-class CGraphDlg;
-}  // namespace md::graph
-
-namespace md::recordings_ui {
+namespace md::paint {
 
 // Print Data: the point table of list 0 on as many pages of `device` as it
 // needs (a printer, a PDF writer or the preview all take the same pages).
@@ -17,9 +14,10 @@ namespace md::recordings_ui {
 int PrintData(QPagedPaintDevice& device, const recordings::CMyZeripDoc& doc,
               const recordings::PrintMoment& now);
 
-// Print Graph: the recording's trend graph as `graph` shows it, in the upper
-// half of one page, and its statistics below. False without points.
-bool PrintGraph(QPagedPaintDevice& device, graph::CGraphDlg& graph,
-                const recordings::CMyZeripDoc& doc, const recordings::PrintMoment& now);
+// Print Graph: the recording's trend graph as `graph` shows it (the same
+// visible window; its X range grows as the screen's would), in the upper half
+// of one page, and its statistics below. False without points.
+bool PrintGraph(QPagedPaintDevice& device, GraphPicture& graph, const recordings::CMyZeripDoc& doc,
+                const recordings::PrintMoment& now);
 
-}  // namespace md::recordings_ui
+}  // namespace md::paint

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/scope/scope_view.h"
+#include "paint/scope_view.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
-namespace md::scope_ui {
+namespace md::paint {
 namespace {
 
 constexpr double kFinestScale = 0.005;
+constexpr double kSpectrumTop = 200;
 constexpr int kMinimumDrag = 5;
 
 // Pixel positions far outside the window are pulled in: the drawing clips
@@ -31,6 +32,32 @@ void ComputeGrid(ScopeView& view) {
 }
 
 }  // namespace
+
+void ShowCapturePoints(ScopePicture& picture, const scope::WaveformRecord& record, int count) {
+    const scope::WaveformInfo& info = record.info;
+    if (count == scope::kSampleCount) {
+        picture.data.fill(0.0);
+        std::copy(record.samples.begin(), record.samples.end(), picture.data.begin());
+        picture.view.y_min = -4 * info.volts_per_div;
+        picture.view.y_max = 4 * info.volts_per_div;
+        picture.points = count;
+    } else if (count == scope::kSpectrumCount) {
+        picture.data.fill(0.0);
+        std::copy(record.spectrum.begin(), record.spectrum.end(), picture.data.begin());
+        picture.view.y_min = 0;
+        picture.view.y_max = kSpectrumTop;
+        picture.points = count;
+    }
+    picture.view.x_count = picture.points;
+    picture.info = info;
+}
+
+ScopePicture CapturePicture(const scope::WaveformRecord& record, int count, int width, int height) {
+    ScopePicture picture;
+    ShowCapturePoints(picture, record, count);
+    ResetScopeView(picture.view, width, height);
+    return picture;
+}
 
 void ResetScopeView(ScopeView& view, int client_width, int client_height) {
     view.plot_w = std::max(1, client_width - 50);
@@ -110,4 +137,4 @@ bool ZoomScope(ScopeView& view, int start_x, int start_y, int end_x, int end_y) 
     return zoomed;
 }
 
-}  // namespace md::scope_ui
+}  // namespace md::paint

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/scope/scope_view.h"
+#include "paint/scope_view.h"
 
 class QPainter;
 class QRect;
 
-namespace md::scope_ui {
+namespace md::paint {
 
 // Draws `picture` as the meter's scope screen into `area` of `surface` with
 // side margin m, font height f, top margin t, at the given scales: grid,
@@ -16,4 +16,4 @@ namespace md::scope_ui {
 void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int t, bool printing,
                const QRect& area, double x_scale, double y_scale);
 
-}  // namespace md::scope_ui
+}  // namespace md::paint

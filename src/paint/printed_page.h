@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 
-#include <functional>
 #include <vector>
 
 #include "core/recordings/print_layout.h"
@@ -14,9 +13,8 @@ class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
 class QPrinter;
-class QWidget;
 
-namespace md::printing {
+namespace md::paint {
 
 // What the page layouts of the core need from a printer's font, and how
 // their pages reach paint devices (a printer, a PDF writer, the preview).
@@ -48,10 +46,4 @@ void PreparePrinter(QPrinter& printer);
 // yellow trace, a highlighted text) is darkened, keeping its hue.
 QColor OnPaper(const QColor& colour);
 
-// Shows the pages that `paint` draws on `printer` in the print preview over
-// `parent` (so that no paper is spent on a surprise); its Print button brings
-// up the platform's print dialog, PDF included. False when cancelled.
-bool ShowPrintPreview(QPrinter& printer, QWidget* parent,
-                      const std::function<void(QPrinter&)>& paint);
-
-}  // namespace md::printing
+}  // namespace md::paint

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/graph/graph_trace.h"
+#include "paint/graph_trace.h"
 
 #include <QImage>
 #include <QPainter>
@@ -34,7 +34,7 @@ TEST(ColumnOutline, DrawsTheSamePixelsAsEveryVertexWithAFewPerColumn) {
     pixels.append(QPoint(112, 60));
     pixels.append(QPoint(112, 70));
 
-    const QPolygon outline = graph::ColumnOutline(pixels);
+    const QPolygon outline = paint::ColumnOutline(pixels);
     EXPECT_LE(outline.size(), 4 * 100 + 3);
     EXPECT_EQ(outline.constFirst(), pixels.constFirst());
     EXPECT_EQ(outline.constLast(), pixels.constLast());
@@ -48,7 +48,7 @@ TEST(DrawMarks, PaintsTheSameMarksOnAnImageAndThroughAPainterThatScales) {
     {
         QPainter painter(&direct);
         painter.translate(2, 3);
-        graph::DrawMarks(painter, pixels, Qt::green, QRect(0, 0, 40, 40));
+        paint::DrawMarks(painter, pixels, Qt::green, QRect(0, 0, 40, 40));
     }
     // Twice the size through a scaled painter, then back: the same marks.
     QImage scaled(120, 120, QImage::Format_RGB32);
@@ -57,7 +57,7 @@ TEST(DrawMarks, PaintsTheSameMarksOnAnImageAndThroughAPainterThatScales) {
         QPainter painter(&scaled);
         painter.scale(2, 2);
         painter.translate(2, 3);
-        graph::DrawMarks(painter, pixels, Qt::green, QRect(0, 0, 40, 40));
+        paint::DrawMarks(painter, pixels, Qt::green, QRect(0, 0, 40, 40));
     }
     EXPECT_EQ(scaled.scaled(60, 60), direct);
     EXPECT_EQ(direct.pixel(12, 13), QColor(Qt::green).rgb()) << "a mark on its point";

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/graph/graph_axes.h"
+#include "paint/graph_axes.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 #include "core/recordings/ob_data.h"
 #include "core/recordings/view_texts.h"
 
-namespace md::graph {
+namespace md::paint {
 namespace {
 
 constexpr int kSideMargins = 140;
@@ -177,4 +177,4 @@ void ScrollHorizontalTo(AxisSet& axes, int position) {
     axes.x_view_min = position;
 }
 
-}  // namespace md::graph
+}  // namespace md::paint

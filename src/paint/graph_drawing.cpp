@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DrawGraph: the one drawing routine of the trend graph, shared by the
 // screen, the printer and the clipboard.
-#include <QFont>
+#include "paint/graph_drawing.h"
+
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
@@ -11,13 +12,12 @@
 #include <cmath>
 #include <vector>
 
-#include "app/graph/graph_dlg.h"
-#include "app/graph/graph_trace.h"
-#include "app/printing/printed_page.h"
 #include "core/recordings/view_texts.h"
 #include "core/recordings/zerip_doc.h"
+#include "paint/graph_trace.h"
+#include "paint/printed_page.h"
 
-namespace md::graph {
+namespace md::paint {
 namespace {
 
 struct Geometry {
@@ -64,7 +64,7 @@ void DrawMargins(QPainter& p, const Geometry& g, const QColor& colour) {
 
 void DrawLabels(QPainter& p, const Geometry& g, const AxisSet& axes, int font_height,
                 double x_scale, double y_scale) {
-    const QFont font = CGraphDlg::labelFont(font_height);
+    const QFont font = LabelFont(font_height);
     p.setFont(font);
     p.setPen(Qt::black);
     const QFontMetrics metrics(font, p.device());
@@ -89,7 +89,7 @@ void DrawLabels(QPainter& p, const Geometry& g, const AxisSet& axes, int font_he
 
 }  // namespace
 
-QFont CGraphDlg::labelFont(int pixel_size) {
+QFont LabelFont(int pixel_size) {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixel_size);
@@ -97,8 +97,9 @@ QFont CGraphDlg::labelFont(int pixel_size) {
     return font;
 }
 
-void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool printing,
-                          const QRect& rect, double x_scale, double y_scale, QPainter& surface) {
+void DrawGraph(GraphPicture& picture, int font_height, int side_margin, int top_margin,
+               bool printing, const QRect& rect, double x_scale, double y_scale,
+               QPainter& surface) {
     const Geometry g{side_margin, top_margin, rect.width() - 2 * side_margin,
                      rect.height() - 2 * top_margin};
     surface.save();
@@ -110,53 +111,40 @@ void CGraphDlg::DrawGraph(int font_height, int side_margin, int top_margin, bool
     const int pixel = ScreenPixel(surface, printing);
     // On paper the screen's light colours (a yellow trace) are darkened.
     const auto shown = [printing](const QColor& colour) {
-        return printing ? printing::OnPaper(colour) : colour;
+        return printing ? OnPaper(colour) : colour;
     };
-    DrawGrid(surface, g, shown(colours_.grid_colour), pixel);
+    const GraphColours& colours = picture.colours;
+    DrawGrid(surface, g, shown(colours.grid_colour), pixel);
 
     static const std::vector<recordings::CObData> kNoPoints;
-    const std::vector<recordings::CObData>& points = doc_ != nullptr ? doc_->list0() : kNoPoints;
+    const recordings::CMyZeripDoc* doc = picture.doc;
+    const std::vector<recordings::CObData>& points = doc != nullptr ? doc->list0() : kNoPoints;
     const auto n = static_cast<std::int64_t>(points.size());
     // The growth is kept in the screen's own scale, so that a printout or a
     // picture for the clipboard never leaves its scale behind in the graph.
     // A zoomed live graph does not slide under a drag.
-    x_scale *=
-        MaintainXRange(axes_, n, zoomed_, doc_ != nullptr && doc_->doc_live && !drag_.active);
+    AxisSet& axes = picture.axes;
+    x_scale *= MaintainXRange(axes, n, picture.zoomed,
+                              doc != nullptr && doc->doc_live && !picture.dragging);
 
     if (n > 1) {
-        const PlotMapping map(axes_, g.side, g.top, g.height, x_scale, y_scale);
+        const PlotMapping map(axes, g.side, g.top, g.height, x_scale, y_scale);
         const QPolygon pixels =
-            VisiblePixels(points, VisiblePoints(axes_, g.width, x_scale, n), map);
-        surface.setPen(QPen(shown(colours_.line_colour), pixel));
+            VisiblePixels(points, VisiblePoints(axes, g.width, x_scale, n), map);
+        surface.setPen(QPen(shown(colours.line_colour), pixel));
         surface.drawPolyline(ColumnOutline(pixels));
-        if (mark_points) {
-            DrawMarks(surface, pixels, shown(colours_.point_colour),
+        if (picture.mark_points) {
+            DrawMarks(surface, pixels, shown(colours.point_colour),
                       QRect(QPoint(0, 0), rect.size()));
         }
     }
 
-    DrawMargins(surface, g, printing ? QColor(Qt::white) : colours_.border_colour);
+    DrawMargins(surface, g, printing ? QColor(Qt::white) : colours.border_colour);
     surface.setPen(QPen(Qt::black, printing ? pixel : 0));
     surface.drawLine(g.side, g.top, g.side, g.height + g.top);
     surface.drawLine(g.side, g.height + g.top, g.width + g.side, g.height + g.top);
-    DrawLabels(surface, g, axes_, font_height, x_scale, y_scale);
+    DrawLabels(surface, g, axes, font_height, x_scale, y_scale);
     surface.restore();
 }
 
-QImage CGraphDlg::clipboardPicture() {
-    constexpr int kClipboardSideMargin = 50;
-    QImage picture(size(), QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.fillRect(picture.rect(), colours_.background_colour);
-    DrawGraph(kFontHeight, kClipboardSideMargin, kTopMargin, false, picture.rect(), axes_.x_scale,
-              axes_.y_scale, painter);
-    return picture;
-}
-
-void CGraphDlg::paintScreen(QPainter& surface, const QRect& rect) {
-    surface.fillRect(rect, colours_.background_colour);
-    DrawGraph(kFontHeight, kSideMargin, kTopMargin, false, rect, axes_.x_scale, axes_.y_scale,
-              surface);
-}
-
-}  // namespace md::graph
+}  // namespace md::paint

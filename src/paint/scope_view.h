@@ -6,7 +6,7 @@
 
 #include "core/scope/waveform_record.h"
 
-namespace md::scope_ui {
+namespace md::paint {
 
 // What the oscilloscope graph shows of its points, as plain arithmetic: the
 // full ranges (sample positions x_first .. x_count, values y_min .. y_max),
@@ -29,7 +29,14 @@ struct ScopeView {
     int plot_h = 1;
     std::array<double, 9> grid_y{};
     std::array<double, 13> grid_x{};
+
+    bool operator==(const ScopeView&) const = default;
 };
+
+// The smallest oscilloscope graph the window shows, in pixels. A window that
+// was never shown has laid nothing out, and its graph has this size.
+inline constexpr int kSmallestGraphWidth = 400;
+inline constexpr int kSmallestGraphHeight = 250;
 
 // What the oscilloscope graph shows: its view, the points it draws (300
 // samples or 120 spectrum values) and the capture's readouts as the cursors
@@ -45,7 +52,18 @@ struct ScopePicture {
     std::vector<double> shownData() const {
         return std::vector<double>(data.begin(), data.begin() + points);
     }
+
+    bool operator==(const ScopePicture&) const = default;
 };
+
+// The points of `record` that a view of `count` points shows, into `picture`:
+// its 300 samples over its eight divisions, or its 120 spectrum values over
+// 0..200; another count keeps the points shown. The picture takes the
+// record's readouts either way; its view is not reset.
+void ShowCapturePoints(ScopePicture& picture, const scope::WaveformRecord& record, int count);
+// What a graph of `width` x `height` pixels shows of `record` as it shows
+// `count` of its points: those points, the whole capture visible.
+ScopePicture CapturePicture(const scope::WaveformRecord& record, int count, int width, int height);
 
 // "UnDo Zoom" and every new capture: the whole range visible in a plot of the
 // client size less 50 by 100 pixels, and the grid values from the full ranges.
@@ -84,4 +102,4 @@ double ValueUnder(const ScopeView& view, int y);
 // each axis zooms only while its scale is above 0.005. True when it zoomed.
 bool ZoomScope(ScopeView& view, int start_x, int start_y, int end_x, int end_y);
 
-}  // namespace md::scope_ui
+}  // namespace md::paint

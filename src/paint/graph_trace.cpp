@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/graph/graph_trace.h"
+#include "paint/graph_trace.h"
 
 #include <QColor>
 #include <QImage>
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace md::graph {
+namespace md::paint {
 namespace {
 
 // The pixels one point mark covers around its point, rendered once by the
@@ -140,4 +140,4 @@ void DrawMarks(QPainter& painter, const QPolygon& pixels, const QColor& colour,
     painter.drawImage(reach.topLeft(), marks);
 }
 
-}  // namespace md::graph
+}  // namespace md::paint

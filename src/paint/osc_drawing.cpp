@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DrawScope: the one drawing routine of the oscilloscope graph, shared by the
 // screen and the printouts.
-#include "app/scope/osc_drawing.h"
+#include "paint/osc_drawing.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/printing/printed_page.h"
 #include "core/base/format_text.h"
 #include "core/scope/scope_texts.h"
+#include "paint/printed_page.h"
 
-namespace md::scope_ui {
+namespace md::paint {
 namespace {
 
 const QColor kGrid(32, 174, 71);
@@ -206,7 +206,7 @@ void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int
     }
     // 4. The trace.
     if (picture.points > 1) {
-        surface.setPen(QPen(printing ? printing::OnPaper(kTrace) : kTrace, 2 * pixel));
+        surface.setPen(QPen(printing ? OnPaper(kTrace) : kTrace, 2 * pixel));
         QPolygon trace;
         for (int i = std::max(0, static_cast<int>(std::trunc(view.view_x))); i < picture.points;
              ++i) {
@@ -276,7 +276,7 @@ void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int
     TriggerSymbol(surface, info.trigger_edge, pw, t + ph, sx, sy, 2 * pixel);
     // 9. Speed, the active one highlighted (darker on paper).
     const bool fast = info.speed == 0;
-    const QColor active = printing ? printing::OnPaper(Qt::yellow) : QColor(Qt::yellow);
+    const QColor active = printing ? OnPaper(Qt::yellow) : QColor(Qt::yellow);
     TextAt(surface, font, fast ? active : text_colour, pw - m + 6, t + ph + 3,
            QStringLiteral("Fast"));
     TextAt(surface, font, fast ? text_colour : active, pw - m + 6, t + ph + L + 3,
@@ -288,4 +288,4 @@ void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int
     surface.restore();
 }
 
-}  // namespace md::scope_ui
+}  // namespace md::paint

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace md::graph {
+namespace md::paint {
 
 // Scales and visible window of the trend graph, in recorded units (X: point
 // numbers, Y: values). The visible window is x_view_min .. x_view_min +
@@ -93,4 +93,4 @@ ScrollState HorizontalScroll(const AxisSet& axes);
 void ScrollVerticalTo(AxisSet& axes, int position);
 void ScrollHorizontalTo(AxisSet& axes, int position);
 
-}  // namespace md::graph
+}  // namespace md::paint
