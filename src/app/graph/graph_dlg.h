@@ -72,6 +72,7 @@ class CGraphDlg : public QWidget {
     // `surface` with the given font height, margins and scales. The printer
     // and the clipboard call it with their own geometry; `printing` fills the
     // margins white. Before drawing, the X range grows to take the newest point.
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     void DrawGraph(int font_height, int side_margin, int top_margin, bool printing,
                    const QRect& rect, double x_scale, double y_scale, QPainter& surface);
     // The screen picture: background, then DrawGraph with the screen geometry.
@@ -82,6 +83,7 @@ class CGraphDlg : public QWidget {
     QImage clipboardPicture();
 
     // New full Y range, all of it visible; repaints when it changed.
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     void SetYRange(double max, double min);
     // After a point was appended: only the newest segment is drawn, unless the
     // point lies outside the full range or the graph is zoomed.
