@@ -19,7 +19,7 @@ export BUILD FUZZ_BUILD TSAN_BUILD FUZZ_SECONDS CMAKE_FLAGS JOBS
 PROGRAMS = meterdesk meterdesk-cli meterdesk-sim
 
 .PHONY: all deps check-deps bench-deps configure build programs demo check test fuzz fuzz-build \
-        fuzz-long format licences tidy bench soak sanitize tsan install package package-test \
+        fuzz-long format licences layers names tidy bench soak sanitize tsan install package package-test \
         screenshots clean
 
 all: build
@@ -106,6 +106,14 @@ format: check-deps
 
 licences:
 	scripts/check-licence-headers.sh
+
+# The documents against the code: the includes of src/ against CONVENTIONS.md's
+# layer table; NAMES.md and the namespace table against what src/ declares.
+layers:
+	scripts/check-layers.py
+
+names:
+	scripts/check-names.py
 
 tidy: check-deps build
 	scripts/check-tidy.sh $(BUILD)

@@ -5,7 +5,7 @@
 # with the same content, includes, compile command, configuration and
 # clang-tidy, is not checked again (scripts/tidy-cache.py keeps what was clean
 # outside the checkout; MD_TIDY_CACHE moves it, an empty folder starts over).
-# Usage: check-tidy.sh BUILD_DIR
+# Usage: check-tidy.sh BUILD_DIR (JOBS=n: n sources at a time, else one per core)
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +25,7 @@ if [ ${#stale[@]} -eq 0 ]; then
   exit 0
 fi
 echo "tidy check: ${#stale[@]} of $total sources to look at"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # A finding fails run-clang-tidy; an unreadable .clang-tidy does not, so any
 # error line in the log counts too. The sources are passed as exact paths.
 pattern=$(printf '%s\n' "${stale[@]}" | sed 's/[.[\*^$()+?{|]/\\&/g; s/^/^/; s/$/$/' | paste -sd'|')

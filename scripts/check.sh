@@ -41,6 +41,8 @@ stage() {
 
 stage deps "${make_[@]}" check-deps
 stage format "${make_[@]}" format licences
+# -k: both checks report, even when the first fails.
+stage rules "${make_[@]}" -k layers names
 stage build "${make_[@]}" build CMAKE_FLAGS="$flags"
 stage fuzz "${make_[@]}" fuzz
 stage sanitize "${make_[@]}" sanitize

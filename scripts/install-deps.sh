@@ -18,7 +18,7 @@ build=(
   librsvg2-bin help2man cmark appstream dpkg-dev file
 )
 check=(
-  clang libclang-rt-14-dev clang-format clang-tidy-22
+  clang libclang-rt-14-dev clang-format clang-tidy-22 python3
   xdotool x11-utils poppler-utils desktop-file-utils libxml2-utils lintian
 )
 bench=(libbenchmark-dev libfftw3-dev)

@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     md::display::InstallFontSubstitutions();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -2,8 +2,8 @@
 // The transform and the worst case of the analysis dialog (the averaged power
 // spectrum with N = 2048 and S = 512 segments, L = 1,040,400 input values),
 // each measured side by side with FFTW's single-precision transform doing the
-// same work; the run ends with the two ratios. The twiddle table (and FFTW's
-// plan) is made once, before the timing.
+// same work; the run ends with the two ratios, on standard error. The twiddle
+// table (and FFTW's plan) is made once, before the timing.
 #include <fftw3.h>
 
 #include <benchmark/benchmark.h>
@@ -127,12 +127,18 @@ void BM_FftwPowerSpectrumWorstCase(benchmark::State& state) {
 }
 BENCHMARK(BM_FftwPowerSpectrumWorstCase)->Unit(benchmark::kMillisecond);
 
-// Prints the console report and keeps each benchmark's CPU time per
-// iteration, so that the ratios can follow.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Hands every report to the display reporter the command line chose
+// (--benchmark_format, --benchmark_color) and keeps each benchmark's CPU time
+// per iteration, so that the ratios can follow.
+class RatioReporter : public benchmark::BenchmarkReporter {
   public:
+    bool ReportContext(const Context& context) override {
+        display_->SetOutputStream(&GetOutputStream());
+        display_->SetErrorStream(&GetErrorStream());
+        return display_->ReportContext(context);
+    }
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        display_->ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 cpu_[run.benchmark_name()] =
@@ -140,16 +146,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
             }
         }
     }
+    void Finalize() override { display_->Finalize(); }
+
+    // On standard error, so that standard output stays in the format asked for.
     void printRatio(const std::string& ours, const std::string& reference) const {
         const auto a = cpu_.find(ours);
         const auto b = cpu_.find(reference);
         if (a != cpu_.end() && b != cpu_.end() && b->second > 0) {
-            std::printf("ratio %s / %s = %.2f\n", ours.c_str(), reference.c_str(),
-                        a->second / b->second);
+            std::fprintf(stderr, "ratio %s / %s = %.2f\n", ours.c_str(), reference.c_str(),
+                         a->second / b->second);
         }
     }
 
   private:
+    // The library keeps it for the whole run; made after Initialize read the flags.
+    benchmark::BenchmarkReporter* display_ = benchmark::CreateDefaultDisplayReporter();
     std::map<std::string, double> cpu_;
 };
 
@@ -157,6 +168,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_RunFft2048", "BM_Fftw2048");

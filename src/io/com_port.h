@@ -37,8 +37,10 @@ class CComPort : public DongleTransport {
     };
     // Closes a previous port first. False with the system's reason when the
     // device cannot be opened or configured.
+    // NOLINTBEGIN(readability-identifier-naming): the design's name
     bool OpenPort(const QString& device, OpenError* error = nullptr);
     void ClosePort();
+    // NOLINTEND(readability-identifier-naming)
 
     void setDataCallback(DataCallback callback) override;
     void setClosedCallback(ClosedCallback callback) override;

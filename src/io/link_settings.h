@@ -15,13 +15,16 @@ class LinkSettings {
     explicit LinkSettings(const QString& file = {});
 
     // The full file name; the bare file name when no folder can be determined.
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     QString SettingsPath() const { return path_; }
     void setPath(const QString& file);
 
+    // NOLINTBEGIN(readability-identifier-naming): the design's name
     QString ReadPortSetting() const;  // "3" when the file, section or key is missing
     void WritePortSetting(const QString& port);
     void WriteMacSetting(const QString& mac);
     QString ReadMacSetting() const;  // empty when missing
+                                     // NOLINTEND(readability-identifier-naming)
 
   private:
     QString path_;

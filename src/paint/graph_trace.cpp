@@ -14,7 +14,7 @@ namespace {
 // The pixels one point mark covers around its point, rendered once by the
 // paint engine itself.
 const std::vector<QPoint>& MarkOffsets() {
-    static const std::vector<QPoint> offsets = [] {
+    static const std::vector<QPoint> kOffsets = [] {
         constexpr int kCentre = 5;
         QImage stamp(2 * kCentre + 1, 2 * kCentre + 1, QImage::Format_RGB32);
         stamp.fill(Qt::black);
@@ -33,7 +33,7 @@ const std::vector<QPoint>& MarkOffsets() {
         }
         return covered;
     }();
-    return offsets;
+    return kOffsets;
 }
 constexpr int kMarkReach = 5;
 

@@ -157,8 +157,10 @@ void TriggerSymbol(QPainter& surface, int edge, int right, int bottom, double sx
 
 void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int t, bool printing,
                const QRect& area, double x_scale, double y_scale) {
+    // NOLINTBEGIN(readability-identifier-naming): the drawing rule's letters
     const int W = area.width();
     const int H = area.height();
+    // NOLINTEND(readability-identifier-naming)
     const int pw = W - 2 * m;
     const int ph = H - 2 * t;
     const double sx = m / 25.0;  // screen offsets scale with the margins
@@ -222,6 +224,7 @@ void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int
     surface.fillRect(QRect(QPoint(W - m + 1, 0), QPoint(W - 1, H - 1)), frame);
 
     const QFont font = ScopeFont(f);
+    // NOLINTNEXTLINE(readability-identifier-naming): the drawing rule's letter
     const int L = LineHeight(surface, font);
     // 6. Header: date, time, capture label, REC page.
     const int y0 = (t - L) / 2;

@@ -54,9 +54,9 @@ QRect CLeftDlg::lcdRect() {
     return kLcdRect;
 }
 
-const PanelArtwork& CLeftDlg::artworkFor(qreal devicePixelRatio) {
-    if (!artwork_ || artwork_->devicePixelRatio() != devicePixelRatio) {
-        artwork_ = std::make_unique<PanelArtwork>(devicePixelRatio);
+const PanelArtwork& CLeftDlg::artworkFor(qreal device_pixel_ratio) {
+    if (!artwork_ || artwork_->devicePixelRatio() != device_pixel_ratio) {
+        artwork_ = std::make_unique<PanelArtwork>(device_pixel_ratio);
     }
     return *artwork_;
 }
@@ -66,22 +66,22 @@ const PanelArtwork& CLeftDlg::currentArtwork() {
 }
 
 void CLeftDlg::applyReading(const protocol::ReadingEvent& event) {
-    protocol::CopyReading(reading_copy, event.panel);
-    dial_position = event.dial_position;
+    protocol::CopyReading(reading_copy_, event.panel);
+    dial_position_ = event.dial_position;
     renderMode(event.mode);
-    display_mode = event.display_mode;
+    display_mode_ = event.display_mode;
 }
 
 void CLeftDlg::setNoMeterState() {
-    dial_position = 0;
-    display_mode = -1;
+    dial_position_ = 0;
+    display_mode_ = -1;
     setWaveformMemoryPanelVisible(false);
     renderCurrentMode();
 }
 
-void CLeftDlg::enterScopeMode(int dialPosition, bool /*dialChanged*/) {
-    display_mode = 10;
-    dial_position = dialPosition;
+void CLeftDlg::enterScopeMode(int dial_position, bool /*dial_changed*/) {
+    display_mode_ = 10;
+    dial_position_ = dial_position;
     setWaveformMemoryPanelVisible(true);
     // The LCD under the memory panel goes blank; the plate follows the dial.
     renderCurrentMode();
@@ -125,13 +125,13 @@ void CLeftDlg::DrawFrequencyScreen(const std::string& unit) {
 
 void CLeftDlg::renderScreen(const std::function<void(LcdScreen&)>& render) {
     setWaveformMemoryPanelVisible(false);
-    LcdScreen screen(lcdRect().size(), currentArtwork(), reading_copy, dial_position);
+    LcdScreen screen(lcdRect().size(), currentArtwork(), reading_copy_, dial_position_);
     render(screen);
     showLcd(screen.finish());
 }
 
 void CLeftDlg::renderMode(protocol::DisplayMode mode) {
-    const protocol::Reading& r = reading_copy;
+    const protocol::Reading& r = reading_copy_;
     switch (mode) {
         case protocol::DisplayMode::Basic:
             return DrawBasicScreen(r.unit, r.value, r.decimals);
@@ -151,11 +151,11 @@ void CLeftDlg::renderMode(protocol::DisplayMode mode) {
 }
 
 void CLeftDlg::renderCurrentMode() {
-    if (display_mode >= 1 && display_mode <= 7) {
-        renderMode(static_cast<protocol::DisplayMode>(display_mode - 1));
+    if (display_mode_ >= 1 && display_mode_ <= 7) {
+        renderMode(static_cast<protocol::DisplayMode>(display_mode_ - 1));
         return;
     }
-    showLcd(BlankLcd(currentArtwork(), display_mode == -1));
+    showLcd(BlankLcd(currentArtwork(), display_mode_ == -1));
 }
 
 void CLeftDlg::showLcd(QImage lcd) {
@@ -164,19 +164,19 @@ void CLeftDlg::showLcd(QImage lcd) {
     update();
 }
 
-QImage CLeftDlg::composePanel(qreal devicePixelRatio) {
-    const PanelArtwork& artwork = artworkFor(devicePixelRatio);
-    if (lcd_.isNull() || lcd_.devicePixelRatio() != devicePixelRatio)
+QImage CLeftDlg::composePanel(qreal device_pixel_ratio) {
+    const PanelArtwork& artwork = artworkFor(device_pixel_ratio);
+    if (lcd_.isNull() || lcd_.devicePixelRatio() != device_pixel_ratio)
         renderCurrentMode();
 
-    QImage panel(kPanelSize * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    panel.setDevicePixelRatio(devicePixelRatio);
+    QImage panel(kPanelSize * device_pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+    panel.setDevicePixelRatio(device_pixel_ratio);
     panel.fill(kPanelColour);
     QPainter painter(&panel);
     painter.drawImage(kBodyOrigin, artwork.image(display::art::kMeterBody));
-    if (dial_position >= 0 && dial_position < kDialPlateCount) {
+    if (dial_position_ >= 0 && dial_position_ < kDialPlateCount) {
         painter.drawImage(kDialPlateOrigin,
-                          artwork.image(display::art::kDialPlates[dial_position]));
+                          artwork.image(display::art::kDialPlates[dial_position_]));
     }
     painter.drawImage(lcdRect().topLeft(), lcd_);
     return panel;

@@ -40,12 +40,13 @@ class CLeftDlg : public QWidget {
     // No meter: dial plate 0 and the no-signal plate on the LCD.
     void setNoMeterState();
     // Oscilloscope mode: the waveform memory panel covers the LCD.
-    void enterScopeMode(int dialPosition, bool dialChanged);
+    void enterScopeMode(int dial_position, bool dial_changed);
     void setWaveformMemoryPanelVisible(bool visible);
     // The area over the LCD that hosts the waveform memory panel's buttons.
     QWidget* waveformMemoryArea() const { return waveform_memory_; }
 
     // Screen renderers, one per display mode; they draw from the panel's reading copy.
+    // NOLINTBEGIN(readability-identifier-naming): the design's name
     void DrawBasicScreen(const std::string& unit, float value, int decimals);
     void DrawMaxMinAvgScreen(const std::string& unit, float value, int decimals);
     void DrawRelativeScreen(const std::string& unit, float value, int decimals);
@@ -53,24 +54,25 @@ class CLeftDlg : public QWidget {
     void DrawDcAcScreen(const std::string& unit, int decimals);
     void DrawAcDualScreen(const std::string& unit, int decimals);
     void DrawFrequencyScreen(const std::string& unit);
+    // NOLINTEND(readability-identifier-naming)
 
     // -1 no meter, 0 blank LCD, 1..7 screen of display mode N + 1 drawn last, 10 oscilloscope.
-    int displayMode() const { return display_mode; }
-    int dialPosition() const { return dial_position; }
-    const protocol::Reading& reading() const { return reading_copy; }
+    int displayMode() const { return display_mode_; }
+    int dialPosition() const { return dial_position_; }
+    const protocol::Reading& reading() const { return reading_copy_; }
     // The LCD rectangle in panel coordinates.
     static QRect lcdRect();
 
-    // The whole panel as it is painted, at `devicePixelRatio` device pixels per
+    // The whole panel as it is painted, at `device_pixel_ratio` device pixels per
     // panel pixel.
-    QImage composePanel(qreal devicePixelRatio);
+    QImage composePanel(qreal device_pixel_ratio);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    const PanelArtwork& artworkFor(qreal devicePixelRatio);
+    const PanelArtwork& artworkFor(qreal device_pixel_ratio);
     // The artwork at the ratio the panel was last composed for.
     const PanelArtwork& currentArtwork();
     // Draws a new LCD with `render` and shows it.
@@ -80,9 +82,9 @@ class CLeftDlg : public QWidget {
     void renderMode(protocol::DisplayMode mode);
     void showLcd(QImage lcd);
 
-    int display_mode = 0;
-    int dial_position = 0;
-    protocol::Reading reading_copy;
+    int display_mode_ = 0;
+    int dial_position_ = 0;
+    protocol::Reading reading_copy_;
 
     std::unique_ptr<PanelArtwork> artwork_;
     QImage lcd_;    // the LCD buffer of the last screen drawn

@@ -115,13 +115,13 @@ std::optional<int> FindUnitArtEntry(const std::string& unit) {
 }
 
 std::span<const int> UnitImageIds() {
-    static const auto ids = [] {
+    static const auto kIds = [] {
         std::array<int, kPictures.size()> result{};
         std::transform(kPictures.begin(), kPictures.end(), result.begin(),
                        [](const UnitPicture& p) { return p.image_id; });
         return result;
     }();
-    return ids;
+    return kIds;
 }
 
 QSize UnitImageSize(int image_id) {

@@ -66,6 +66,7 @@ class CGraphDlg : public QWidget {
     QImage clipboardPicture();
 
     // New full Y range, all of it visible; repaints when it changed.
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     void SetYRange(double max, double min);
     // After a point was appended: only the newest segment is drawn, unless the
     // point lies outside the full range or the graph is zoomed.

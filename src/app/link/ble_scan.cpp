@@ -75,11 +75,11 @@ CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
     devices_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the list for the buttons; the arrow keys choose the row.
     devices_->setTabKeyNavigation(false);
-    int listWidth = 2 * devices_->frameWidth();
+    int list_width = 2 * devices_->frameWidth();
     for (const Column& column : kColumns) {
-        listWidth += column.width;
+        list_width += column.width;
     }
-    devices_->setMinimumSize(listWidth + devices_->verticalScrollBar()->sizeHint().width(), 180);
+    devices_->setMinimumSize(list_width + devices_->verticalScrollBar()->sizeHint().width(), 180);
 
     status_->setObjectName(QStringLiteral("status"));
     progress_->setObjectName(QStringLiteral("connectProgress"));

@@ -19,7 +19,7 @@ namespace {
 constexpr int kGrab = 2;       // pixels around a cursor line that take hold of it
 constexpr int kCursorGap = 5;  // pixels kept between the two level cursors
 
-enum DragTarget { kMaximum = 1, kMinimum, kPeriodStart, kPeriodEnd };
+enum DragTarget { Maximum = 1, Minimum, PeriodStart, PeriodEnd };
 
 }  // namespace
 
@@ -47,19 +47,19 @@ void COSCGraph::mousePressEvent(QMouseEvent* event) {
         const ScopeMapping map(picture_.view);
         int target = 0;
         if (std::abs(p.y() - map.y(picture_.info.maximum)) <= kGrab) {
-            target = kMaximum;
+            target = Maximum;
         } else if (std::abs(p.y() - map.y(picture_.info.minimum)) <= kGrab) {
-            target = kMinimum;
+            target = Minimum;
         } else if (std::abs(p.x() - map.x(picture_.info.period_start)) <= kGrab) {
-            target = kPeriodStart;
+            target = PeriodStart;
         } else if (std::abs(p.x() - map.x(picture_.info.period_end)) <= kGrab) {
-            target = kPeriodEnd;
+            target = PeriodEnd;
         }
         if (target != 0) {
             dragging_ = true;
             drag_target_ = target;
             last_point_ = p;
-            setCursor(target <= kMinimum ? Qt::SplitVCursor : Qt::SplitHCursor);
+            setCursor(target <= Minimum ? Qt::SplitVCursor : Qt::SplitHCursor);
             return;
         }
     }
@@ -75,17 +75,17 @@ void COSCGraph::moveLevelCursor(int target, int pointer_y) {
     // A cursor dragged past the plot stays on its edge.
     const int y = std::clamp(pointer_y, ScopeView::kTop, ScopeView::kTop + picture_.view.plot_h);
     const ScopeMapping map(picture_.view);
-    double& moved = target == kMaximum ? picture_.info.maximum : picture_.info.minimum;
-    const int other_y = map.y(target == kMaximum ? picture_.info.minimum : picture_.info.maximum);
+    double& moved = target == Maximum ? picture_.info.maximum : picture_.info.minimum;
+    const int other_y = map.y(target == Maximum ? picture_.info.minimum : picture_.info.maximum);
     const double value = paint::ValueUnder(picture_.view, y);
     const int new_y = map.y(value);
     // The maximum stays above the minimum and the minimum below the maximum,
     // 5 pixels apart; such a step leaves the Vp-p text as it was.
-    if (target == kMaximum && new_y > other_y - kCursorGap) {
+    if (target == Maximum && new_y > other_y - kCursorGap) {
         moved = paint::ValueUnder(picture_.view, last_point_.y() - kCursorGap);
         return;
     }
-    if (target == kMinimum && new_y < other_y + kCursorGap) {
+    if (target == Minimum && new_y < other_y + kCursorGap) {
         moved = paint::ValueUnder(picture_.view, last_point_.y() + kCursorGap);
         return;
     }
@@ -125,11 +125,11 @@ void COSCGraph::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (dragging_) {
         const ScopeMapping map(picture_.view);
-        const bool level = drag_target_ == kMaximum || drag_target_ == kMinimum;
+        const bool level = drag_target_ == Maximum || drag_target_ == Minimum;
         const int line =
-            level ? map.y(drag_target_ == kMaximum ? picture_.info.maximum : picture_.info.minimum)
-                  : map.x(drag_target_ == kPeriodStart ? picture_.info.period_start
-                                                       : picture_.info.period_end);
+            level ? map.y(drag_target_ == Maximum ? picture_.info.maximum : picture_.info.minimum)
+                  : map.x(drag_target_ == PeriodStart ? picture_.info.period_start
+                                                      : picture_.info.period_end);
         const int previous = level ? last_point_.y() : last_point_.x();
         if (std::abs(previous - line) <= kGrab) {
             if (level) {

@@ -12,11 +12,11 @@ namespace md::shell {
 AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Holvak Multimeter Software"));
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption help_option = parser.addHelpOption();
+    const QCommandLineOption version_option = parser.addVersionOption();
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Use the built-in simulated meter as the port."));
-    const QCommandLineOption demoMode(
+    const QCommandLineOption demo_mode(
         QStringLiteral("demo-mode"),
         QStringLiteral("With the simulated meter (implies --demo): hold display MODE (Basic, "
                        "MaxMinAvg, Relative, Peak, DcAc, AcDual or Frequency) instead of "
@@ -26,7 +26,7 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     for (const std::string& name : sim::ScenarioNames()) {
         scenarios << QString::fromStdString(name);
     }
-    const QCommandLineOption demoScenario(
+    const QCommandLineOption demo_scenario(
         QStringLiteral("demo-scenario"),
         QStringLiteral("With the simulated meter (implies --demo): play SCENARIO (%1; live "
                        "readings by default).")
@@ -39,26 +39,26 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
         QStringLiteral("open"),
         QStringLiteral("Open the recording FILE (in the program already running, if any)."),
         QStringLiteral("FILE"));
-    const QCommandLineOption autoConnect(
+    const QCommandLineOption auto_connect(
         QStringLiteral("autoconnect"),
         QStringLiteral(
             "Scan and connect to the first meter found, as the Scan Device dialog does."));
-    const QCommandLineOption autoStart(
+    const QCommandLineOption auto_start(
         QStringLiteral("autostart"),
         QStringLiteral("With --autoconnect: choose Real Time > Start once readings arrive."));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the window to FILE."),
                                         QStringLiteral("FILE"));
-    const QCommandLineOption quitAfter(
+    const QCommandLineOption quit_after(
         QStringLiteral("quit-after"),
         QStringLiteral("Quit after SECONDS (the screenshot is taken just before)."),
         QStringLiteral("SECONDS"));
-    const QCommandLineOption reportFirstPaint(
+    const QCommandLineOption report_first_paint(
         QStringLiteral("report-first-paint"),
         QStringLiteral("Print \"painted\" on standard output once the first window has been "
                        "painted (for timing the start)."));
-    parser.addOptions({demo, demoMode, demoScenario, settings, open, autoConnect, autoStart,
-                       screenshot, quitAfter, reportFirstPaint});
+    parser.addOptions({demo, demo_mode, demo_scenario, settings, open, auto_connect, auto_start,
+                       screenshot, quit_after, report_first_paint});
     parser.addPositionalArgument(QStringLiteral("[file...]"),
                                  QStringLiteral("Ignored: use --open to open a recording."));
 
@@ -67,41 +67,41 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
         result.error = parser.errorText();
         return result;
     }
-    if (parser.isSet(helpOption) || parser.isSet(versionOption)) {
+    if (parser.isSet(help_option) || parser.isSet(version_option)) {
         result.help = true;
         result.error =
-            parser.isSet(helpOption) ? parser.helpText() : QStringLiteral("meterdesk " MD_VERSION);
+            parser.isSet(help_option) ? parser.helpText() : QStringLiteral("meterdesk " MD_VERSION);
         return result;
     }
 
     AppOptions options;
-    options.demo = parser.isSet(demo) || parser.isSet(demoMode) || parser.isSet(demoScenario);
-    if (parser.isSet(demoScenario)) {
-        options.demo_scenario = parser.value(demoScenario);
+    options.demo = parser.isSet(demo) || parser.isSet(demo_mode) || parser.isSet(demo_scenario);
+    if (parser.isSet(demo_scenario)) {
+        options.demo_scenario = parser.value(demo_scenario);
         if (!scenarios.contains(options.demo_scenario)) {
             result.error = QStringLiteral("--demo-scenario: unknown scenario \"%1\" (%2)")
                                .arg(options.demo_scenario, scenarios.join(QStringLiteral(", ")));
             return result;
         }
     }
-    if (parser.isSet(demoMode)) {
-        options.demo_mode = protocol::DisplayModeFromName(parser.value(demoMode).toStdString());
+    if (parser.isSet(demo_mode)) {
+        options.demo_mode = protocol::DisplayModeFromName(parser.value(demo_mode).toStdString());
         if (!options.demo_mode) {
             result.error = QStringLiteral("--demo-mode: unknown display mode \"%1\"")
-                               .arg(parser.value(demoMode));
+                               .arg(parser.value(demo_mode));
             return result;
         }
     }
     options.settings_file = parser.value(settings);
     // The desktop entry passes "--open=%f", which is "--open=" without a file.
     options.open_file = parser.value(open);
-    options.auto_connect = parser.isSet(autoConnect);
-    options.auto_start = parser.isSet(autoStart);
+    options.auto_connect = parser.isSet(auto_connect);
+    options.auto_start = parser.isSet(auto_start);
     options.screenshot_file = parser.value(screenshot);
-    options.report_first_paint = parser.isSet(reportFirstPaint);
-    if (parser.isSet(quitAfter)) {
+    options.report_first_paint = parser.isSet(report_first_paint);
+    if (parser.isSet(quit_after)) {
         bool ok = false;
-        const double seconds = parser.value(quitAfter).toDouble(&ok);
+        const double seconds = parser.value(quit_after).toDouble(&ok);
         if (!ok || seconds <= 0 || seconds > 86400) {
             result.error = QStringLiteral("--quit-after needs a number of seconds");
             return result;

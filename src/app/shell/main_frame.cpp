@@ -100,16 +100,16 @@ void CMainFrame::createDocking() {
 
     // The panel has a fixed size; on a screen too small for it the page scrolls.
     panel_ = new display::CLeftDlg;
-    auto* panelScroller = new QScrollArea;
-    panelScroller->setObjectName(QStringLiteral("DisplayScroller"));
-    panelScroller->setWidget(panel_);
-    panelScroller->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    panelScroller->setFrameShape(QFrame::NoFrame);
-    dock_->addPage(panelScroller, QStringLiteral("Display"));
+    auto* panel_scroller = new QScrollArea;
+    panel_scroller->setObjectName(QStringLiteral("DisplayScroller"));
+    panel_scroller->setWidget(panel_);
+    panel_scroller->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    panel_scroller->setFrameShape(QFrame::NoFrame);
+    dock_->addPage(panel_scroller, QStringLiteral("Display"));
     logger_list_ = new logger_ui::CLoggerList;
     dock_->addPage(logger_list_, QStringLiteral("Logger List"));
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    dock_->widget()->setMinimumWidth(panel_->minimumWidth() + scrollBar + 4);
+    const int scroll_bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    dock_->widget()->setMinimumWidth(panel_->minimumWidth() + scroll_bar + 4);
 
     // The waveform memory panel covers the LCD in oscilloscope mode.
     memory_panel_ = new scope_ui::COSCList(panel_->waveformMemoryArea());
@@ -156,9 +156,9 @@ void CMainFrame::connectCommands() {
     toolbar->setChecked(true);
     connect(toolbar, &QAction::toggled, tool_bar_, &QToolBar::setVisible);
     connect(tool_bar_, &QToolBar::visibilityChanged, toolbar, &QAction::setChecked);
-    QAction* statusBarAction = c.action(cmd::kViewStatusBar);
-    statusBarAction->setChecked(true);
-    connect(statusBarAction, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+    QAction* status_bar_action = c.action(cmd::kViewStatusBar);
+    status_bar_action->setChecked(true);
+    connect(status_bar_action, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
     // Closing the pane is not a trap: View brings it back.
     QAction* panel = c.action(cmd::kViewDisplayPanel);
     panel->setChecked(true);
@@ -167,8 +167,8 @@ void CMainFrame::connectCommands() {
 
     // "Close" closes the active recording window; there is none before the
     // first recording opens.
-    QAction* closeAction = c.action(cmd::kFileClose);
-    connect(closeAction, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
+    QAction* close_action = c.action(cmd::kFileClose);
+    connect(close_action, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
 }
 
@@ -180,14 +180,14 @@ void CMainFrame::onSubWindowActivated() {
 }
 
 void CMainFrame::showHelp() {
-    const QString programDirectory = QCoreApplication::applicationDirPath();
-    const QString manual = FindManual(programDirectory);
+    const QString program_directory = QCoreApplication::applicationDirPath();
+    const QString manual = FindManual(program_directory);
     QString problem;
     if (manual.isEmpty()) {
         problem = QStringLiteral(
                       "The manual is not installed with this copy of the program. "
                       "It was looked for at:\n%1")
-                      .arg(ManualCandidates(programDirectory).join(QLatin1Char('\n')));
+                      .arg(ManualCandidates(program_directory).join(QLatin1Char('\n')));
     } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
         problem = QStringLiteral(
                       "The manual is at %1, but this desktop has no program set up "

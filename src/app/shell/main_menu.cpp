@@ -43,9 +43,9 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area
     port->addSeparator();
     item(port, cmd::kReconnect);
 
-    QMenu* realTime = bar.addMenu(QStringLiteral("&Real Time"));
-    item(realTime, cmd::kStart);
-    item(realTime, cmd::kStop);
+    QMenu* real_time = bar.addMenu(QStringLiteral("&Real Time"));
+    item(real_time, cmd::kStart);
+    item(real_time, cmd::kStop);
 
     item(bar.addMenu(QStringLiteral("Data&Logger")), cmd::kDownloadLogger);
     item(bar.addMenu(QStringLiteral("&Graph Setting")), cmd::kGraphSetting);

@@ -46,8 +46,8 @@ int CMyZeripApp::run(const QStringList& arguments) {
     if (options.report_first_paint) {
         new FirstPaintReport(&app_);
     }
-    QSettings appSettings;
-    CMainFrame frame(link, appSettings, io::JournalFolder());
+    QSettings app_settings;
+    CMainFrame frame(link, app_settings, io::JournalFolder());
     // An unattended run never waits for an answer; its journals stay for the
     // next start to offer.
     frame.recordings().setAskBeforeClosing(options.quit_after_ms <= 0);

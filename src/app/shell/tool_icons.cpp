@@ -248,8 +248,8 @@ class GlyphIconEngine : public QIconEngine {
         painter->translate(rect.x() + (rect.width() - side) / 2.0,
                            rect.y() + (rect.height() - side) / 2.0);
         painter->scale(side / kGrid, side / kGrid);
-        GlyphPainter glyphPainter(*painter, mode);
-        DrawGlyph(glyphPainter, glyph_);
+        GlyphPainter glyph_painter(*painter, mode);
+        DrawGlyph(glyph_painter, glyph_);
         painter->restore();
     }
 

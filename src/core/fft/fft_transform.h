@@ -28,6 +28,7 @@ class FftTransform {
     // Throws std::invalid_argument when the block holds fewer than 2^m samples
     // or m is outside 0..30, and std::bad_alloc when the table cannot be built
     // (the cache is then empty).
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     void RunFft(std::span<Sample> block, int m);
 
     // The exponent the twiddle table was built for; 0 when there is none.

@@ -8,7 +8,7 @@
 namespace md::protocol {
 
 namespace {
-constexpr auto npos = std::string::npos;
+constexpr auto kNotFound = std::string::npos;
 
 // A measurement header is taken only when it starts within the first five
 // characters of the text.
@@ -32,7 +32,7 @@ constexpr int kRequestedDirectory = 5200;  // expected_bytes: requested, no entr
 
 // True when the first occurrence of `needle` starts below kHeaderWindow.
 bool OccursNearFront(std::string_view text, std::string_view needle) {
-    return text.substr(0, kHeaderWindow + needle.size() - 1).find(needle) != npos;
+    return text.substr(0, kHeaderWindow + needle.size() - 1).find(needle) != kNotFound;
 }
 }  // namespace
 
@@ -48,7 +48,7 @@ void MeterEngine::DispatchFrames() {
 // the front then marks the frames as saved, and a live header "a08N" near the
 // front ends that mode.
 void MeterEngine::handleSavedReadingsMarker() {
-    if (const std::size_t marker = frame_text_.find(kSavedReadingsMarker); marker != npos) {
+    if (const std::size_t marker = frame_text_.find(kSavedReadingsMarker); marker != kNotFound) {
         dropFront(marker + kSavedReadingsMarker.size());
         transfer_mode_.store(true);
     } else if (OccursNearFront(frame_text_, "a08")) {
@@ -71,12 +71,12 @@ void MeterEngine::handleMeasurementFrame() {
         header[3] = static_cast<char>('0' + static_cast<int>(mode.mode));
         std::size_t start = frame_text_.find(header, 0, 4);
         bool live = true;
-        if (start == npos) {
+        if (start == kNotFound) {
             header[2] = '9';
             start = frame_text_.find(header, 0, 4);
             live = false;
         }
-        if (start == npos || start >= kHeaderWindow)
+        if (start == kNotFound || start >= kHeaderWindow)
             continue;
 
         // The frame must end with the trailer "a1" (or, while incomplete, the
@@ -112,7 +112,7 @@ void MeterEngine::handleOtherFrame() {
 // dialog's block bar is reset.
 bool MeterEngine::handleGroupHeader() {
     const std::size_t start = frame_text_.find(kGroupHeaderMarker);
-    if (start == npos || start >= kHeaderWindow || logger_.logger_active)
+    if (start == kNotFound || start >= kHeaderWindow || logger_.logger_active)
         return false;
     if (logger_exchange_)
         logger_exchange_->stopRetryTimer();
@@ -136,7 +136,7 @@ bool MeterEngine::handleGroupHeader() {
 // text holds it; the first entry tells how long the directory is.
 bool MeterEngine::handleDirectoryEntry() {
     const std::size_t start = frame_text_.find(kDirectoryEntryMarker);
-    if (start == npos || logger_.logger_active)
+    if (start == kNotFound || logger_.logger_active)
         return false;
     dropFront(start);
     if (logger_exchange_ &&
@@ -152,7 +152,7 @@ bool MeterEngine::handleDirectoryEntry() {
 
 bool MeterEngine::handleWaveformBlock() {
     const std::size_t start = frame_text_.find(kWaveformMarker);
-    if (start == npos || logger_.logger_active)
+    if (start == kNotFound || logger_.logger_active)
         return false;
     dropFront(start);
     if (frame_text_.size() >= kWaveformBlockChars) {
@@ -164,14 +164,14 @@ bool MeterEngine::handleWaveformBlock() {
 }
 
 bool MeterEngine::handleScopeAnnouncement() {
-    if (frame_text_.find(kScopeAnnouncement) == npos)
+    if (frame_text_.find(kScopeAnnouncement) == kNotFound)
         return false;
     if (logger_.logger_active)
         return true;
     display_mode_ = 10;
     const bool dial_changed = ClassifyUnit("OSC");
     observer_.onScopeMode(dial_position_, dial_changed);
-    for (std::size_t run = frame_text_.find(kScopeAnnouncementRun); run != npos;
+    for (std::size_t run = frame_text_.find(kScopeAnnouncementRun); run != kNotFound;
          run = frame_text_.find(kScopeAnnouncementRun)) {
         dropFront(run + kScopeAnnouncementRun.size());
     }
@@ -183,7 +183,7 @@ bool MeterEngine::handleScopeAnnouncement() {
 void MeterEngine::trimJunk() {
     if (logger_.logger_active)
         return;
-    if (const std::size_t start = frame_text_.find("a0"); start != npos)
+    if (const std::size_t start = frame_text_.find("a0"); start != kNotFound)
         dropFront(start);
     if (frame_text_.size() > kJunkLimit)
         frame_text_.clear();
@@ -195,7 +195,7 @@ void MeterEngine::handleBlockHead() {
     if (!logger_.awaiting_block_header || !logger_.logger_active ||
         logger_.block_index >= logger_.block_count)
         return;
-    if (const std::size_t start = frame_text_.find(kBlockMarker); start != npos)
+    if (const std::size_t start = frame_text_.find(kBlockMarker); start != kNotFound)
         dropFront(start);
     if (frame_text_.size() < kBlockHeadChars)
         return;
@@ -223,7 +223,7 @@ void MeterEngine::handleBlockBody() {
         kRecordChars * static_cast<std::size_t>(logger_.block_record_count) + kBlockTrailerChars;
     if (logger_.block_index < logger_.block_count) {
         if (logger_.awaiting_block_header || frame_text_.size() < body_chars ||
-            frame_text_.size() < kBlockHeadChars || frame_text_.find("a1", 1) == npos)
+            frame_text_.size() < kBlockHeadChars || frame_text_.find("a1", 1) == kNotFound)
             return;
         if (logger_exchange_)
             logger_exchange_->onGroupBlock(frame_text_, logger_.block_record_count);

@@ -34,6 +34,7 @@ class LoggerExchange {
     virtual int onGroupHeader(std::string_view header) = 0;
     // The first 52 characters of the directory while it was requested and no
     // entry has been seen yet.
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     virtual void DecodeDirectoryEntry(std::string_view entry) = 0;
     // The frame text holds the whole directory (or a stray entry arrived).
     virtual void onDirectoryComplete() = 0;

@@ -46,7 +46,7 @@ class MeterEngine {
 
     // Recognises at most one measurement frame and at most one other frame kind
     // in the frame text, hands them over and trims what was consumed.
-    void DispatchFrames();
+    void DispatchFrames();  // NOLINT(readability-identifier-naming): the design's name
 
     // The logger download exchange that handles the logger frames' content
     // (null: the frames are framed and acknowledged, their content ignored).
@@ -65,6 +65,7 @@ class MeterEngine {
 
     // Picks the dial plate for a unit text; true when `dial_position` changed
     // (the panel must repaint).
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     bool ClassifyUnit(std::string_view unit);
 
     std::string& frameText() { return frame_text_; }

@@ -118,6 +118,7 @@ class RecordingSet {
     void apply(const protocol::ReadingEvent& event);
     // One decoded live reading for every live recording. `current` is the
     // main frame's Reading: an over-range value is clamped in it too.
+    // NOLINTBEGIN(readability-identifier-naming): the design's name
     void AppendReading(protocol::Reading& current, const std::string& time_text);
     // One decoded saved reading of record `kind` (1..9) into the statistics
     // recording, opened on first use. Marks overloads in `current`.
@@ -125,6 +126,7 @@ class RecordingSet {
     // Loads the records of `source` whose `index` equals `selector` into the
     // logger recording (a new one when there is none).
     void LoadPoints(const std::vector<CObData>& source, std::int32_t selector);
+    // NOLINTEND(readability-identifier-naming)
 
     Recording* find(RecordingId id);
     const Recording* find(RecordingId id) const;
@@ -143,6 +145,7 @@ class RecordingSet {
     void loadPendingPoints(Recording& recording, bool new_view);
     void addRow(Recording& recording, const CObData& point, OverloadRule rule);
     void rewriteSummary(Recording& recording);
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     void SetYRange(Recording& recording, YRange range);
 
     template <typename Call>

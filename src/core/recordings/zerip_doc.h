@@ -40,6 +40,7 @@ class CMyZeripDoc {
     // Appends a point to `list`; for list 0 it also updates the statistics when
     // the current Reading lies strictly inside its overload limits. The point's
     // `ol_value` is taken from `current`. Constant time.
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     void AddPoint(int list, const std::string& unit, std::int32_t index, const std::string& time,
                   const std::string& function, double value, double aux,
                   const protocol::Reading& current);
