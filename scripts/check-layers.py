@@ -13,7 +13,6 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # leaves no cache beside the scripts
-
 from markdown_tables import SRC, backticked, find_table, sources
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

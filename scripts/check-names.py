@@ -16,10 +16,9 @@ Usage: check-names.py"""
 import fnmatch
 import re
 import sys
-
-sys.dont_write_bytecode = True  # leaves no cache beside the scripts
 from collections import defaultdict
 
+sys.dont_write_bytecode = True  # leaves no cache beside the scripts
 from markdown_tables import ROOT, SRC, backticked, find_table, sources
 
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)

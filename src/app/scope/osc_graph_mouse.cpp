@@ -99,7 +99,7 @@ void COSCGraph::movePeriodCursor(int target, int pointer_x) {
     const bool close =
         std::abs(map.x(picture_.info.period_end) - map.x(picture_.info.period_start)) < kGrab;
     const double sample = paint::SampleUnder(picture_.view, x);
-    if (target == kPeriodStart) {
+    if (target == PeriodStart) {
         if (close && sample >= picture_.info.period_start) {
             picture_.info.period_start -= 1;  // touching the end cursor: one sample back
             return;
