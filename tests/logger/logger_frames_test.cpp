@@ -105,7 +105,7 @@ TEST_P(LoggerStartTimes, RecordTimeText) {
     useTimeZone(c.tz);
     const logger::LoggerStartTime start = logger::GroupStartTime(c.group_time);
     EXPECT_EQ(start.substituted, c.substituted);
-    EXPECT_EQ(logger::RecordTimeText(start.time, c.offset_s), c.text);
+    EXPECT_EQ(logger::RecordTimeText(start, c.offset_s), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,26 +31,10 @@ std::int64_t FloorDivide(std::int64_t number, std::int64_t divisor) {
 }
 
 std::optional<MeterClock> AddLocalSeconds(const MeterClock& clock, std::int64_t seconds) {
-    std::tm fields{};
-    fields.tm_year = clock.year - 1900;
-    fields.tm_mon = clock.month - 1;
-    fields.tm_mday = clock.day;
-    fields.tm_hour = clock.hour;
-    fields.tm_min = clock.minute;
-    fields.tm_sec = clock.second;
-    fields.tm_isdst = -1;  // daylight saving as the time zone has it on that date
-    const std::time_t start = std::mktime(&fields);
-    if (start == static_cast<std::time_t>(-1))
+    const std::optional<std::int64_t> start = LocalSeconds(clock);
+    if (!start)
         return std::nullopt;
-    const std::int64_t moment = static_cast<std::int64_t>(start) + seconds;
-    if (!std::in_range<std::time_t>(moment))
-        return std::nullopt;
-    const auto end = static_cast<std::time_t>(moment);
-    std::tm local{};
-    if (localtime_r(&end, &local) == nullptr)
-        return std::nullopt;
-    return MeterClock{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                      local.tm_hour,        local.tm_min,     local.tm_sec};
+    return LocalClockAt(*start + seconds);
 }
 
 std::optional<MeterClock> AddCivilSeconds(const MeterClock& clock, std::int64_t seconds) {
@@ -90,6 +74,34 @@ std::optional<MeterClock> AddSeconds(const MeterClock& clock, std::int64_t secon
         return std::nullopt;
     return kind == ClockKind::Local ? AddLocalSeconds(clock, seconds)
                                     : AddCivilSeconds(clock, seconds);
+}
+
+std::optional<std::int64_t> LocalSeconds(const MeterClock& clock) {
+    if (!WithinReach(clock, 0))
+        return std::nullopt;
+    std::tm fields{};
+    fields.tm_year = clock.year - 1900;
+    fields.tm_mon = clock.month - 1;
+    fields.tm_mday = clock.day;
+    fields.tm_hour = clock.hour;
+    fields.tm_min = clock.minute;
+    fields.tm_sec = clock.second;
+    fields.tm_isdst = -1;  // daylight saving as the time zone has it on that date
+    const std::time_t start = std::mktime(&fields);
+    if (start == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return static_cast<std::int64_t>(start);
+}
+
+std::optional<MeterClock> LocalClockAt(std::int64_t seconds) {
+    if (!std::in_range<std::time_t>(seconds))
+        return std::nullopt;
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_r(&moment, &local) == nullptr)
+        return std::nullopt;
+    return MeterClock{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                      local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 bool IsLocalTime(const MeterClock& clock) {

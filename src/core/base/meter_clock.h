@@ -42,4 +42,11 @@ std::optional<MeterClock> AddSeconds(const MeterClock& clock, std::int64_t secon
 // the clocks go forward (there AddSeconds first moves it out of that hour).
 bool IsLocalTime(const MeterClock& clock);
 
+// The local kind in two halves, for a caller that adds many offsets to one
+// clock (a logger group's records): the clock placed once as a count of
+// seconds by the computer's time zone, and the wall clock at such a count.
+// AddSeconds(clock, n, ClockKind::Local) is LocalClockAt(*LocalSeconds(clock) + n).
+std::optional<std::int64_t> LocalSeconds(const MeterClock& clock);
+std::optional<MeterClock> LocalClockAt(std::int64_t seconds);
+
 }  // namespace md::base

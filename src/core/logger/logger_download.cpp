@@ -220,7 +220,7 @@ void LoggerDownload::onGroupBlock(std::string_view text, int record_count) {
         point.unit = std::move(scaled.unit);
         point.aux = static_cast<double>(group_.group_aux);
         point.index = index;
-        point.time = RecordTimeText(start.time, record.offset_s);
+        point.time = RecordTimeText(start, record.offset_s);
         point.function = group_.group_function;
         point.ol_value = group_.group_overload_limit;
         records.push_back(std::move(point));

@@ -168,14 +168,17 @@ LoggerStartTime GroupStartTime(std::string_view group_time) {
     const bool valid = day >= 1 && day <= 31 && month >= 1 && month <= 12 && hour <= 23 &&
                        minute <= 59 && second <= 59;
     // A start the computer's calendar cannot place counts as wrong too.
-    if (valid && base::AddSeconds(start, 0, base::ClockKind::Local))
-        return {start, false};
-    return {kSubstituteStart, true};
+    if (valid) {
+        if (const std::optional<std::int64_t> seconds = base::LocalSeconds(start))
+            return {start, *seconds, false};
+    }
+    return {kSubstituteStart, base::LocalSeconds(kSubstituteStart).value_or(0), true};
 }
 
-std::string RecordTimeText(const base::MeterClock& start, std::int32_t offset_s) {
+std::string RecordTimeText(const LoggerStartTime& start, std::int32_t offset_s) {
+    // The start was placed once per group; each record only adds its offset.
     const std::optional<base::MeterClock> local =
-        base::AddSeconds(start, offset_s, base::ClockKind::Local);
+        base::LocalClockAt(start.local_seconds + offset_s);
     if (!local)
         return {};
     return protocol::FormatTimeText(false, local->year, local->month, local->day, local->hour,

@@ -89,6 +89,7 @@ ScaledValue ScaleLoggerValue(const LoggerGroupHeader& group, float value);
 // wrong).
 struct LoggerStartTime {
     base::MeterClock time;
+    std::int64_t local_seconds = 0;  // `time` placed by the computer's time zone
     bool substituted = false;
 };
 LoggerStartTime GroupStartTime(std::string_view group_time);
@@ -96,6 +97,6 @@ LoggerStartTime GroupStartTime(std::string_view group_time);
 // "%d/%d/%d %d:%d:%d" (day, month, year, hour, minute, second) of `start` plus
 // `offset_s` seconds, counted in local time (a daylight-saving change moves
 // the wall clock); empty when the computer's calendar cannot place it.
-std::string RecordTimeText(const base::MeterClock& start, std::int32_t offset_s);
+std::string RecordTimeText(const LoggerStartTime& start, std::int32_t offset_s);
 
 }  // namespace md::logger
