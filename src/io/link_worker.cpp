@@ -110,11 +110,15 @@ void LinkWorker::writeToLink(std::span<const std::uint8_t> bytes) {
     }
 }
 
+// `receiving` is stored before each event leaves, so that whoever handles the
+// event (a lost link, the first reading) reads the flag as the event has it.
 void LinkWorker::onEngineEvent(md::events::EngineEvent event) {
+    receiving_.store(session_.receiving());
     emit engineEvent(std::move(event));
 }
 
 void LinkWorker::onLinkEvent(md::events::LinkEvent event) {
+    receiving_.store(session_.receiving());
     emit linkEvent(std::move(event));
 }
 
