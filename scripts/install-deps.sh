@@ -13,7 +13,8 @@ build=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev
   nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev libcli11-dev
-  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-connectivity-dev qt6-qpa-plugins
+  dbus-daemon
   xvfb xauth fonts-liberation
   librsvg2-bin help2man cmark appstream dpkg-dev file
 )

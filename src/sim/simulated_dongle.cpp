@@ -39,8 +39,6 @@ SimulatedDongle::SimulatedDongle(SimulatorOptions options)
     }
     meter_address_ = *address;
     other_address_ = {0x3c, 0x71, 0xbf, 0x02, 0x9e, 0x58};
-    // Built once to reject an unknown scenario early; rebuilt at each start-up.
-    scenario_ = MakeScenario(options_.scenario, ScenarioContext{options_, values_});
 }
 
 void SimulatedDongle::queue(std::int64_t due_ms, Bytes event) {
@@ -70,17 +68,12 @@ void SimulatedDongle::receive(std::span<const std::uint8_t> bytes, std::int64_t 
 
 void SimulatedDongle::reset() {
     discovering_ = false;
-    connected_ = false;
-    notifying_ = false;
-    meter_bytes_.clear();
     events_.clear();
-    scenario_ = MakeScenario(options_.scenario, ScenarioContext{options_, values_});
+    meter_.reset();
 }
 
 void SimulatedDongle::dropLink(std::uint8_t reason, std::int64_t now_ms) {
-    connected_ = false;
-    notifying_ = false;
-    meter_bytes_.clear();
+    meter_.disconnect();
     queue(now_ms, LinkTerminatedEvent(reason));
 }
 
@@ -95,7 +88,7 @@ void SimulatedDongle::handleCommand(std::uint16_t opcode, std::span<const std::u
                   DeviceInitDoneEvent(link::BleAddress{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}));
             break;
         case kTerminateLink:
-            if (connected_) {
+            if (meter_.connected()) {
                 queue(status_ms, CommandStatusEvent(kStatusSuccess, opcode));
                 dropLink(kReasonHostTerminated, now_ms + kAnswerDelayMs);
             } else {
@@ -133,7 +126,7 @@ void SimulatedDongle::handleCommand(std::uint16_t opcode, std::span<const std::u
 }
 
 void SimulatedDongle::handleConnect(std::span<const std::uint8_t> parameters, std::int64_t now_ms) {
-    if (parameters.size() < 9 || options_.fail_connect || connected_) {
+    if (parameters.size() < 9 || options_.fail_connect || meter_.connected()) {
         queue(now_ms + kStatusDelayMs, CommandStatusEvent(kStatusNotReady, kConnect));
         return;
     }
@@ -143,14 +136,14 @@ void SimulatedDongle::handleConnect(std::span<const std::uint8_t> parameters, st
     if (address != meter_address_) {
         return;  // nobody answers: the dongle keeps trying until cancelled
     }
-    connected_ = true;
-    connected_ms_ = now_ms + 60;
-    queue(connected_ms_, LinkEstablishedEvent(kStatusSuccess, meter_address_));
+    const std::int64_t connected_ms = now_ms + 60;
+    meter_.connect(connected_ms);
+    queue(connected_ms, LinkEstablishedEvent(kStatusSuccess, meter_address_));
 }
 
 void SimulatedDongle::handleFindCharacteristic(std::span<const std::uint8_t> parameters,
                                                std::int64_t now_ms) {
-    if (!connected_ || parameters.size() < 8) {
+    if (!meter_.connected() || parameters.size() < 8) {
         queue(now_ms + kStatusDelayMs,
               CommandStatusEvent(kStatusNotConnected, kFindCharacteristic));
         return;
@@ -168,7 +161,7 @@ void SimulatedDongle::handleFindCharacteristic(std::span<const std::uint8_t> par
 }
 
 void SimulatedDongle::handleWrite(std::span<const std::uint8_t> parameters, std::int64_t now_ms) {
-    if (!connected_ || parameters.size() < 4) {
+    if (!meter_.connected() || parameters.size() < 4) {
         queue(now_ms + kStatusDelayMs,
               CommandStatusEvent(kStatusNotConnected, kWriteCharacteristic));
         return;
@@ -178,21 +171,10 @@ void SimulatedDongle::handleWrite(std::span<const std::uint8_t> parameters, std:
     const auto value = parameters.subspan(4);
     if (handle == kNotifyCccdHandle && value.size() == 2) {
         queue(now_ms + kAnswerDelayMs, WriteResponseEvent(kStatusSuccess));
-        const bool enable = value[0] & 0x01;
-        if (enable && !notifying_) {
-            scenario_->start(now_ms);
-            next_notification_ms_ = now_ms;
-        }
-        notifying_ = enable;
+        meter_.setNotifying((value[0] & 0x01) != 0, now_ms);
     } else if (handle == kCommandValueHandle && value.size() == 4) {
         queue(now_ms + kAnswerDelayMs, WriteResponseEvent(kStatusSuccess));
-        const protocol::MeterCommand command{value[0], value[1], value[2], value[3]};
-        if (++commands_received_ == options_.stall_after_commands) {
-            command_stall_ms_ = now_ms;  // this command's answer is lost too
-        }
-        if (notifying_) {
-            scenario_->onCommand(command, now_ms, meter_bytes_);
-        }
+        meter_.write(protocol::MeterCommand{value[0], value[1], value[2], value[3]}, now_ms);
     } else {
         queue(now_ms + kAnswerDelayMs, WriteResponseEvent(kStatusInvalidParameter));
     }
@@ -224,62 +206,11 @@ void SimulatedDongle::advertise(std::int64_t now_ms) {
     }
 }
 
-bool SimulatedDongle::stalled(std::int64_t now_ms) const {
-    if (command_stall_ms_ &&
-        static_cast<double>(now_ms - *command_stall_ms_) / 1000.0 < options_.stall_for_s) {
-        return true;
-    }
-    if (options_.stall_after_s < 0) {
-        return false;
-    }
-    const double since_connect_s = static_cast<double>(now_ms - connected_ms_) / 1000.0;
-    return since_connect_s >= options_.stall_after_s &&
-           since_connect_s < options_.stall_after_s + options_.stall_for_s;
-}
-
-void SimulatedDongle::runMeter(std::int64_t now_ms) {
-    if (!connected_) {
-        return;
-    }
-    if (options_.disconnect_after_s >= 0 &&
-        static_cast<double>(now_ms - connected_ms_) / 1000.0 >= options_.disconnect_after_s) {
-        dropLink(kReasonSupervisionTimeout, now_ms);
-        return;
-    }
-    if (!notifying_) {
-        return;
-    }
-    if (stalled(now_ms)) {
-        Bytes lost;  // the meter keeps measuring; nothing reaches the dongle
-        scenario_->tick(now_ms, lost);
-        meter_bytes_.clear();
-        return;
-    }
-    const std::size_t before = meter_bytes_.size();
-    scenario_->tick(now_ms, meter_bytes_);
-    for (std::size_t i = before; i + 1 < meter_bytes_.size(); ++i) {
-        if (meter_bytes_[i] == 0xA0 && meter_bytes_[i + 1] >= 0x80 && meter_bytes_[i + 1] <= 0x86) {
-            ++live_frames_sent_;
-        }
-    }
-}
-
 void SimulatedDongle::notify(std::int64_t now_ms, Bytes& out) {
-    if (!notifying_ || meter_bytes_.empty()) {
-        return;
-    }
-    next_notification_ms_ = std::max(next_notification_ms_, now_ms - 10 * kNotificationIntervalMs);
-    std::size_t sent = 0;
-    while (sent < meter_bytes_.size() && next_notification_ms_ <= now_ms) {
-        const std::size_t count = std::min<std::size_t>(20, meter_bytes_.size() - sent);
-        const Bytes event =
-            NotificationEvent(kNotifyValueHandle, std::span(meter_bytes_).subspan(sent, count));
+    for (const Bytes& value : meter_.takeNotifications(now_ms)) {
+        const Bytes event = NotificationEvent(kNotifyValueHandle, value);
         out.insert(out.end(), event.begin(), event.end());
-        sent += count;
-        next_notification_ms_ += kNotificationIntervalMs;
     }
-    meter_bytes_.erase(meter_bytes_.begin(),
-                       meter_bytes_.begin() + static_cast<std::ptrdiff_t>(sent));
 }
 
 void SimulatedDongle::applyFaults(Bytes& out) {
@@ -302,7 +233,9 @@ void SimulatedDongle::applyFaults(Bytes& out) {
 
 Bytes SimulatedDongle::tick(std::int64_t now_ms) {
     advertise(now_ms);
-    runMeter(now_ms);
+    if (!meter_.run(now_ms)) {
+        queue(now_ms, LinkTerminatedEvent(kReasonSupervisionTimeout));
+    }
     Bytes out;
     while (!events_.empty() && events_.begin()->first <= now_ms) {
         const Bytes& event = events_.begin()->second;

@@ -9,6 +9,7 @@
 #include "core/link/dongle_commands.h"
 #include "sim/meter_scenario.h"
 #include "sim/sim_random.h"
+#include "sim/simulated_meter.h"
 #include "sim/simulator_options.h"
 
 #include <cstdint>
@@ -23,8 +24,6 @@ namespace md::sim {
 inline constexpr std::uint16_t kNotifyValueHandle = 0x0025;
 inline constexpr std::uint16_t kNotifyCccdHandle = 0x0026;
 inline constexpr std::uint16_t kCommandValueHandle = 0x0028;
-// Time between two notifications on the simulated BLE link.
-inline constexpr std::int64_t kNotificationIntervalMs = 5;
 inline constexpr std::int64_t kDiscoveryDurationMs = 5000;
 inline constexpr std::int64_t kAdvertisingIntervalMs = 150;
 
@@ -39,11 +38,11 @@ class SimulatedDongle {
     Bytes tick(std::int64_t now_ms);
 
     const SimulatorOptions& options() const { return options_; }
-    bool connected() const { return connected_; }
-    bool notifying() const { return notifying_; }
+    bool connected() const { return meter_.connected(); }
+    bool notifying() const { return meter_.notifying(); }
     // Live measurement frames (headers A0 80..86) the meter handed to the
     // dongle to notify, before the byte faults; those lost in a stall are not counted.
-    std::uint64_t liveFramesSent() const { return live_frames_sent_; }
+    std::uint64_t liveFramesSent() const { return meter_.liveFramesSent(); }
 
   private:
     void handleCommand(std::uint16_t opcode, std::span<const std::uint8_t> parameters,
@@ -55,17 +54,15 @@ class SimulatedDongle {
     void dropLink(std::uint8_t reason, std::int64_t now_ms);
     void queue(std::int64_t due_ms, Bytes event);
     void advertise(std::int64_t now_ms);
-    void runMeter(std::int64_t now_ms);
     void notify(std::int64_t now_ms, Bytes& out);
     void applyFaults(Bytes& out);
-    bool stalled(std::int64_t now_ms) const;
 
     SimulatorOptions options_;
     link::BleAddress meter_address_{};
     link::BleAddress other_address_{};
     SimRandom values_;
     SimRandom faults_;
-    std::unique_ptr<MeterScenario> scenario_;
+    SimulatedMeter meter_{options_, values_};
 
     Bytes from_host_;
     std::multimap<std::int64_t, Bytes> events_;  // due time -> event, in order
@@ -74,15 +71,6 @@ class SimulatedDongle {
     std::int64_t discovery_end_ms_ = 0;
     std::int64_t next_advertisement_ms_ = 0;
     int advertisements_ = 0;
-
-    bool connected_ = false;
-    bool notifying_ = false;
-    std::int64_t connected_ms_ = 0;
-    int commands_received_ = 0;
-    std::uint64_t live_frames_sent_ = 0;
-    std::optional<std::int64_t> command_stall_ms_;  // when the command-counted stall began
-    Bytes meter_bytes_;                             // waiting to be notified
-    std::int64_t next_notification_ms_ = 0;
 };
 
 }  // namespace md::sim
