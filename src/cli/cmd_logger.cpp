@@ -180,7 +180,7 @@ void RegisterLoggerCommand(CLI::App& app) {
     CLI::App* logger = app.add_subcommand(
         "logger", "Download the meter's data logger and save each group as a recording");
     AddLinkOptions(*logger, options->link, 0);
-    logger->add_option("--mac", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
+    logger->add_option("--mac,--address", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
     logger->add_option("--out", options->out, "Folder for the recordings and groups.json")
         ->required();
     logger

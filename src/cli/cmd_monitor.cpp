@@ -28,9 +28,10 @@ void RunMonitor(MonitorOptions options) {
     options.mac = LinkSession::resolveMac(options.link, options.mac);
     const bool json = options.format == "json";
     const std::unique_ptr<EventPrinter> printer = MakeEventPrinter(json ? "json" : "table");
-    const auto link_state = [json](const char* state, const std::string& detail = {}) {
+    LinkSession session(options.link);
+    const auto link_state = [json, &session](const char* state, const std::string& detail = {}) {
         if (json) {
-            nlohmann::ordered_json line{{"event", "link"}, {"state", state}};
+            nlohmann::ordered_json line = session.linkEvent(state);
             if (!detail.empty()) {
                 line["reason"] = detail;
             }
@@ -42,23 +43,23 @@ void RunMonitor(MonitorOptions options) {
         }
     };
 
-    LinkSession session(options.link);
     md::io::MeterLink& link = session.link();
     QObject::connect(&link, &md::io::MeterLink::connected, [&] { link_state("connected"); });
     QObject::connect(&link, &md::io::MeterLink::linkLost, [&] { link_state("lost"); });
     QObject::connect(&link, &md::io::MeterLink::portClosed,
                      [&](const QString& reason) { link_state("closed", reason.toStdString()); });
     if (md::io::LinkReconnector* reconnector = session.reconnector()) {
-        QObject::connect(
-            reconnector, &md::io::LinkReconnector::attemptStarted,
-            [&](int attempt, const QString&) {
-                if (json) {
-                    EmitOrderedJsonLine(
-                        {{"event", "link"}, {"state", "reconnecting"}, {"attempt", attempt}});
-                } else {
-                    std::cout << "-- link reconnecting (attempt " << attempt << ")\n" << std::flush;
-                }
-            });
+        QObject::connect(reconnector, &md::io::LinkReconnector::attemptStarted,
+                         [&](int attempt, const QString&) {
+                             if (json) {
+                                 nlohmann::ordered_json line = session.linkEvent("reconnecting");
+                                 line["attempt"] = attempt;
+                                 EmitOrderedJsonLine(line);
+                             } else {
+                                 std::cout << "-- link reconnecting (attempt " << attempt << ")\n"
+                                           << std::flush;
+                             }
+                         });
     }
     QObject::connect(&link, &md::io::MeterLink::engineEvent,
                      [&printer](const md::events::EngineEvent& event) {
@@ -82,7 +83,7 @@ void RegisterMonitorCommand(CLI::App& app) {
         "monitor", "Connect to a meter through the dongle and print what it sends");
     AddLinkOptions(*monitor, options->link, 0);
     AddReconnectOption(*monitor, options->link);
-    monitor->add_option("--mac", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
+    monitor->add_option("--mac,--address", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
     monitor->add_option("--format", options->format, "json: JSON Lines; text: one line per reading")
         ->check(CLI::IsMember({"json", "text"}))
         ->capture_default_str();

@@ -149,19 +149,19 @@ void RunRecord(RecordOptions options) {
             QCoreApplication::quit();
         }
     });
-    QObject::connect(&link, &md::io::MeterLink::connected, [&connects] {
+    QObject::connect(&link, &md::io::MeterLink::connected, [&connects, &session] {
         ++connects;
-        EmitJsonLine({{"event", "link"}, {"state", "connected"}});
+        EmitOrderedJsonLine(session.linkEvent("connected"));
     });
-    QObject::connect(&link, &md::io::MeterLink::linkLost, [] {
-        EmitJsonLine({{"event", "link"}, {"state", "lost"}});
-    });
+    QObject::connect(&link, &md::io::MeterLink::linkLost,
+                     [&session] { EmitOrderedJsonLine(session.linkEvent("lost")); });
     if (md::io::LinkReconnector* reconnector = session.reconnector()) {
-        QObject::connect(
-            reconnector, &md::io::LinkReconnector::attemptStarted, [](int attempt, const QString&) {
-                EmitOrderedJsonLine(
-                    {{"event", "link"}, {"state", "reconnecting"}, {"attempt", attempt}});
-            });
+        QObject::connect(reconnector, &md::io::LinkReconnector::attemptStarted,
+                         [&session](int attempt, const QString&) {
+                             nlohmann::ordered_json line = session.linkEvent("reconnecting");
+                             line["attempt"] = attempt;
+                             EmitOrderedJsonLine(line);
+                         });
     }
     QObject::connect(&link, &md::io::MeterLink::engineEvent,
                      [&](const md::events::EngineEvent& event) {
@@ -218,7 +218,7 @@ void RegisterRecordCommand(CLI::App& app) {
         "record", "Connect to a meter, record live readings and save them as .mLog files");
     AddLinkOptions(*command, options->link, 0);
     AddReconnectOption(*command, options->link);
-    command->add_option("--mac", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
+    command->add_option("--mac,--address", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
     command->add_option("--out", options->out, "Recording file to write (.mLog)")->required();
     command
         ->add_option("--connect-timeout", options->connect_timeout,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// meterdesk-cli scan: starts the dongle, runs discovery and prints one line per
-// received advertisement, as the "Scan Device" list shows them.
+// meterdesk-cli scan: starts the dongle (or the computer's adapter), runs
+// discovery and prints one line per advertising device as the "Scan Device"
+// list shows them.
 #include "cli/cli_common.h"
 #include "cli/link_session.h"
 
@@ -30,8 +31,8 @@ void RunScan(const LinkOptions& options) {
 
 void RegisterScanCommand(CLI::App& app) {
     auto options = std::make_shared<LinkOptions>();
-    CLI::App* scan =
-        app.add_subcommand("scan", "Start the BLE dongle, discover devices and list them");
+    CLI::App* scan = app.add_subcommand(
+        "scan", "Start the BLE dongle (or --adapter), discover devices and list them");
     AddLinkOptions(*scan, *options, kDefaultScanSeconds);
     scan->callback([options] { RunScan(*options); });
 }

@@ -23,7 +23,13 @@ void AddLinkOptions(CLI::App& command, LinkOptions& options, double default_seco
     command.add_option("--port", options.port,
                        "Dongle port: a number n (/dev/ttyACMn) or a device path; default: the "
                        "settings file's COMPORT");
-    command.add_flag("--demo", options.demo, "Use the in-process simulator instead of a port");
+    command
+        .add_option("--adapter", options.adapter,
+                    "Connect through the computer's own Bluetooth adapter NAME (e.g. hci0) "
+                    "instead of the dongle")
+        ->excludes("--port");
+    command.add_flag("--demo", options.demo, "Use the in-process simulator instead of a port")
+        ->excludes("--adapter");
     command.add_option("--demo-drop-after", options.demo_drop_after,
                        "With --demo: the simulated link drops this many seconds after every "
                        "connect");
@@ -52,6 +58,29 @@ LinkSession::LinkSession(const LinkOptions& options)
     if (options_.reconnect) {
         reconnector_ = std::make_unique<md::io::LinkReconnector>(*link_);
     }
+    QObject::connect(link_.get(), &md::io::MeterLink::connected,
+                     [this] { connected_once_ = true; });
+    // A failure before the link ever came up ends the command; later ones are
+    // attempts of the reconnect, which goes on.
+    QObject::connect(link_.get(), &md::io::MeterLink::linkFailed,
+                     [this](const md::io::LinkFailure& failure) {
+                         nlohmann::ordered_json line = linkEvent("failed");
+                         line["reason"] = failure.message.toStdString();
+                         EmitOrderedJsonLine(line);
+                         if (!connected_once_) {
+                             failure_ = failure.message.toStdString();
+                             QCoreApplication::quit();
+                         }
+                     });
+}
+
+nlohmann::ordered_json LinkSession::linkEvent(const std::string& state) const {
+    nlohmann::ordered_json line{{"event", "link"}, {"state", state}};
+    if (!options_.adapter.empty()) {
+        line["link"] = "bluez";
+        line["adapter"] = options_.adapter;
+    }
+    return line;
 }
 
 LinkSession::~LinkSession() {
@@ -78,6 +107,18 @@ std::string LinkSession::resolveMac(const LinkOptions& options, const std::strin
 }
 
 void LinkSession::start() {
+    if (!options_.adapter.empty()) {
+        const md::io::StartResult result =
+            link_->startAdapter(QString::fromStdString(options_.adapter));
+        if (result.status == md::io::StartResult::Status::AdapterOff) {
+            throw Failure(result.message.toStdString() +
+                          " Switch it on (\"bluetoothctl power on\") and try again.");
+        }
+        if (!result.ok()) {
+            throw Failure(result.message.toStdString());
+        }
+        return;
+    }
     const QString port = options_.port.empty() ? link_->settings().ReadPortSetting()
                                                : QString::fromStdString(options_.port);
     const md::io::StartResult result = link_->startDongle(port);
@@ -87,6 +128,7 @@ void LinkSession::start() {
         case md::io::StartResult::Status::NoPort:
             throw InputError("no dongle port given");
         case md::io::StartResult::Status::CannotOpen:
+        case md::io::StartResult::Status::AdapterOff:
             throw Failure(result.message.toStdString());
     }
 }
@@ -99,6 +141,9 @@ void LinkSession::run() {
     }
     QCoreApplication::exec();
     link_->close();
+    if (!failure_.empty()) {
+        throw Failure(failure_);
+    }
 }
 
 }  // namespace md::cli

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What scan and monitor share: a Qt event loop around the meter link, the
-// --port/--demo/--settings options, and a clean stop on --seconds, Ctrl+C or
-// SIGTERM.
+// What the link commands share: a Qt event loop around the meter link, the
+// --port/--adapter/--demo/--settings options, and a clean stop on --seconds,
+// Ctrl+C or SIGTERM.
 
 #include "io/link_reconnector.h"
 #include "io/meter_link.h"
@@ -20,6 +20,7 @@ namespace md::cli {
 
 struct LinkOptions {
     std::string port;             // empty: the settings file's "COMPORT"
+    std::string adapter;          // the computer's adapter ("hci0") instead of the dongle
     bool demo = false;            // the in-process simulator instead of a port
     double demo_drop_after = -1;  // the simulated link drops this long after each connect
     std::string settings;         // --settings FILE
@@ -43,10 +44,14 @@ class LinkSession {
     md::io::MeterLink& link() { return *link_; }
     // Null unless the options ask for reconnecting.
     md::io::LinkReconnector* reconnector() { return reconnector_.get(); }
-    // Opens the port (or the simulator) and starts the dongle.
+    // Opens the port (or the simulator) and starts the dongle, or starts the
+    // link through the adapter. Throws Failure when the adapter cannot be used.
     void start();
-    // Runs the event loop; `seconds` 0 runs until SIGINT or SIGTERM.
+    // Runs the event loop; `seconds` 0 runs until SIGINT or SIGTERM. Throws
+    // Failure when the link through the adapter failed before it ever came up.
     void run();
+    // {"event":"link","state":STATE}, with "link":"bluez" through an adapter.
+    nlohmann::ordered_json linkEvent(const std::string& state) const;
     // The address the simulator advertises (for --demo without --mac).
     static std::string demoMac();
     // The meter address a command connects to: `mac` as given, or the
@@ -59,6 +64,8 @@ class LinkSession {
     std::unique_ptr<QCoreApplication> app_;
     std::unique_ptr<md::io::MeterLink> link_;
     std::unique_ptr<md::io::LinkReconnector> reconnector_;
+    bool connected_once_ = false;
+    std::string failure_;  // why the link never came up
 };
 
 }  // namespace md::cli

@@ -56,13 +56,13 @@ void LinkReconnector::check() {
     }
 }
 
-// The dongle starts afresh (which also ends whatever connection it still
-// holds), then connects; a port that is still away fails here and the next
-// attempt follows after its pause.
+// The link starts afresh the way it was started (which also ends whatever
+// connection it still holds), then connects; a port or adapter that is still
+// away fails here and the next attempt follows after its pause.
 void LinkReconnector::attempt(int number) {
     const QString mac = link_.settings().ReadMacSetting();
     emit attemptStarted(number, mac);
-    if (!link_.startDongle(link_.settings().ReadPortSetting()).ok()) {
+    if (!link_.restart().ok()) {
         schedule_.onAttemptFailed(link_.clock().nowMs());
         return;
     }

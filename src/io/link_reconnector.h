@@ -2,8 +2,9 @@
 #pragma once
 
 // Reconnects a lost link: when the watchdog found no data or the port went
-// away, the dongle is started again on the remembered port and the connect
-// sequence runs to the remembered address, with growing pauses between the
+// away, the link is started again the way it was (the dongle on the
+// remembered port, or the same Bluetooth adapter) and connects to the
+// remembered address, with growing pauses between the
 // attempts, until readings arrive again. The watchdog's own no-signal rules
 // are unchanged; a live recording stays live and goes on after the gap.
 

@@ -32,6 +32,7 @@ void LinkWorker::begin() {
 
 void LinkWorker::end() {
     running_ = false;
+    gatt_.reset();
     if (timer_) {
         timer_->stop();
     }
@@ -42,19 +43,39 @@ void LinkWorker::setTransport(std::shared_ptr<DongleTransport> transport) {
     read_chunk_ = 0;
 }
 
+void LinkWorker::useAdapter(const QString& name) {
+    gatt_.reset();
+    if (name.isEmpty()) {
+        session_.setLinkKind(md::session::LinkKind::Dongle);
+        return;
+    }
+    session_.setLinkKind(md::session::LinkKind::Gatt);
+    gatt_ = std::make_unique<GattLink>(name, static_cast<GattLinkSink&>(*this));
+}
+
 void LinkWorker::startDongle() {
     received_->clear();
-    session_.startDongle();
+    if (!gatt_) {
+        session_.startDongle();
+    }
     settle();
 }
 
 void LinkWorker::startDiscovery() {
-    session_.startDiscovery(clock_.nowMs());
+    if (gatt_) {
+        gatt_->startDiscovery();
+    } else {
+        session_.startDiscovery(clock_.nowMs());
+    }
     settle();
 }
 
 void LinkWorker::connectTo(const QString& mac) {
-    session_.connect(mac.toStdString(), clock_.nowMs());
+    if (gatt_) {
+        gatt_->connectTo(mac);
+    } else {
+        session_.connect(mac.toStdString(), clock_.nowMs());
+    }
     settle();
 }
 
@@ -87,6 +108,7 @@ void LinkWorker::tick() {
 
 void LinkWorker::settle() {
     receiving_.store(session_.receiving());
+    transfer_mode_.store(session_.engine().transferMode());
     // The engine picks the reader's chunk size from the kind of data it sees.
     if (transport_ && session_.readChunk() != read_chunk_) {
         read_chunk_ = session_.readChunk();
@@ -105,7 +127,9 @@ void LinkWorker::settle() {
 }
 
 void LinkWorker::writeToLink(std::span<const std::uint8_t> bytes) {
-    if (transport_) {
+    if (gatt_) {
+        gatt_->write(bytes);
+    } else if (transport_) {
         transport_->writeBytes(bytes.data(), bytes.size());
     }
 }
@@ -114,12 +138,40 @@ void LinkWorker::writeToLink(std::span<const std::uint8_t> bytes) {
 // event (a lost link, the first reading) reads the flag as the event has it.
 void LinkWorker::onEngineEvent(md::events::EngineEvent event) {
     receiving_.store(session_.receiving());
+    transfer_mode_.store(session_.engine().transferMode());
     emit engineEvent(std::move(event));
 }
 
 void LinkWorker::onLinkEvent(md::events::LinkEvent event) {
     receiving_.store(session_.receiving());
     emit linkEvent(std::move(event));
+}
+
+}  // namespace md::io
+
+namespace md::io {
+
+void LinkWorker::onDeviceFound(const md::link::DeviceRow& row) {
+    emit linkEvent(md::events::DeviceFoundEvent{row});
+}
+
+void LinkWorker::onConnectStep(const QString& step) {
+    emit linkEvent(md::events::ConnectStepEvent{step.toStdString()});
+}
+
+void LinkWorker::onLinkUp() {
+    session_.linkConnected(clock_.nowMs());
+    settle();
+}
+
+// One notification value at a time, as the dongle's link hands them over.
+void LinkWorker::onValue(std::span<const std::uint8_t> value) {
+    session_.receive(value, clock_.nowMs());
+    settle();
+}
+
+void LinkWorker::onFailure(const LinkFailure& failure) {
+    emit linkFailed(failure);
 }
 
 }  // namespace md::io

@@ -11,7 +11,9 @@
 #include "core/events/link_event.h"
 #include "core/session/meter_session.h"
 #include "io/dongle_transport.h"
+#include "io/gatt_link.h"
 #include "io/link_clock.h"
+#include "io/link_failure.h"
 #include "io/received_bytes.h"
 
 #include <QObject>
@@ -25,7 +27,7 @@ class QTimer;
 
 namespace md::io {
 
-class LinkWorker : public QObject, private md::session::SessionSink {
+class LinkWorker : public QObject, private md::session::SessionSink, private GattLinkSink {
     Q_OBJECT
   public:
     LinkWorker(std::shared_ptr<ReceivedBytes> received, LinkClock clock);
@@ -34,7 +36,10 @@ class LinkWorker : public QObject, private md::session::SessionSink {
     // All of these run on the link thread (MeterLink invokes them queued).
     void begin();  // the calling thread owns the session; deadlines are kept
     void end();    // no more deadlines
+    // The dongle's transport, or (a null transport) none.
     void setTransport(std::shared_ptr<DongleTransport> transport);
+    // The computer's adapter `name` instead of the dongle; empty: the dongle.
+    void useAdapter(const QString& name);
     void startDongle();
     void startDiscovery();
     void connectTo(const QString& mac);
@@ -45,13 +50,15 @@ class LinkWorker : public QObject, private md::session::SessionSink {
 
     // Read from any thread.
     bool receiving() const { return receiving_.load(); }
-    bool transferMode() const { return session_.engine().transferMode(); }
+    bool transferMode() const { return transfer_mode_.load(); }
 
   signals:
     // Everything the engine and the logger download raise, in order.
     void engineEvent(md::events::EngineEvent event);
     // Device rows, connect steps and the watchdog's findings, in order.
     void linkEvent(md::events::LinkEvent event);
+    // The link through the computer's adapter could not be made.
+    void linkFailed(md::io::LinkFailure failure);
 
   private:
     void tick();
@@ -64,11 +71,20 @@ class LinkWorker : public QObject, private md::session::SessionSink {
     void onEngineEvent(md::events::EngineEvent event) override;
     void onLinkEvent(md::events::LinkEvent event) override;
 
+    // GattLinkSink
+    void onDeviceFound(const md::link::DeviceRow& row) override;
+    void onConnectStep(const QString& step) override;
+    void onLinkUp() override;
+    void onValue(std::span<const std::uint8_t> value) override;
+    void onFailure(const LinkFailure& failure) override;
+
     std::shared_ptr<ReceivedBytes> received_;
     const LinkClock clock_;
     std::shared_ptr<DongleTransport> transport_;
+    std::unique_ptr<GattLink> gatt_;  // the computer's adapter, instead of transport_
     md::session::MeterSession session_{*this, md::session::LinkKind::Dongle};
     std::atomic<bool> receiving_{false};
+    std::atomic<bool> transfer_mode_{false};
     QTimer* timer_ = nullptr;
     bool running_ = false;
     int read_chunk_ = 0;

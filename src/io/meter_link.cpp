@@ -2,6 +2,7 @@
 #include "io/meter_link.h"
 
 #include "core/link/dongle_commands.h"
+#include "io/bluetooth_adapters.h"
 #include "io/com_port.h"
 #include "io/link_worker.h"
 #include "io/port_name.h"
@@ -34,6 +35,8 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent, LinkClock cl
     qRegisterMetaType<md::events::LinkEvent>("md::LinkEvent");
     connect(worker_, &LinkWorker::engineEvent, this, &MeterLink::onEngineEvent);
     connect(worker_, &LinkWorker::linkEvent, this, &MeterLink::onLinkEvent);
+    qRegisterMetaType<md::io::LinkFailure>("md::io::LinkFailure");
+    connect(worker_, &LinkWorker::linkFailed, this, &MeterLink::linkFailed);
 }
 
 MeterLink::~MeterLink() {
@@ -112,6 +115,7 @@ StartResult MeterLink::startDongle(const QString& port) {
         return result;
     }
     close();
+    adapter_.clear();
     std::shared_ptr<DongleTransport> transport;
     if (transport_factory_) {
         transport = transport_factory_(clock_);
@@ -128,6 +132,7 @@ StartResult MeterLink::startDongle(const QString& port) {
     LinkWorker* worker = worker_;
     PostTo(worker, [worker, transport] {
         worker->setTransport(transport);
+        worker->useAdapter({});
         worker->begin();
         worker->startDongle();
     });
@@ -137,6 +142,49 @@ StartResult MeterLink::startDongle(const QString& port) {
         settings_.WritePortSetting(port.trimmed());
     }
     return result;
+}
+
+StartResult MeterLink::startAdapter(const QString& adapter) {
+    // Unless told, Qt Bluetooth asks which BlueZ runs by executing the program
+    // that owns org.bluez with --version. Every BlueZ a supported system ships
+    // speaks the D-Bus interface Qt wants (5.42 and later): say so instead,
+    // so that nothing is executed on the word of a bus peer.
+    if (!qEnvironmentVariableIsSet("BLUETOOTH_FORCE_DBUS_LE_VERSION")) {
+        qputenv("BLUETOOTH_FORCE_DBUS_LE_VERSION", "5.42");
+    }
+    StartResult result;
+    const AdapterList list = ListBluetoothAdapters();
+    const std::optional<BluetoothAdapter> found = FindBluetoothAdapter(list, adapter);
+    if (!found) {
+        result.status = StartResult::Status::CannotOpen;
+        result.message = list.problem != AdapterList::Problem::None
+                             ? AdapterProblemText(list)
+                             : QStringLiteral("There is no Bluetooth adapter %1.").arg(adapter);
+        return result;
+    }
+    if (!found->powered) {
+        result.status = StartResult::Status::AdapterOff;
+        result.message = QStringLiteral("The Bluetooth adapter %1 is switched off.").arg(adapter);
+        return result;
+    }
+    close();
+    adapter_ = adapter;
+    link_thread_->start();
+    LinkWorker* worker = worker_;
+    PostTo(worker, [worker, adapter] {
+        worker->setTransport(nullptr);
+        worker->useAdapter(adapter);
+        worker->begin();
+        worker->startDongle();
+    });
+    return result;
+}
+
+StartResult MeterLink::restart() {
+    if (!adapter_.isEmpty()) {
+        return startAdapter(adapter_);
+    }
+    return startDongle(settings_.ReadPortSetting());
 }
 
 void MeterLink::startDiscovery() {
@@ -188,6 +236,9 @@ bool MeterLink::transferMode() const {
 }
 
 bool MeterLink::isOpen() const {
+    if (!adapter_.isEmpty()) {
+        return link_thread_->isRunning();
+    }
     return transport_ && transport_->isOpen();
 }
 

@@ -12,6 +12,7 @@
 #include "core/events/link_event.h"
 #include "core/protocol/meter_events.h"
 #include "io/link_clock.h"
+#include "io/link_failure.h"
 #include "io/link_settings.h"
 
 #include <QObject>
@@ -38,10 +39,11 @@ class ReceivedBytes;
 struct PortName;
 
 struct StartResult {
-    enum class Status { Ok, NoPort, CannotOpen };
+    enum class Status { Ok, NoPort, CannotOpen, AdapterOff };
     Status status = Status::Ok;
     // For CannotOpen: "Warning:Can't open COM3!" (or the path), then the
-    // system's reason on a second line when there is one.
+    // system's reason on a second line when there is one; for an adapter, why
+    // it cannot be used. AdapterOff: the adapter can be switched on.
     QString message;
     bool ok() const { return status == Status::Ok; }
 };
@@ -67,6 +69,15 @@ class MeterLink : public QObject {
     // a device path; three tries), starts the link thread, writes device init
     // and terminate link, and stores the port in the settings file.
     StartResult startDongle(const QString& port);
+    // The computer's own Bluetooth adapter `adapter` ("hci0") instead of the
+    // dongle: the link thread starts without a port; discovery and connect
+    // go through BlueZ. Fails when BlueZ or the adapter cannot be used.
+    StartResult startAdapter(const QString& adapter);
+    // Starts the link the way it was last started (the reconnect's attempt):
+    // the dongle on the settings file's port, or the same adapter.
+    StartResult restart();
+    // The adapter the link goes through; empty for the dongle.
+    const QString& adapter() const { return adapter_; }
     // Discovery, 500 ms after the call; rows arrive as deviceFound().
     void startDiscovery();
     // The connect sequence (about 4.8 s, never blocking the caller). Stores the
@@ -112,6 +123,9 @@ class MeterLink : public QObject {
     void noSignalFirstTime();  // first loss since start: no-meter display, memory panel hidden
     void transferTimedOut();   // 20 s of silence ended a bulk transfer
     void portClosed(QString reason);  // the device went away (unplugged, pty closed)
+    // The link through the computer's adapter could not be made (no adapter,
+    // switched off, not found, not the meter, refused).
+    void linkFailed(md::io::LinkFailure failure);
 
   private:
     void attachCallbacks(DongleTransport& transport);
@@ -123,6 +137,7 @@ class MeterLink : public QObject {
     LinkSettings settings_;
     const LinkClock clock_;
     TransportFactory transport_factory_;
+    QString adapter_;
     bool recording_ = false;
     int unanswered_requests_ = 0;
     bool last_request_ = false;

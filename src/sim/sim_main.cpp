@@ -1,19 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-sim: a simulated BLE dongle with a meter behind it, served on a
-// pseudo-terminal. The first line on standard output is JSON naming the port,
-// the meter's address and its advertised name; an unplugged dongle and its
-// return are told as JSON lines too.
+// pseudo-terminal; or (--bluez) the meter as BlueZ shows it on a private
+// D-Bus bus. The first line on standard output is JSON naming the port (or
+// the bus and adapter), the meter's address and its advertised name; an
+// unplugged dongle and its return are told as JSON lines too.
 
 #include "core/base/json_lines.h"
+#include "sim/bluez_front.h"
 #include "sim/port_link.h"
 #include "sim/pty_front.h"
 #include "sim/simulated_dongle.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <QTimer>
+
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -28,6 +37,49 @@ void RequestStop(int) {
     g_stop = 1;
 }
 
+// Serves the meter as BlueZ on the bus at `bus_address` until stopped.
+int RunBluez(const md::sim::SimulatorOptions& options, const md::sim::BluezOptions& bluez,
+             const std::string& bus_address) {
+    int argc = 1;
+    char name[] = "meterdesk-sim";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication app(argc, argv);
+    const QDBusConnection bus =
+        QDBusConnection::connectToBus(QString::fromStdString(bus_address), "meterdesk-sim");
+    if (!bus.isConnected()) {
+        std::cerr << "meterdesk-sim: cannot connect to the bus " << bus_address << ": "
+                  << bus.lastError().message().toStdString() << '\n';
+        return 1;
+    }
+    md::sim::BluezFront front(options, bluez, bus);
+    const QString error = front.start();
+    if (!error.isEmpty()) {
+        std::cerr << "meterdesk-sim: cannot serve org.bluez: " << error.toStdString() << '\n';
+        return 1;
+    }
+    md::base::WriteJsonLine(
+        std::cout, nlohmann::ordered_json{{"bus", bus_address},
+                                          {"adapter", bluez.adapter.toStdString()},
+                                          {"adapter_address", bluez.adapter_address.toStdString()},
+                                          {"mac", options.mac},
+                                          {"name", options.name}});
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGHUP, RequestStop);
+    QTimer stop_check;
+    QObject::connect(&stop_check, &QTimer::timeout, [] {
+        if (g_stop) {
+            QCoreApplication::quit();
+        }
+    });
+    stop_check.start(100);
+    QCoreApplication::exec();
+    md::base::WriteJsonLine(
+        std::cout,
+        nlohmann::ordered_json{{"event", "stopped"}, {"live_frames_sent", front.liveFramesSent()}});
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +88,24 @@ int main(int argc, char** argv) {
     md::sim::SimulatorOptions options;
     bool pty = true;
     std::string mode;
-    app.add_flag("--pty", pty, "serve on a pseudo-terminal (the default and only front)");
+    app.add_flag("--pty", pty, "serve on a pseudo-terminal (the default)");
+    bool bluez_front = false;
+    std::string bus_address;
+    md::sim::BluezOptions bluez;
+    std::string adapter = bluez.adapter.toStdString();
+    std::string adapter_address = bluez.adapter_address.toStdString();
+    app.add_flag("--bluez", bluez_front,
+                 "serve the meter as BlueZ does, on the D-Bus bus of DBUS_SYSTEM_BUS_ADDRESS "
+                 "or --bus (a private bus: never the machine's own)");
+    app.add_option("--bus", bus_address, "with --bluez: the bus address to serve on");
+    app.add_option("--adapter", adapter, "with --bluez: the adapter's name")->capture_default_str();
+    app.add_option("--adapter-address", adapter_address, "with --bluez: the adapter's address")
+        ->capture_default_str();
+    app.add_flag("--no-adapter", bluez.no_adapter, "with --bluez: BlueZ runs without an adapter");
+    app.add_flag("--adapter-off", bluez.adapter_off,
+                 "with --bluez: the adapter starts switched off");
+    app.add_flag("--refuse-access", bluez.refuse_access,
+                 "with --bluez: refuse every call, as a bus policy refuses a user");
     app.add_option("--scenario", options.scenario, "live, saved, all, or another registered one")
         ->check(CLI::IsMember(md::sim::ScenarioNames()));
     app.add_option("--mode", mode,
@@ -75,6 +144,25 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (!mode.empty()) {
         options.mode = md::protocol::DisplayModeFromName(mode);
+    }
+    if (bluez_front) {
+        bluez.adapter = QString::fromStdString(adapter);
+        bluez.adapter_address = QString::fromStdString(adapter_address);
+        if (bus_address.empty()) {
+            const char* system_bus = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+            if (!system_bus || !*system_bus) {
+                std::cerr << "meterdesk-sim: --bluez needs a private bus: set "
+                             "DBUS_SYSTEM_BUS_ADDRESS or give --bus\n";
+                return 2;
+            }
+            bus_address = system_bus;
+        }
+        try {
+            return RunBluez(options, bluez, bus_address);
+        } catch (const std::exception& error) {
+            std::cerr << "meterdesk-sim: " << error.what() << '\n';
+            return 1;
+        }
     }
 
     try {

@@ -39,6 +39,9 @@ class MeterSession final : private link::DongleLinkSink {
     MeterSession& operator=(const MeterSession&) = delete;
 
     LinkKind kind() const { return kind_; }
+    // The user reached the meter another way: the engine, its recording
+    // state and the logger stay as they are.
+    void setLinkKind(LinkKind kind) { kind_ = kind; }
 
     // The thread that calls the session from now on; it alone may change the
     // recording state (the first call binds it when this is never called).
@@ -104,7 +107,7 @@ class MeterSession final : private link::DongleLinkSink {
     void deliver(events::EngineEvent event);
 
     SessionSink& sink_;
-    const LinkKind kind_;
+    LinkKind kind_;
     std::int64_t now_ms_ = 0;  // the latest time the host told
     events::EngineEvents events_{[this](events::EngineEvent event) { deliver(std::move(event)); }};
     protocol::MeterEngine engine_{events_};

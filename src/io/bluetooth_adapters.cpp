@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "io/bluetooth_adapters.h"
+
+#include "io/bluez_objects.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+#include <algorithm>
+
+namespace md::io {
+namespace {
+
+constexpr int kCallTimeoutMs = 5000;
+constexpr char kAdapterPathPrefix[] = "/org/bluez/";
+
+QString AdapterPath(const QString& name) {
+    return QString::fromLatin1(kAdapterPathPrefix) + name;
+}
+
+AdapterList::Problem ProblemOf(const QDBusError& error) {
+    switch (error.type()) {
+        case QDBusError::ServiceUnknown:
+        case QDBusError::NoServer:
+        case QDBusError::Disconnected:
+            return AdapterList::Problem::BluezNotRunning;
+        case QDBusError::AccessDenied:
+            return AdapterList::Problem::AccessDenied;
+        default:
+            return AdapterList::Problem::Other;
+    }
+}
+
+// The adapters in a GetManagedObjects reply, read field by field: Qt
+// Bluetooth registers its own D-Bus types for these maps, and a second
+// registration of the same C++ types in this process would confuse its signals.
+std::vector<BluetoothAdapter> AdaptersIn(const QDBusArgument& objects) {
+    std::vector<BluetoothAdapter> adapters;
+    objects.beginMap();
+    while (!objects.atEnd()) {
+        objects.beginMapEntry();
+        QDBusObjectPath path;
+        objects >> path;
+        objects.beginMap();
+        while (!objects.atEnd()) {
+            objects.beginMapEntry();
+            QString interface;
+            QVariantMap properties;
+            objects >> interface >> properties;
+            objects.endMapEntry();
+            if (interface == QLatin1String(kAdapterInterface) &&
+                path.path().startsWith(kAdapterPathPrefix)) {
+                adapters.push_back(BluetoothAdapter{
+                    path.path().mid(int(sizeof kAdapterPathPrefix) - 1),
+                    properties.value("Address").toString(), properties.value("Powered").toBool()});
+            }
+        }
+        objects.endMap();
+        objects.endMapEntry();
+    }
+    objects.endMap();
+    return adapters;
+}
+
+}  // namespace
+
+AdapterList ListBluetoothAdapters() {
+    AdapterList list;
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        list.problem = AdapterList::Problem::BluezNotRunning;
+        list.detail = bus.lastError().message();
+        return list;
+    }
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        kBluezService, "/", kObjectManagerInterface, "GetManagedObjects");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        list.problem = ProblemOf(QDBusError(reply));
+        list.detail = reply.errorMessage();
+        return list;
+    }
+    if (reply.arguments().isEmpty() || !reply.arguments()[0].canConvert<QDBusArgument>()) {
+        list.problem = AdapterList::Problem::Other;
+        list.detail = QStringLiteral("an answer of the wrong shape");
+        return list;
+    }
+    list.adapters = AdaptersIn(qvariant_cast<QDBusArgument>(reply.arguments()[0]));
+    std::sort(list.adapters.begin(), list.adapters.end(),
+              [](const BluetoothAdapter& a, const BluetoothAdapter& b) { return a.name < b.name; });
+    if (list.adapters.empty()) {
+        list.problem = AdapterList::Problem::NoAdapter;
+    }
+    return list;
+}
+
+std::optional<BluetoothAdapter> FindBluetoothAdapter(const AdapterList& list, const QString& name) {
+    const auto found = std::find_if(list.adapters.begin(), list.adapters.end(),
+                                    [&](const BluetoothAdapter& a) { return a.name == name; });
+    if (found == list.adapters.end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+QString AdapterLabel(const BluetoothAdapter& adapter) {
+    return QStringLiteral("%1 (%2)").arg(adapter.name, adapter.address);
+}
+
+QString AdapterProblemText(const AdapterList& list) {
+    switch (list.problem) {
+        case AdapterList::Problem::None:
+            return {};
+        case AdapterList::Problem::BluezNotRunning:
+            return QStringLiteral(
+                "The Bluetooth service (BlueZ) is not running. Start it with "
+                "\"sudo systemctl start bluetooth\", or connect through the dongle.");
+        case AdapterList::Problem::AccessDenied:
+            return QStringLiteral(
+                "The Bluetooth service refused this user (its D-Bus policy). Ask the "
+                "administrator to allow it, e.g. by membership of the \"bluetooth\" group.");
+        case AdapterList::Problem::NoAdapter:
+            return QStringLiteral(
+                "This computer has no Bluetooth adapter (or it is blocked: see "
+                "\"rfkill list\"). Plug one in, or connect through the dongle.");
+        case AdapterList::Problem::Other:
+            break;
+    }
+    return QStringLiteral("The Bluetooth service did not answer: %1").arg(list.detail);
+}
+
+QString PowerOnBluetoothAdapter(const QString& name) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kBluezService, AdapterPath(name),
+                                                       kPropertiesInterface, "Set");
+    call << QString::fromLatin1(kAdapterInterface) << QStringLiteral("Powered")
+         << QVariant::fromValue(QDBusVariant(true));
+    const QDBusMessage reply =
+        QDBusConnection::systemBus().call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    }
+    return {};
+}
+
+}  // namespace md::io

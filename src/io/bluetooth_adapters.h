@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The computer's own Bluetooth adapters as BlueZ reports them on the system
+// bus, with the reason when none can be used: BlueZ not running, the bus
+// refusing us by its policy, or no adapter at all.
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace md::io {
+
+struct BluetoothAdapter {
+    QString name;     // "hci0", the last part of its object path
+    QString address;  // "00:1A:7D:DA:71:13"
+    bool powered = false;
+};
+
+struct AdapterList {
+    enum class Problem { None, BluezNotRunning, AccessDenied, NoAdapter, Other };
+    std::vector<BluetoothAdapter> adapters;
+    Problem problem = Problem::None;
+    QString detail;  // the bus's own error text, when there was one
+};
+
+// Asks BlueZ (a blocking call of a few milliseconds, 5 s at most).
+AdapterList ListBluetoothAdapters();
+// The adapter named `name` ("hci0"), or none.
+std::optional<BluetoothAdapter> FindBluetoothAdapter(const AdapterList& list, const QString& name);
+// "hci0 (00:1A:7D:DA:71:13)", as the adapter choice lists it.
+QString AdapterLabel(const BluetoothAdapter& adapter);
+// Why `list` offers no adapter, as a sentence for the user; empty when it does.
+QString AdapterProblemText(const AdapterList& list);
+// Switches the adapter on (as desktop Bluetooth tools offer to); the error
+// text when BlueZ refused (rfkill, policy), empty on success.
+QString PowerOnBluetoothAdapter(const QString& name);
+
+}  // namespace md::io
