@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli_run.h"
+
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QStringList>
@@ -12,6 +14,8 @@
 namespace {
 
 using Json = nlohmann::json;
+using md::e2e::CliRun;
+using md::e2e::RunCli;
 
 // meterdesk-sim on its pseudo-terminal for the length of a test.
 class Simulator {
@@ -42,48 +46,6 @@ class Simulator {
   private:
     QProcess process_;
 };
-
-struct CliRun {
-    int exit_code = -1;
-    std::vector<Json> lines;  // every stdout line, parsed
-    std::string errors;
-
-    std::vector<Json> events(const std::string& event) const {
-        std::vector<Json> found;
-        std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
-                     [&](const Json& line) { return line.value("event", "") == event; });
-        return found;
-    }
-    // Index of the first line from `from` on with this link state, or -1.
-    int linkState(const std::string& state, std::size_t from = 0) const {
-        for (std::size_t i = from; i < lines.size(); ++i) {
-            if (lines[i].value("event", "") == "link" && lines[i].value("state", "") == state) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
-};
-
-CliRun RunCli(const QStringList& arguments, int timeout_ms = 30000) {
-    QProcess cli;
-    cli.start(MD_CLI_PROGRAM, arguments);
-    CliRun run;
-    if (!cli.waitForFinished(timeout_ms)) {
-        cli.kill();
-        cli.waitForFinished();
-        ADD_FAILURE() << "meterdesk-cli did not finish: " << arguments.join(' ').toStdString();
-        return run;
-    }
-    run.exit_code = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.errors = cli.readAllStandardError().toStdString();
-    for (const QByteArray& line : cli.readAllStandardOutput().split('\n')) {
-        if (!line.trimmed().isEmpty()) {
-            run.lines.push_back(Json::parse(line.toStdString()));  // throws on a broken line
-        }
-    }
-    return run;
-}
 
 QStringList Monitor(const Simulator& sim, const QString& settings, double seconds) {
     return {

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// End-to-end through the computer's own Bluetooth stack: a private D-Bus bus
+// (dbus-daemon), meterdesk-sim --bluez on it as BlueZ, and meterdesk-cli with
+// --adapter going through Qt Bluetooth, no serial port anywhere.
+#include "cli_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+using md::e2e::CliRun;
+using md::e2e::Json;
+using md::e2e::RunCli;
+
+constexpr char kMeter[] = "c4:be:84:21:5a:10";
+constexpr char kOtherDevice[] = "3c:71:bf:02:9e:58";  // the simulator's beacon
+
+// A private system bus for one test, with the simulated BlueZ on it unless
+// `bluez` is false. The test process points its children at the bus.
+class SimulatedBluez {
+  public:
+    explicit SimulatedBluez(const QStringList& simulator_arguments, bool bluez = true) {
+        bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!bus_.waitForStarted(5000) || !bus_.waitForReadyRead(5000)) {
+            ADD_FAILURE() << "dbus-daemon did not start";
+            return;
+        }
+        address = QString::fromUtf8(bus_.readLine()).trimmed();
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+        if (!bluez) {
+            return;
+        }
+        simulator_.start(MD_SIM_PROGRAM,
+                         QStringList{"--bluez", "--bus", address} + simulator_arguments);
+        if (!simulator_.waitForStarted(5000) || !simulator_.waitForReadyRead(5000)) {
+            ADD_FAILURE() << "meterdesk-sim --bluez did not start: "
+                          << simulator_.readAllStandardError().toStdString();
+            return;
+        }
+        first_line = Json::parse(simulator_.readLine().toStdString());
+    }
+    ~SimulatedBluez() {
+        for (QProcess* process : {&simulator_, &bus_}) {
+            process->terminate();
+            process->waitForFinished(3000);
+        }
+    }
+
+    QString address;
+    Json first_line;
+
+  private:
+    QProcess bus_;
+    QProcess simulator_;
+};
+
+// `command` through the adapter hci0 to `mac`.
+QStringList Through(const QString& command, const QTemporaryDir& dir, const QString& mac,
+                    const QStringList& more) {
+    return QStringList{command,
+                       "--adapter",
+                       "hci0",
+                       "--address",
+                       mac,
+                       "--settings",
+                       dir.filePath("MultipleSetInfo.ini")} +
+           more;
+}
+
+TEST(BluezEndToEnd, ScanListsTheMeterAdvertisingThroughTheAdapter) {
+    const SimulatedBluez bluez({});
+    ASSERT_EQ(bluez.first_line.value("adapter", ""), "hci0");
+    QTemporaryDir dir;
+    const CliRun scan = RunCli({"scan", "--adapter", "hci0", "--seconds", "1", "--settings",
+                                dir.filePath("MultipleSetInfo.ini")});
+    ASSERT_EQ(scan.exit_code, 0) << scan.errors;
+    const std::vector<Json> devices = scan.events("device");
+    ASSERT_EQ(devices.size(), 2u) << "each advertising device once";
+    bool meter_listed = false;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        EXPECT_EQ(devices[i].at("id"), i);
+        EXPECT_LT(devices[i].at("rssi").get<int>(), 0);
+        if (devices[i].at("mac") == kMeter) {
+            EXPECT_EQ(devices[i].at("name"), "MeterSim");
+            meter_listed = true;
+        }
+    }
+    EXPECT_TRUE(meter_listed);
+}
+
+// The meter drops the link 4 s after each connect: the reconnect brings it
+// back and the one live recording goes on.
+TEST(BluezEndToEnd, RecordsLiveReadingsAndGoesOnAfterADroppedLink) {
+    const SimulatedBluez bluez({"--disconnect-after", "4"});
+    QTemporaryDir dir;
+    const CliRun run =
+        RunCli({"record", "--adapter", "hci0", "--address", kMeter, "--seconds", "14", "--out",
+                dir.filePath("run.mLog"), "--settings", dir.filePath("MultipleSetInfo.ini")},
+               40000);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    for (const Json& line : run.events("link")) {
+        EXPECT_EQ(line.value("link", ""), "bluez") << line.dump();
+    }
+    const int connected = run.linkState("connected");
+    const int lost = run.linkState("lost", static_cast<std::size_t>(connected + 1));
+    const int again = run.linkState("connected", static_cast<std::size_t>(lost + 1));
+    ASSERT_GE(connected, 0);
+    ASSERT_GT(lost, connected);
+    ASSERT_GT(again, lost) << "the link came back";
+    EXPECT_GE(run.linkState("reconnecting", static_cast<std::size_t>(lost)), lost);
+    const std::vector<Json> summary = run.events("summary");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_GE(summary[0].at("reconnects").get<int>(), 1);
+    const std::vector<Json> saved = run.events("saved");
+    ASSERT_EQ(saved.size(), 1u) << "one recording across the drop";
+    EXPECT_GE(saved[0].at("points").get<int>(), 10);
+    EXPECT_EQ(saved[0].at("function"), "VDC");
+}
+
+// Logger requests and block acknowledges go out as writes to FFF1; the groups
+// come back as notifications.
+TEST(BluezEndToEnd, DownloadsTheLoggerThroughCommandWrites) {
+    const SimulatedBluez bluez({"--scenario", "logger"});
+    QTemporaryDir dir;
+    const CliRun run =
+        RunCli(Through("logger", dir, kMeter, {"--out", dir.filePath("out")}), 60000);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    QFile file(dir.filePath("out/groups.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Json groups = Json::parse(file.readAll().toStdString());
+    ASSERT_EQ(groups.size(), 4u);
+    for (const Json& group : groups) {
+        EXPECT_GT(group.at("data_points").get<int>(), 0) << group.dump();
+        EXPECT_TRUE(QFile::exists(dir.filePath("out/" + QString::fromStdString(group.at("file")))));
+    }
+}
+
+TEST(BluezEndToEnd, ScopeCapturesArriveThroughNotifications) {
+    const SimulatedBluez bluez({"--scenario", "scope"});
+    QTemporaryDir dir;
+    const CliRun run = RunCli(Through("monitor", dir, kMeter, {"--seconds", "6"}), 30000);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_FALSE(run.events("scope_mode").empty());
+    EXPECT_FALSE(run.events("waveform_frame").empty());
+}
+
+struct Refusal {
+    const char* name;
+    QStringList simulator;  // empty with bluez false: nothing owns org.bluez
+    bool bluez;
+    QStringList cli;
+    const char* says;
+};
+
+// Each fails with its own message and exit status 1, without hanging.
+TEST(BluezEndToEnd, EachReasonTheLinkCannotBeMadeIsSaid) {
+    const Refusal cases[] = {
+        {"BlueZ not running", {}, false, {}, "BlueZ) is not running"},
+        {"no adapter", {"--no-adapter"}, true, {}, "no Bluetooth adapter"},
+        {"adapter off", {"--adapter-off"}, true, {}, "hci0 is switched off"},
+        {"policy refuses", {"--refuse-access"}, true, {}, "refused this user"},
+        {"another adapter", {}, true, {"--adapter", "hci1"}, "no Bluetooth adapter hci1"},
+        {"not the meter", {}, true, {"--address", kOtherDevice}, "not the meter"},
+        {"not found", {}, true, {"--address", "11:22:33:44:55:66"}, "was not found through hci0"},
+        {"connect refused", {"--fail-connect"}, true, {"--no-reconnect"}, "Could not connect"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SimulatedBluez bluez(c.simulator, c.bluez);
+        QTemporaryDir dir;
+        QStringList arguments{"record",
+                              "--adapter",
+                              "hci0",
+                              "--address",
+                              kMeter,
+                              "--seconds",
+                              "30",
+                              "--out",
+                              dir.filePath("x.mLog"),
+                              "--settings",
+                              dir.filePath("MultipleSetInfo.ini")};
+        for (int i = 0; i + 1 < c.cli.size(); i += 2) {
+            const int at = static_cast<int>(arguments.indexOf(c.cli[i]));
+            if (at >= 0) {
+                arguments[at + 1] = c.cli[i + 1];
+            } else {
+                arguments << c.cli[i] << c.cli[i + 1];
+            }
+        }
+        if (c.cli.size() % 2 == 1) {
+            arguments << c.cli.back();
+        }
+        const CliRun run = RunCli(arguments, 25000);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+    }
+}
+
+}  // namespace
