@@ -7,7 +7,9 @@
 #    seconds, then saves a picture of its window to out/demo.png. Without a
 #    display it runs on a virtual one (Xvfb).
 # 2. Live readings from meterdesk-sim through a serial port (meterdesk-cli monitor).
-# 3. The recorded meter stream decoded by meterdesk-cli.
+# 3. A short recording without the dongle: meterdesk-sim as BlueZ on a private
+#    D-Bus bus, meterdesk-cli record through Qt Bluetooth (--adapter hci0).
+# 4. The recorded meter stream decoded by meterdesk-cli.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,6 +37,10 @@ echo
 
 echo "Live readings from meterdesk-sim through the serial port (meterdesk-cli monitor):"
 "$root"/scripts/demo-link.sh "$build"
+echo
+
+echo "Recording through the computer's own Bluetooth adapter (simulated BlueZ, no dongle):"
+"$root"/scripts/demo-bluez.sh "$build"
 echo
 
 echo "Readings decoded from the recorded meter stream tests/fixtures/protocol_mixed.hex:"

@@ -64,6 +64,8 @@ class MeterLink : public QObject {
     // --demo: every startDongle() from now on opens a transport of `factory`
     // instead of a port.
     void useTransport(TransportFactory factory);
+    // A transport factory stands in for the dongle's port (--demo).
+    bool transportReplaced() const { return static_cast<bool>(transport_factory_); }
 
     // Dongle start-up: opens the port (a number n is /dev/ttyACMn, anything else
     // a device path; three tries), starts the link thread, writes device init

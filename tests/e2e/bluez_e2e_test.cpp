@@ -3,10 +3,10 @@
 // (dbus-daemon), meterdesk-sim --bluez on it as BlueZ, and meterdesk-cli with
 // --adapter going through Qt Bluetooth, no serial port anywhere.
 #include "cli_run.h"
+#include "simulated_bluez.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <string>
@@ -16,48 +16,10 @@ namespace {
 using md::e2e::CliRun;
 using md::e2e::Json;
 using md::e2e::RunCli;
+using md::e2e::SimulatedBluez;
 
 constexpr char kMeter[] = "c4:be:84:21:5a:10";
 constexpr char kOtherDevice[] = "3c:71:bf:02:9e:58";  // the simulator's beacon
-
-// A private system bus for one test, with the simulated BlueZ on it unless
-// `bluez` is false. The test process points its children at the bus.
-class SimulatedBluez {
-  public:
-    explicit SimulatedBluez(const QStringList& simulator_arguments, bool bluez = true) {
-        bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (!bus_.waitForStarted(5000) || !bus_.waitForReadyRead(5000)) {
-            ADD_FAILURE() << "dbus-daemon did not start";
-            return;
-        }
-        address = QString::fromUtf8(bus_.readLine()).trimmed();
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
-        if (!bluez) {
-            return;
-        }
-        simulator_.start(MD_SIM_PROGRAM,
-                         QStringList{"--bluez", "--bus", address} + simulator_arguments);
-        if (!simulator_.waitForStarted(5000) || !simulator_.waitForReadyRead(5000)) {
-            ADD_FAILURE() << "meterdesk-sim --bluez did not start: "
-                          << simulator_.readAllStandardError().toStdString();
-            return;
-        }
-        first_line = Json::parse(simulator_.readLine().toStdString());
-    }
-    ~SimulatedBluez() {
-        for (QProcess* process : {&simulator_, &bus_}) {
-            process->terminate();
-            process->waitForFinished(3000);
-        }
-    }
-
-    QString address;
-    Json first_line;
-
-  private:
-    QProcess bus_;
-    QProcess simulator_;
-};
 
 // `command` through the adapter hci0 to `mac`.
 QStringList Through(const QString& command, const QTemporaryDir& dir, const QString& mac,

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program as a user meets it, on a virtual display: a bad file handed
-// to the running program, and the Scan Device dialog while a connection is made.
+// to the running program, the Scan Device dialog while a connection is made,
+// and a connection without the dongle, through the computer's own adapter.
 #include "desktop_session.h"
+#include "simulated_bluez.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -94,6 +97,35 @@ TEST_F(DesktopEndToEnd, ScanCannotInterruptAConnectionAndTheDialogCloses) {
         << "the dialog stayed open: the connection was interrupted";
     QuitThroughTheMenu(session_, main_window);
     ExpectCleanExit(program, 60000);
+}
+
+// The adapter chosen last time is remembered in the program's own settings:
+// --autoconnect scans through it, connects to the meter and records, with no
+// dongle and no serial port.
+TEST_F(DesktopEndToEnd, ConnectsThroughTheRememberedBluetoothAdapter) {
+    md::e2e::SimulatedBluez bluez({});
+    ASSERT_FALSE(bluez.address.isEmpty());
+    session_.setEnvironment(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bluez.address);
+    const QString folder =
+        session_.filePath(QStringLiteral("config/Local AppWizard-Generated Applications"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile choices(folder + QStringLiteral("/meterdesk.conf"));
+    ASSERT_TRUE(choices.open(QIODevice::WriteOnly));
+    choices.write("[Link]\nThrough=hci0\n");
+    choices.close();
+
+    QProcess& program = session_.startProgram(
+        {QStringLiteral("--autoconnect"), QStringLiteral("--autostart"),
+         QStringLiteral("--settings"), session_.filePath(QStringLiteral("settings.ini")),
+         QStringLiteral("--quit-after"), QStringLiteral("12")});
+    ExpectCleanExit(program, 40000);
+    const nlohmann::json stopped = bluez.stop();
+    // The meter starts sending only once notifications were enabled, at two
+    // readings a second.
+    EXPECT_GE(stopped.value("live_frames_sent", 0), 10) << stopped.dump();
+    QFile settings(session_.filePath(QStringLiteral("settings.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("c4:be:84:21:5a:10")) << "the meter's address is kept";
 }
 
 }  // namespace

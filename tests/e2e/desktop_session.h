@@ -29,6 +29,10 @@ class DesktopSession {
     const QString& problem() const { return problem_; }
     QString filePath(const QString& name) const { return folder_.filePath(name); }
 
+    // Sets a variable of the environment the programs started from now on get.
+    void setEnvironment(const QString& name, const QString& value) {
+        environment_.insert(name, value);
+    }
     // Starts `meterdesk` with these arguments; the session owns the process.
     QProcess& startProgram(const QStringList& arguments);
 

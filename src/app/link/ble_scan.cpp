@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSerialPortInfo>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "io/bluetooth_adapters.h"
 #include "io/meter_link.h"
 
 namespace md::link_ui {
@@ -25,6 +28,10 @@ struct Column {
 };
 constexpr Column kColumns[] = {{"ID", 31}, {"Device name", 120}, {"Device Mac", 120}, {"Rssi", 85}};
 
+// The program's own setting: the adapter last connected through, or empty for
+// the dongle.
+const QString kThroughKey = QStringLiteral("Link/Through");
+
 QTableWidgetItem* Cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -34,9 +41,12 @@ QTableWidgetItem* Cell(const QString& text) {
 
 }  // namespace
 
-CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
+CBleScan::CBleScan(io::MeterLink& link, QSettings& choices, QWidget* parent)
     : QDialog(parent),
       link_(link),
+      choices_(choices),
+      through_(new QComboBox(this)),
+      comport_label_(new QLabel(QStringLiteral("Comport"), this)),
       comport_(new QComboBox(this)),
       scan_(new QPushButton(QStringLiteral("Scan"), this)),
       connect_(new QPushButton(QStringLiteral("Connect"), this)),
@@ -46,6 +56,8 @@ CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
     setWindowTitle(QStringLiteral("Scan Device"));
     setObjectName(QStringLiteral("BleScan"));
 
+    through_->setObjectName(QStringLiteral("through"));
+    through_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     comport_->setObjectName(QStringLiteral("comport"));
     comport_->setEditable(true);
     comport_->setInsertPolicy(QComboBox::NoInsert);
@@ -82,17 +94,23 @@ CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
     devices_->setMinimumSize(list_width + devices_->verticalScrollBar()->sizeHint().width(), 180);
 
     status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);  // a failure through an adapter says what to check
     progress_->setObjectName(QStringLiteral("connectProgress"));
     progress_->setRange(0, 0);  // busy: the steps have no fixed length
     progress_->setTextVisible(false);
     progress_->hide();
 
+    auto* through = new QHBoxLayout;
+    through->addWidget(new QLabel(QStringLiteral("Connect through"), this));
+    through->addWidget(through_, 1);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Comport"), this));
+    top->addWidget(comport_label_);
     top->addWidget(comport_, 1);
+    top->addStretch();  // keeps the buttons' width while the port is hidden
     top->addWidget(scan_);
     top->addWidget(connect_);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(through);
     layout->addLayout(top);
     layout->addWidget(new QLabel(QStringLiteral("Device list"), this));
     layout->addWidget(devices_, 1);
@@ -111,13 +129,60 @@ CBleScan::CBleScan(io::MeterLink& link, QWidget* parent)
     connect(&link_, &io::MeterLink::connectProgress, this, &CBleScan::onConnectStep);
     connect(&link_, &io::MeterLink::connected, this, &CBleScan::onConnected);
     connect(&link_, &io::MeterLink::portClosed, this, &CBleScan::onPortClosed);
+    connect(&link_, &io::MeterLink::linkFailed, this, &CBleScan::onLinkFailed);
+    connect(through_, &QComboBox::currentIndexChanged, this, &CBleScan::showChosenLink);
 }
 
 void CBleScan::prepare() {
     devices_->setRowCount(0);
     status_->clear();
     setConnecting(false);
+    // The built-in simulator stands in for the dongle (--demo).
+    fillThrough(link_.transportReplaced() ? QString() : choices_.value(kThroughKey).toString());
     fillPorts(link_.settings().ReadPortSetting());
+    // With the dongle chosen the dialog starts in the port field as it always
+    // did; with an adapter there is no port to type.
+    if (chosenAdapter().isEmpty()) {
+        comport_->setFocus();
+    } else {
+        scan_->setFocus();
+    }
+}
+
+void CBleScan::fillThrough(const QString& selected) {
+    const QSignalBlocker quiet(through_);
+    through_->clear();
+    through_->addItem(QStringLiteral("USB dongle (serial port)"), QString());
+    const io::AdapterList adapters = io::ListBluetoothAdapters();
+    for (const io::BluetoothAdapter& adapter : adapters.adapters) {
+        QString text = io::AdapterLabel(adapter);
+        if (!adapter.powered) {
+            text += QStringLiteral(", switched off");
+        }
+        through_->addItem(text, adapter.name);
+    }
+    if (adapters.adapters.empty()) {
+        // Says why there is nothing else to choose, without being choosable.
+        through_->addItem(QStringLiteral("This computer's Bluetooth: not available"));
+        auto* model = qobject_cast<QStandardItemModel*>(through_->model());
+        QStandardItem* item = model->item(through_->count() - 1);
+        item->setEnabled(false);
+        item->setToolTip(io::AdapterProblemText(adapters));
+    }
+    const int index = selected.isEmpty() ? 0 : through_->findData(selected);
+    through_->setCurrentIndex(index > 0 ? index : 0);
+    showChosenLink();
+}
+
+QString CBleScan::chosenAdapter() const {
+    return through_->currentData().toString();
+}
+
+// The port matters only for the dongle.
+void CBleScan::showChosenLink() {
+    const bool dongle = chosenAdapter().isEmpty();
+    comport_label_->setVisible(dongle);
+    comport_->setVisible(dongle);
 }
 
 void CBleScan::setConnecting(bool connecting) {
@@ -160,15 +225,52 @@ void CBleScan::onScan() {
     status_->clear();
     updateScanButton();
 
-    const io::StartResult result = link_.startDongle(portText());
-    if (!result.ok()) {
-        // "Scan" comes back with the timer, as after any failed start.
+    if (startChosenLink()) {
+        link_.startDiscovery();
+    }
+}
+
+// "Scan" comes back with the timer, as after any failed start.
+bool CBleScan::startChosenLink() {
+    const QString adapter = chosenAdapter();
+    if (adapter.isEmpty()) {
+        const io::StartResult result = link_.startDongle(portText());
         if (result.status == io::StartResult::Status::CannotOpen) {
             QMessageBox::information(this, windowTitle(), result.message);
         }
+        return result.ok();
+    }
+    io::StartResult result = link_.startAdapter(adapter);
+    if (result.status == io::StartResult::Status::AdapterOff) {
+        // As desktop Bluetooth tools do: offer to switch it on.
+        if (QMessageBox::question(this, windowTitle(),
+                                  result.message + QStringLiteral("\nSwitch it on?")) !=
+            QMessageBox::Yes) {
+            return false;
+        }
+        const QString refused = io::PowerOnBluetoothAdapter(adapter);
+        if (!refused.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("%1 could not be switched on: %2\nIs it blocked "
+                                                "(see \"rfkill list\")?")
+                                     .arg(adapter, refused));
+            return false;
+        }
+        fillThrough(adapter);
+        result = link_.startAdapter(adapter);
+    }
+    if (!result.ok()) {
+        QMessageBox::warning(this, windowTitle(), result.message);
+    }
+    return result.ok();
+}
+
+void CBleScan::onLinkFailed(const io::LinkFailure& failure) {
+    if (!isVisible()) {
         return;
     }
-    link_.startDiscovery();
+    setConnecting(false);
+    status_->setText(failure.message);
 }
 
 void CBleScan::addDevice(const QString& name, const QString& mac, int rssi) {
@@ -214,6 +316,9 @@ void CBleScan::onConnected() {
         return;
     }
     setConnecting(false);
+    if (!link_.transportReplaced()) {
+        choices_.setValue(kThroughKey, chosenAdapter());
+    }
     accept();
 }
 

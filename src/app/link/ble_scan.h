@@ -6,32 +6,42 @@
 
 class QComboBox;
 class QLabel;
+class QSettings;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
 namespace md::io {
 class MeterLink;
-}
+struct LinkFailure;
+}  // namespace md::io
 
 namespace md::link_ui {
 
 // "Scan Device" (dialog 305): opens the dongle's port, lists the Bluetooth LE
-// devices that advertise, and connects to the one selected. The dialog object
-// lives as long as the main frame; prepare() gives each opening an empty list.
+// devices that advertise, and connects to the one selected. "Connect through"
+// chooses the dongle (the port below) or one of the computer's own Bluetooth
+// adapters; the choice is kept in the program's settings (`choices`). The
+// dialog object lives as long as the main frame; prepare() gives each opening
+// an empty list.
 class CBleScan : public QDialog {
     Q_OBJECT
   public:
-    explicit CBleScan(io::MeterLink& link, QWidget* parent = nullptr);
+    CBleScan(io::MeterLink& link, QSettings& choices, QWidget* parent = nullptr);
 
-    // Empties the device list and fills "Comport" from the settings file and
-    // the serial ports present.
+    // Empties the device list, lists the adapters present with the remembered
+    // choice selected, and fills "Comport" from the settings file and the
+    // serial ports present.
     void prepare();
+
+    // The adapter chosen ("hci0"); empty for the dongle.
+    QString chosenAdapter() const;
 
     // The port to open: a listed port's device path, or the text as typed (a
     // number or a path).
     QString portText() const;
 
+    QComboBox* throughField() const { return through_; }
     QComboBox* comportField() const { return comport_; }
     QPushButton* scanButton() const { return scan_; }
     QPushButton* connectButton() const { return connect_; }
@@ -49,6 +59,12 @@ class CBleScan : public QDialog {
     void addDevice(const QString& name, const QString& mac, int rssi);
 
   private:
+    void fillThrough(const QString& selected);
+    void showChosenLink();
+    // Starts the dongle or the chosen adapter; false (the user told why) when
+    // it cannot be used.
+    bool startChosenLink();
+    void onLinkFailed(const io::LinkFailure& failure);
     void fillPorts(const QString& configured);
     // While a connection is being made only waiting is possible: Scan and
     // Connect are disabled and the busy bar runs.
@@ -59,6 +75,9 @@ class CBleScan : public QDialog {
     void onPortClosed(const QString& reason);
 
     io::MeterLink& link_;
+    QSettings& choices_;
+    QComboBox* through_;
+    QLabel* comport_label_;
     QComboBox* comport_;
     QPushButton* scan_;
     QPushButton* connect_;

@@ -70,7 +70,7 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
 
     recent_files_ = new RecentFileList(*commands_, app_settings, this);
     connect(recent_files_, &RecentFileList::openRequested, this, &CMainFrame::openRecording);
-    scan_dialog_ = new link_ui::CBleScan(*link_, this);
+    scan_dialog_ = new link_ui::CBleScan(*link_, app_settings_, this);
     recordings_ =
         new recordings_ui::RecordingWindows(mdi_, this, link_flags_, journal_directory, this);
     scope_ = new scope_ui::ScopeWindows(

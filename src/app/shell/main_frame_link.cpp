@@ -43,8 +43,9 @@ void CMainFrame::connectLink() {
         statusBar()->showMessage(reason, kStatusMessageMs);
         link_status_->setNotConnected();
     });
-    connect(link, &io::MeterLink::connected, this,
-            [this] { link_status_->setConnected(link_->settings().ReadMacSetting()); });
+    connect(link, &io::MeterLink::connected, this, [this] {
+        link_status_->setConnected(link_->settings().ReadMacSetting(), link_->adapter());
+    });
     // A scan restarts the dongle, which ends any connection.
     connect(scan_dialog_->scanButton(), &QPushButton::clicked, link_status_,
             &LinkStatusPane::setNotConnected);

@@ -25,8 +25,9 @@ void LinkStatusPane::setNotConnected() {
     present(State::NotConnected);
 }
 
-void LinkStatusPane::setConnected(const QString& mac) {
+void LinkStatusPane::setConnected(const QString& mac, const QString& adapter) {
     mac_ = mac.toUpper();
+    adapter_ = adapter;
     present(State::Connected);
 }
 
@@ -49,7 +50,9 @@ void LinkStatusPane::present(State state) {
             setText(QStringLiteral("Not connected"));
             break;
         case State::Connected:
-            setText(QStringLiteral("Connected to %1").arg(mac_));
+            setText(adapter_.isEmpty()
+                        ? QStringLiteral("Connected to %1").arg(mac_)
+                        : QStringLiteral("Connected to %1 through %2").arg(mac_, adapter_));
             break;
         case State::NoData:
             setText(QStringLiteral("No data"));

@@ -16,7 +16,8 @@ class LinkStatusPane : public QLabel {
     explicit LinkStatusPane(QWidget* parent = nullptr);
 
     void setNotConnected();
-    void setConnected(const QString& mac);
+    // `adapter` names the computer's adapter the link goes through; empty for the dongle.
+    void setConnected(const QString& mac, const QString& adapter = {});
     void setNoData();
     // Data flows (again): a silent link is connected once more.
     void dataArrived();
@@ -27,6 +28,7 @@ class LinkStatusPane : public QLabel {
 
     State state_ = State::NotConnected;
     QString mac_;
+    QString adapter_;
 };
 
 // The status bar: the message pane, idle text "Ready", the link's state, then
