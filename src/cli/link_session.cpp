@@ -4,6 +4,7 @@
 #include "cli/cli_common.h"
 #include "cli/stop_signals.h"
 #include "core/link/dongle_commands.h"
+#include "io/gatt_link.h"
 #include "sim/simulator_transport.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ void AddReconnectOption(CLI::App& command, LinkOptions& options) {
 LinkSession::LinkSession(const LinkOptions& options)
     : options_(options), app_(std::make_unique<QCoreApplication>(g_argc, g_argv)) {
     QCoreApplication::setApplicationName("meterdesk");
+    md::io::HideBluetoothBackendNotices();
     link_ = std::make_unique<md::io::MeterLink>(QString::fromStdString(options_.settings));
     if (options_.demo) {
         md::sim::SimulatorOptions simulator;

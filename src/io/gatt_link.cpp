@@ -6,6 +6,7 @@
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
+#include <QLoggingCategory>
 #include <QLowEnergyController>
 
 namespace md::io {
@@ -15,6 +16,11 @@ const QBluetoothUuid kNotifyUuid{quint16{link::kNotifyCharacteristicUuid}};
 const QBluetoothUuid kCommandUuid{quint16{link::kCommandCharacteristicUuid}};
 
 }  // namespace
+
+void HideBluetoothBackendNotices() {
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("qt.bluetooth.warning=false\nqt.bluetooth.bluez.warning=false"));
+}
 
 GattLink::GattLink(QString adapter_name, GattLinkSink& sink, QObject* parent)
     : QObject(parent), adapter_name_(std::move(adapter_name)), sink_(sink) {

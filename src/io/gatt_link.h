@@ -31,6 +31,12 @@ class QLowEnergyController;
 
 namespace md::io {
 
+// Qt Bluetooth warns about its own backend on every connection ("Using BlueZ
+// LE DBus API", a management socket it could not open): notices for its
+// developers, not for ours. The programs hide them at start-up; the
+// QT_LOGGING_RULES variable still shows them.
+void HideBluetoothBackendNotices();
+
 class GattLinkSink {
   public:
     virtual ~GattLinkSink() = default;

@@ -284,16 +284,16 @@ bool BluezFront::properties(const QDBusMessage& message) {
     } else if (message.member() == QLatin1String("Set") && args.size() == 3) {
         const QString name = args[1].toString();
         const QVariant value = qvariant_cast<QDBusVariant>(args[2]).variant();
-        if (interface == QLatin1String(io::kAdapterInterface) &&
-            (name == QLatin1String("Powered") || name == QLatin1String("Discoverable"))) {
-            setProperty(message.path(), interface, name, value.toBool());
-        } else if (interface == QLatin1String(io::kDeviceInterface) &&
-                   name == QLatin1String("Trusted")) {
-            setProperty(message.path(), interface, name, value.toBool());
-        } else {
+        // The writable properties a client may set.
+        const bool writable =
+            (interface == QLatin1String(io::kAdapterInterface) &&
+             (name == QLatin1String("Powered") || name == QLatin1String("Discoverable"))) ||
+            (interface == QLatin1String(io::kDeviceInterface) && name == QLatin1String("Trusted"));
+        if (!writable) {
             refuse(message, QStringLiteral("org.bluez.Error.NotSupported"), name);
             return true;
         }
+        setProperty(message.path(), interface, name, value.toBool());
         reply(message);
     } else {
         refuse(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), message.member());

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +28,9 @@ class BleScanTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         link_ = std::make_unique<io::MeterLink>(dir_.filePath(QStringLiteral("settings.ini")));
-        dialog_ = std::make_unique<link_ui::CBleScan>(*link_);
+        choices_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("meterdesk.conf")),
+                                               QSettings::IniFormat);
+        dialog_ = std::make_unique<link_ui::CBleScan>(*link_, *choices_);
     }
     void TearDown() override {
         dialog_.reset();
@@ -36,6 +39,7 @@ class BleScanTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     std::unique_ptr<io::MeterLink> link_;
+    std::unique_ptr<QSettings> choices_;
     std::unique_ptr<link_ui::CBleScan> dialog_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/shell/app_options.h"
 #include "app/shell/my_zerip_app.h"
+#include "io/gatt_link.h"
 
 namespace {
 
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     NameTheApplication();
     QApplication::setDesktopFileName(QStringLiteral("meterdesk"));
+    md::io::HideBluetoothBackendNotices();
     return md::shell::CMyZeripApp(app).run(QApplication::arguments());
 }
