@@ -65,13 +65,16 @@ void CMainFrame::connectReconnector() {
         reconnector_->setEnabled(on);
         app_settings_.setValue(setting, on);
     });
-    connect(
-        reconnector_, &io::LinkReconnector::attemptStarted, this,
-        [this](int attempt, const QString& mac) {
-            // Stays until the link is back or the next attempt starts.
-            statusBar()->showMessage(
-                QStringLiteral("Reconnecting to %1 (attempt %2)").arg(mac.toUpper()).arg(attempt));
-        });
+    connect(reconnector_, &io::LinkReconnector::attemptStarted, this,
+            [this](int attempt, const QString& mac) {
+                // Stays until the link is back or the next attempt starts.
+                const QString through = link_->adapter().isEmpty()
+                                            ? QString()
+                                            : QStringLiteral(" through %1").arg(link_->adapter());
+                statusBar()->showMessage(QStringLiteral("Reconnecting to %1%2 (attempt %3)")
+                                             .arg(mac.toUpper(), through)
+                                             .arg(attempt));
+            });
     connect(reconnector_, &io::LinkReconnector::reconnected, this, [this] {
         statusBar()->showMessage(
             QStringLiteral("Reconnected to %1").arg(link_->settings().ReadMacSetting().toUpper()),
