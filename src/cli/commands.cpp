@@ -9,6 +9,7 @@ void RegisterDecodeCommand(CLI::App& app);
 
 void RegisterInfoCommand(CLI::App& app);
 void RegisterConvertCommand(CLI::App& app);
+void RegisterJoinCommand(CLI::App& app);
 void RegisterRecoverCommand(CLI::App& app);
 void RegisterPrintCommand(CLI::App& app);
 void RegisterRecordCommand(CLI::App& app);
@@ -24,6 +25,7 @@ void RegisterCommands(CLI::App& app) {
     (void)app;
     RegisterInfoCommand(app);
     RegisterConvertCommand(app);
+    RegisterJoinCommand(app);
     RegisterRecoverCommand(app);
     RegisterPrintCommand(app);
     RegisterRecordCommand(app);

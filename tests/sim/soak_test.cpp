@@ -9,11 +9,14 @@
 #include "core/recordings/journal_keeper.h"
 #include "core/recordings/mlog_archive.h"
 #include "core/recordings/recording_set.h"
+#include "core/run/live_run.h"
+#include "core/run/run_join.h"
 #include "core/session/meter_session.h"
 #include "sim/simulated_dongle.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -56,6 +59,7 @@ class Soak : public session::SessionSink, public recordings::LinkFlags {
     explicit Soak(SimulatorOptions options) : dongle_(std::move(options)) {
         set_.addObserver(keeper_);
         set_.addObserver(openings_);
+        set_.addObserver(live_run_);
     }
 
     // SessionSink
@@ -84,6 +88,7 @@ class Soak : public session::SessionSink, public recordings::LinkFlags {
         set_.apply(event);
         if (!started_ && receiving()) {
             started_ = true;
+            live_run_.begin();
             set_.start();
         }
     }
@@ -137,6 +142,7 @@ class Soak : public session::SessionSink, public recordings::LinkFlags {
     MemoryJournals journals_;
     recordings::JournalKeeper keeper_{journals_};
     Openings openings_;
+    run::LiveRun live_run_;
     std::int64_t now_ = 0;
     std::optional<std::int64_t> connect_due_;
     bool started_ = false;
@@ -241,6 +247,53 @@ TEST_P(Soak24h, LosesNothingTheRulesDoNotName) {
         EXPECT_EQ(recordings::WriteMlog(replayed.doc), recordings::WriteMlog(recording->doc))
             << recording->title;
     }
+}
+
+// The run holds exactly the recorded points, in order: their number, the
+// first and last time texts, every value bit for bit and where it came from.
+void ExpectRunOfRecordings(const run::Run& run,
+                           const std::vector<std::unique_ptr<recordings::Recording>>& all) {
+    std::size_t index = 0;
+    for (const auto& recording : all) {
+        for (const recordings::CObData& point : recording->doc.list0()) {
+            ASSERT_LT(index, run.size());
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(run.store().value(index)),
+                      std::bit_cast<std::uint64_t>(point.value))
+                << "point " << index;
+            ASSERT_EQ(run.labelOf(index).unit, point.unit) << "point " << index;
+            ASSERT_EQ(run.sources()[run.originOf(index).source].name, recording->title);
+            ++index;
+        }
+    }
+    ASSERT_EQ(run.size(), index);
+    EXPECT_EQ(run.timeText(0), all.front()->doc.list0().front().time);
+    EXPECT_EQ(run.timeText(index - 1), all.back()->doc.list0().back().time);
+}
+
+TEST(Soak24hRun, TheContinuationsJoinedAreEveryRecordedReadingInOrder) {
+    SimulatorOptions options;
+    options.mode = protocol::DisplayMode::Basic;
+    options.rate_hz = 2;
+    options.stall_after_s = 1800;
+    options.stall_for_s = 30;
+    options.disconnect_after_s = 7200;
+    options.seed = 11;
+    Soak soak(options);
+    soak.connect();
+    soak.runFor(24 * kHourMs);
+
+    const auto& all = soak.set_.recordings();
+    ASSERT_GE(soak.openings_.continued, 8) << "a day makes continuations";
+    ASSERT_GE(soak.reconnects, 10);
+    ExpectRunOfRecordings(soak.live_run_.run(), all);
+    EXPECT_EQ(soak.live_run_.refusedPoints(), 0u);
+
+    // The same recordings read as a set of files join to the same run.
+    std::vector<run::NamedRecording> files;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        files.push_back({(*it)->title, &(*it)->doc});
+    }
+    ExpectRunOfRecordings(run::JoinRecordings(files), all);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Soak24h, testing::ValuesIn(kProfiles),

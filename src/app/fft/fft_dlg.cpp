@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/fft/fft_plot_view.h"
 #include "core/fft/spectrum_csv.h"
@@ -45,15 +46,37 @@ QLineEdit* MakeField(QWidget* parent) {
     return field;
 }
 
+// Points `first` < `last` of list 0 (std::invalid_argument otherwise).
+void CheckRange(const recordings::CMyZeripDoc& doc, int first, int last) {
+    if (first < 0 || first >= last || static_cast<std::size_t>(last) >= doc.list0().size()) {
+        throw std::invalid_argument("the FFT range must run from a point to a later one");
+    }
+}
+
+std::vector<double> SelectionOf(const recordings::CMyZeripDoc& doc, int first, int last) {
+    CheckRange(doc, first, last);
+    return doc.values(static_cast<std::size_t>(first), static_cast<std::size_t>(last));
+}
+
+// The time text of point `index` of the range first..last.
+QString TimeOf(const recordings::CMyZeripDoc& doc, int first, int last, int index) {
+    CheckRange(doc, first, last);
+    return QString::fromStdString(doc.list0()[static_cast<std::size_t>(index)].time);
+}
+
 }  // namespace
 
 CFFTDlg::CFFTDlg(const recordings::CMyZeripDoc& doc, int first, int last, const QString& csv_folder,
                  QWidget* parent)
-    : QDialog(parent), csv_folder_(csv_folder) {
-    if (first < 0 || first >= last || static_cast<std::size_t>(last) >= doc.list0().size()) {
+    : CFFTDlg(SelectionOf(doc, first, last), TimeOf(doc, first, last, first),
+              TimeOf(doc, first, last, last), csv_folder, parent) {}
+
+CFFTDlg::CFFTDlg(std::vector<double> selection, const QString& start_time,
+                 const QString& finish_time, const QString& csv_folder, QWidget* parent)
+    : QDialog(parent), selection_(std::move(selection)), csv_folder_(csv_folder) {
+    if (selection_.size() < 2) {
         throw std::invalid_argument("the FFT range must run from a point to a later one");
     }
-    selection_ = doc.values(static_cast<std::size_t>(first), static_cast<std::size_t>(last));
     analysis_ = std::make_unique<fft::FftAnalysis>();  // every buffer, now or never
 
     setWindowTitle(QStringLiteral("FFT Analysis"));
@@ -64,10 +87,9 @@ CFFTDlg::CFFTDlg(const recordings::CMyZeripDoc& doc, int first, int last, const 
     layout->addWidget(plot_, 1);
     layout->addWidget(buildOptions());
 
-    const auto& points = doc.list0();
-    start_time_->setText(QString::fromStdString(points[static_cast<std::size_t>(first)].time));
-    finish_time_->setText(QString::fromStdString(points[static_cast<std::size_t>(last)].time));
-    number_->setText(QString::number(last - first + 1));
+    start_time_->setText(start_time);
+    finish_time_->setText(finish_time);
+    number_->setText(QString::number(selection_.size()));
 
     resize(RememberedSize().isValid() ? RememberedSize() : kDefaultSize);
     showSpectrum();

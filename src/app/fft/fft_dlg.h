@@ -36,6 +36,10 @@ class CFFTDlg : public QDialog {
     // obtained. `csv_folder` is where "Save Spectrum..." starts.
     CFFTDlg(const recordings::CMyZeripDoc& doc, int first, int last, const QString& csv_folder,
             QWidget* parent = nullptr);
+    // The same for values taken elsewhere (a range of a whole run): at least
+    // two, the first recorded at `start_time`, the last at `finish_time`.
+    CFFTDlg(std::vector<double> selection, const QString& start_time, const QString& finish_time,
+            const QString& csv_folder, QWidget* parent = nullptr);
     ~CFFTDlg() override;
 
     // "Run": read the options, compute, show.

@@ -12,6 +12,7 @@ namespace md::shell {
 CommandActions::CommandActions(QWidget* window) : QObject(window), window_(window) {
     // MENU 128. A tab separates the text from the shortcut shown beside it.
     add(cmd::kFileOpen, QStringLiteral("&Open...\tCtrl+O"), false);
+    add(cmd::kOpenAsOneRun, QStringLiteral("Open as One &Run..."), true);
     add(cmd::kFileSave, QStringLiteral("&Save"), false);
     add(cmd::kFileSaveAs, QStringLiteral("Save as"), false);
     add(cmd::kExportToExcel, QStringLiteral("&Export To Excel"), false);
@@ -30,6 +31,7 @@ CommandActions::CommandActions(QWidget* window) : QObject(window), window_(windo
     add(cmd::kReconnect, QStringLiteral("Reconnect Automatically"), true)->setCheckable(true);
     add(cmd::kStart, QStringLiteral("Start"), true);
     add(cmd::kStop, QStringLiteral("Stop"), false);
+    add(cmd::kWholeRun, QStringLiteral("&Whole Run"), true);
     add(cmd::kDownloadLogger, QStringLiteral("Download Multimeter Logger"), false);
     add(cmd::kGraphSetting, QStringLiteral("Setting"), false);
     add(cmd::kHelp, QStringLiteral("&Help"), true);

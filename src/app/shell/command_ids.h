@@ -38,6 +38,10 @@ inline constexpr int kGraphSetting = 32780;
 inline constexpr int kHelp = 32811;
 // Com Port > "Reconnect Automatically" (checkable; the program's own setting).
 inline constexpr int kReconnect = 32900;
+// The whole run of recordings as one graph: Real Time and Window > "Whole
+// Run", File > "Open as One Run..." (the program's own commands).
+inline constexpr int kWholeRun = 32901;
+inline constexpr int kOpenAsOneRun = 32902;
 
 // Graph tool bar commands, sent to the active recording view.
 inline constexpr int kToolMove = 32771;

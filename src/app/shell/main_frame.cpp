@@ -24,6 +24,7 @@
 #include "app/logger/logger_list.h"
 #include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_windows.h"
+#include "app/run/run_windows.h"
 #include "app/scope/osc_list.h"
 #include "app/scope/scope_windows.h"
 #include "app/shell/about_dialog.h"
@@ -73,6 +74,7 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
     scan_dialog_ = new link_ui::CBleScan(*link_, app_settings_, this);
     recordings_ =
         new recordings_ui::RecordingWindows(mdi_, this, link_flags_, journal_directory, this);
+    runs_ = new run_ui::RunWindows(mdi_, this, recordings_->recordings(), this);
     scope_ = new scope_ui::ScopeWindows(
         this, [this] { return scopeWindowPlacement(); }, this);
     connect(scope_, &scope_ui::ScopeWindows::memoryChanged, this, [this](int slot) {

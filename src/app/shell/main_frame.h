@@ -34,6 +34,10 @@ namespace md::recordings_ui {
 class RecordingWindows;
 }  // namespace md::recordings_ui
 
+namespace md::run_ui {
+class RunWindows;
+}  // namespace md::run_ui
+
 namespace md::logger_ui {
 class CLoggerList;
 class LoggerDownloads;
@@ -78,6 +82,7 @@ class CMainFrame : public QMainWindow {
     display::CLeftDlg* displayPanel() const { return panel_; }
     link_ui::CBleScan* scanDialog() const { return scan_dialog_; }
     recordings_ui::RecordingWindows& recordings() const { return *recordings_; }
+    run_ui::RunWindows& runs() const { return *runs_; }
     scope_ui::ScopeWindows& scope() const { return *scope_; }
     scope_ui::COSCList* memoryPanel() const { return memory_panel_; }
     logger_ui::CLoggerList* loggerList() const { return logger_list_; }
@@ -149,6 +154,7 @@ class CMainFrame : public QMainWindow {
     LinkStatusPane* link_status_ = nullptr;
     QPointer<QMessageBox> message_box_;
     recordings_ui::RecordingWindows* recordings_ = nullptr;
+    run_ui::RunWindows* runs_ = nullptr;
     scope_ui::ScopeWindows* scope_ = nullptr;
     scope_ui::COSCList* memory_panel_ = nullptr;
     logger_ui::CLoggerList* logger_list_ = nullptr;

@@ -16,6 +16,7 @@
 #include "app/logger/logger_downloads.h"
 #include "app/recordings/recording_dialogs.h"
 #include "app/recordings/recording_windows.h"
+#include "app/run/run_windows.h"
 #include "app/scope/scope_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
@@ -175,11 +176,13 @@ void CMainFrame::onStart() {
         statusBar()->showMessage(QStringLiteral("No meter data: connect first"), kStatusMessageMs);
         return;
     }
-    recordings_->start();  // asks the link to record; its answer enables Stop
+    runs_->beginLiveRun();  // the recordings opened from now on are one run
+    recordings_->start();   // asks the link to record; its answer enables Stop
 }
 
 void CMainFrame::onStop() {
     recordings_->stop();
+    runs_->endLiveRun();
 }
 
 // The link thread announces every change of `recording`. A logger group stops

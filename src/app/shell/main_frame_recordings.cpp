@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/recordings/recording_windows.h"
+#include "app/run/run_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/control_dlg_bar.h"
@@ -23,7 +24,22 @@ void CMainFrame::connectRecordings() {
     connect(c.action(cmd::kFileOpen), &QAction::triggered, w, &RecordingWindows::open);
     connect(c.action(cmd::kFileSave), &QAction::triggered, w, &RecordingWindows::save);
     connect(c.action(cmd::kFileSaveAs), &QAction::triggered, w, &RecordingWindows::saveAs);
-    connect(c.action(cmd::kExportToExcel), &QAction::triggered, w, &RecordingWindows::exportActive);
+    // Export writes the active run window's run when one is active.
+    connect(c.action(cmd::kExportToExcel), &QAction::triggered, w, [this, w] {
+        if (runs_->activeView() != nullptr) {
+            runs_->exportActive();
+        } else {
+            w->exportActive();
+        }
+    });
+    connect(c.action(cmd::kWholeRun), &QAction::triggered, runs_, &run_ui::RunWindows::showLiveRun);
+    connect(c.action(cmd::kOpenAsOneRun), &QAction::triggered, runs_,
+            &run_ui::RunWindows::openAsOneRun);
+    connect(runs_, &run_ui::RunWindows::activeRunChanged, this, [&c](bool active) {
+        if (active) {
+            c.action(cmd::kExportToExcel)->setEnabled(true);
+        }
+    });
     connect(c.action(cmd::kPrintGraph), &QAction::triggered, w, &RecordingWindows::printGraph);
     connect(c.action(cmd::kPrintData), &QAction::triggered, w, &RecordingWindows::printData);
     connect(c.action(cmd::kGraphSetting), &QAction::triggered, w, &RecordingWindows::graphSettings);

@@ -18,6 +18,7 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area
 
     QMenu* file = bar.addMenu(QStringLiteral("&File"));
     item(file, cmd::kFileOpen);
+    item(file, cmd::kOpenAsOneRun);
     item(file, cmd::kFileSave);
     item(file, cmd::kFileSaveAs);
     file->addSeparator();
@@ -46,10 +47,14 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area
     QMenu* real_time = bar.addMenu(QStringLiteral("&Real Time"));
     item(real_time, cmd::kStart);
     item(real_time, cmd::kStop);
+    real_time->addSeparator();
+    item(real_time, cmd::kWholeRun);
 
     item(bar.addMenu(QStringLiteral("Data&Logger")), cmd::kDownloadLogger);
     item(bar.addMenu(QStringLiteral("&Graph Setting")), cmd::kGraphSetting);
-    new WindowMenu(*bar.addMenu(QStringLiteral("&Window")), area, commands);
+    QMenu* window = bar.addMenu(QStringLiteral("&Window"));
+    item(window, cmd::kWholeRun);
+    new WindowMenu(*window, area, commands);
 
     QMenu* help = bar.addMenu(QStringLiteral("&Help"));
     item(help, cmd::kHelp);

@@ -45,17 +45,22 @@ std::string NumberText(double number) {
     return std::string(text, end.ptr);
 }
 
-std::string CsvText(const ExportCell& cell) {
-    if (const auto* whole = std::get_if<std::int64_t>(&cell.value)) {
-        return std::to_string(*whole);
-    }
-    if (const auto* number = std::get_if<double>(&cell.value)) {
-        return NumberText(*number);
-    }
-    return CsvField(std::get<std::string>(cell.value));
+void RemovePartial(const std::string& partial) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
 }
 
 }  // namespace
+
+std::string CsvCellText(const ExportCell::Value& value) {
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+        return std::to_string(*whole);
+    }
+    if (const auto* number = std::get_if<double>(&value)) {
+        return NumberText(*number);
+    }
+    return CsvField(std::get<std::string>(value));
+}
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
@@ -71,47 +76,77 @@ std::string CsvField(const std::string& text) {
     return quoted + '"';
 }
 
+struct XlsxWorkbookWriter::Open {
+    lxw_workbook* workbook = nullptr;
+    lxw_worksheet* sheet = nullptr;
+};
+
+XlsxWorkbookWriter::XlsxWorkbookWriter(std::string path, bool rows_in_order)
+    : path_(std::move(path)), partial_(path_ + ".part"), open_(std::make_unique<Open>()) {
+    const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+        throw WorkbookError(path_, "the folder does not exist");
+    }
+    lxw_workbook_options options{};
+    options.constant_memory = rows_in_order ? LXW_TRUE : LXW_FALSE;
+    options.use_zip64 = rows_in_order ? LXW_TRUE : LXW_FALSE;  // large exports may pass 4 GB
+    open_->workbook = workbook_new_opt(partial_.c_str(), &options);
+    if (open_->workbook == nullptr) {
+        throw WorkbookError(path_, "the workbook could not be created");
+    }
+}
+
+XlsxWorkbookWriter::~XlsxWorkbookWriter() {
+    if (open_->workbook != nullptr) {
+        workbook_close(open_->workbook);
+        RemovePartial(partial_);
+    }
+}
+
+void XlsxWorkbookWriter::addSheet(const std::string& name) {
+    open_->sheet = workbook_add_worksheet(open_->workbook, name.c_str());
+    if (open_->sheet == nullptr) {
+        throw WorkbookError(path_, "the sheet could not be added");
+    }
+}
+
+void XlsxWorkbookWriter::write(const ExportCell& cell) {
+    if (cell.row < 1 || cell.column < 1) {
+        throw WorkbookError(path_, "a cell lies outside the sheet");
+    }
+    if (open_->sheet == nullptr) {
+        throw WorkbookError(path_, "no sheet was added");
+    }
+    WriteCell(open_->sheet, cell, path_);
+}
+
+void XlsxWorkbookWriter::finish() {
+    const lxw_error closed = workbook_close(open_->workbook);
+    open_->workbook = nullptr;
+    if (closed != LXW_NO_ERROR) {
+        RemovePartial(partial_);
+        throw WorkbookError(path_, lxw_strerror(closed));
+    }
+    std::error_code error;
+    std::filesystem::rename(partial_, path_, error);
+    if (error) {
+        RemovePartial(partial_);
+        throw WorkbookError(path_, error.message());
+    }
+}
+
 void WriteXlsxWorkbook(const std::string& path, std::span<const ExportCell> cells) {
     for (const ExportCell& cell : cells) {
         if (cell.row < 1 || cell.column < 1) {
             throw WorkbookError(path, "a cell lies outside the sheet");
         }
     }
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
-        throw WorkbookError(path, "the folder does not exist");
+    XlsxWorkbookWriter writer(path);
+    writer.addSheet(kSheetName);
+    for (const ExportCell& cell : cells) {
+        writer.write(cell);
     }
-    const std::string partial = path + ".part";
-    lxw_workbook* workbook = workbook_new(partial.c_str());
-    if (workbook == nullptr) {
-        throw WorkbookError(path, "the workbook could not be created");
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, kSheetName);
-    try {
-        if (sheet == nullptr) {
-            throw WorkbookError(path, "the sheet could not be added");
-        }
-        for (const ExportCell& cell : cells) {
-            WriteCell(sheet, cell, path);
-        }
-    } catch (...) {
-        workbook_close(workbook);
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw;
-    }
-    const lxw_error closed = workbook_close(workbook);
-    if (closed != LXW_NO_ERROR) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw WorkbookError(path, lxw_strerror(closed));
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        throw WorkbookError(path, error.message());
-    }
+    writer.finish();
 }
 
 std::string WriteCsv(std::span<const ExportCell> cells) {
@@ -119,7 +154,7 @@ std::string WriteCsv(std::span<const ExportCell> cells) {
     int rows = 0;
     int columns = 0;
     for (const ExportCell& cell : cells) {
-        grid[{cell.row, cell.column}] = CsvText(cell);
+        grid[{cell.row, cell.column}] = CsvCellText(cell.value);
         rows = std::max(rows, cell.row);
         columns = std::max(columns, cell.column);
     }

@@ -8,18 +8,13 @@
 #include "core/recordings/view_texts.h"
 
 namespace md::recordings {
-namespace {
 
-// A value as the number the text export shows, or its text ("OL", or the
-// text of a value that is not a finite number).
-base::ExportCell::Value ValueCell(double value) {
+base::ExportCell::Value ExportValueCell(double value) {
     if (IsOverload(value, OverloadRule::Exact) || !std::isfinite(value)) {
         return IsOverload(value, OverloadRule::Exact) ? std::string("OL") : Fixed4(value);
     }
     return std::round(value * 1e4) / 1e4;
 }
-
-}  // namespace
 
 std::vector<base::ExportCell> ExportWorkbookCells(const CMyZeripDoc& doc) {
     const std::vector<CObData>& points = doc.list0();
@@ -38,7 +33,7 @@ std::vector<base::ExportCell> ExportWorkbookCells(const CMyZeripDoc& doc) {
     add(3, 1, "Min");
     add(3, 2, Fixed4(doc.minimum) + " @ " + doc.minimum_time);
     add(4, 1, "Average");
-    add(4, 2, ValueCell(doc.average));
+    add(4, 2, ExportValueCell(doc.average));
     add(5, 1, "EndTime");
     add(5, 2, points.back().time);
     int column = 0;
@@ -49,7 +44,7 @@ std::vector<base::ExportCell> ExportWorkbookCells(const CMyZeripDoc& doc) {
     for (const CObData& point : points) {
         add(row, 1, std::int64_t{row - 6});
         add(row, 2, point.unit);
-        add(row, 3, ValueCell(point.value));
+        add(row, 3, ExportValueCell(point.value));
         add(row, 4, point.function);
         add(row, 5, point.time);
         ++row;

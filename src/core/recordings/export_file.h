@@ -10,6 +10,10 @@
 
 namespace md::recordings {
 
+// A value as the number the text export shows (rounded to four decimals), or
+// its text ("OL", or the text of a value that is not a finite number).
+base::ExportCell::Value ExportValueCell(double value);
+
 // "Export To Excel" as a workbook: the rows of the ".xls" text (StartTime,
 // Max, Min, Average, EndTime, the column header, one row per point of list 0)
 // with the ID, the average and each value as numbers (values rounded to the

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/run/run_join.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace md::run {
+namespace {
+
+// The order of day and month that some time text of the recordings proves.
+DateOrder OrderOfTexts(const std::vector<NamedRecording>& recordings) {
+    for (const NamedRecording& recording : recordings) {
+        for (const recordings::CObData& point : recording.doc->list0()) {
+            if (const std::optional<TimeFields> fields = ParseTimeText(point.time)) {
+                if (const std::optional<DateOrder> order = ProvenDateOrder(*fields)) {
+                    return *order;
+                }
+            }
+        }
+    }
+    return DateOrder::DayFirst;
+}
+
+std::string UnitList(const std::vector<std::string>& units) {
+    std::string list;
+    for (const std::string& unit : units) {
+        list += (list.empty() ? "" : ", ") + unit;
+    }
+    return list;
+}
+
+}  // namespace
+
+std::vector<NamedRecording> InRunOrder(std::vector<NamedRecording> recordings) {
+    const DateOrder order = OrderOfTexts(recordings);
+    auto first_time = [order](const NamedRecording& recording) {
+        const auto& points = recording.doc->list0();
+        std::optional<TimeFields> fields;
+        if (!points.empty()) {
+            fields = ParseTimeText(points.front().time);
+        }
+        const std::optional<std::int64_t> seconds =
+            fields ? ClockSeconds(*fields, order) : std::nullopt;
+        return seconds.value_or(std::numeric_limits<std::int64_t>::max());
+    };
+    // By first time, then by place in the list (a stable order without
+    // std::stable_sort's temporary buffer).
+    std::vector<std::pair<std::int64_t, std::size_t>> keys;
+    keys.reserve(recordings.size());
+    for (std::size_t i = 0; i < recordings.size(); ++i) {
+        keys.emplace_back(first_time(recordings[i]), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<NamedRecording> ordered;
+    ordered.reserve(recordings.size());
+    for (const auto& key : keys) {
+        ordered.push_back(std::move(recordings[key.second]));
+    }
+    return ordered;
+}
+
+Run JoinRecordings(const std::vector<NamedRecording>& recordings) {
+    Run run;
+    for (const NamedRecording& recording : InRunOrder(recordings)) {
+        const auto& points = recording.doc->list0();
+        if (points.empty()) {
+            throw JoinError(recording.name + " holds no points");
+        }
+        run.beginSource(recording.name);
+        for (const recordings::CObData& point : points) {
+            if (!run.acceptsUnit(point.unit)) {
+                throw JoinError(recording.name + " records " + point.unit +
+                                ", which cannot share the graph with " + UnitList(run.units()) +
+                                ": a run shows at most " + std::to_string(Run::kMostUnits) +
+                                " units, each on its own scale");
+            }
+            run.append(point);
+        }
+    }
+    return run;
+}
+
+}  // namespace md::run

@@ -1,0 +1,57 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs meterdesk-cli join end to end on two fixture recordings:
+#   cmake -DCLI=... -DFIXTURES=... -DWORK=... -P cli_join_check.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(later ${FIXTURES}/fft_two_tones.mLog)
+set(earlier ${FIXTURES}/recordings_single_byte.mLog)
+
+function(run expected_status)
+  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "meterdesk-cli ${ARGN}: status ${status}, expected ${expected_status}\n${out}${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text needle)
+  string(FIND "${text}" "${needle}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "\"${needle}\" not found in:\n${text}")
+  endif()
+endfunction()
+
+# Given in the wrong order, joined in the order of their first points.
+run(0 join ${later} ${earlier} --out ${WORK}/run.csv)
+string(JSON points GET "${out}" points)
+string(JSON first GET "${out}" recordings 0)
+string(JSON second GET "${out}" recordings 1)
+if(NOT first STREQUAL "recordings_single_byte.mLog" OR NOT second STREQUAL "fft_two_tones.mLog")
+  message(FATAL_ERROR "unexpected order: ${out}")
+endif()
+file(READ ${WORK}/run.csv csv)
+string(REGEX MATCHALL "\\.mLog,[0-9]+" data_rows "${csv}")
+list(LENGTH data_rows rows)
+if(NOT rows EQUAL points)
+  message(FATAL_ERROR "${rows} CSV lines for ${points} points")
+endif()
+expect_in("${csv}" "DateTime,Value,Unit,Type,Recording,Point")
+expect_in("${csv}" "5/6/25 7:8:10,OL,µA,uADC,recordings_single_byte.mLog,2")
+
+run(0 join ${earlier} ${later} --out ${WORK}/run.xlsx)
+string(JSON sheets GET "${out}" sheets)
+file(READ ${WORK}/run.xlsx xlsx HEX LIMIT 4)
+if(NOT sheets EQUAL 1 OR NOT xlsx STREQUAL "504b0304")
+  message(FATAL_ERROR "unexpected workbook: ${out} ${xlsx}")
+endif()
+
+# Unreadable input and unknown outputs: status 2, the file named.
+run(2 join ${earlier} ${WORK}/missing.mLog --out ${WORK}/bad.csv)
+expect_in("${err}" "missing.mLog")
+run(2 join ${earlier} --out ${WORK}/run.xls)
+expect_in("${err}" "run.xls")
+if(EXISTS ${WORK}/bad.csv)
+  message(FATAL_ERROR "a refused join wrote its output")
+endif()
