@@ -49,7 +49,7 @@ BluezFront::BluezFront(SimulatorOptions options, BluezOptions bluez, QDBusConnec
       bus_(std::move(bus)),
       values_(options_.seed),
       meter_(options_, values_),
-      adapter_path_("/org/bluez/" + bluez_.adapter) {
+      adapter_path_(QStringLiteral("/org/bluez/") + QString::fromStdString(bluez_.adapter)) {
     const auto address = link::ParseMacText(options_.mac);
     if (!address) {
         throw std::invalid_argument("not a device address: " + options_.mac);
@@ -70,7 +70,7 @@ BluezFront::BluezFront(SimulatorOptions options, BluezOptions bluez, QDBusConnec
 QString BluezFront::start() {
     if (!bluez_.no_adapter) {
         addObject(adapter_path_, {{io::kAdapterInterface,
-                                   {{"Address", bluez_.adapter_address},
+                                   {{"Address", QString::fromStdString(bluez_.adapter_address)},
                                     {"AddressType", QStringLiteral("public")},
                                     {"Name", QStringLiteral("meterdesk-sim")},
                                     {"Alias", QStringLiteral("meterdesk-sim")},

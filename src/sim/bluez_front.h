@@ -12,6 +12,7 @@
 // and faults.
 
 #include "io/bluez_objects.h"
+#include "sim/bluez_run.h"
 #include "sim/sim_random.h"
 #include "sim/simulated_meter.h"
 #include "sim/simulator_options.h"
@@ -22,14 +23,6 @@
 #include <QTimer>
 
 namespace md::sim {
-
-struct BluezOptions {
-    QString adapter = "hci0";
-    QString adapter_address = "00:1A:7D:DA:71:13";
-    bool no_adapter = false;     // BlueZ runs, but the computer has no adapter
-    bool adapter_off = false;    // the adapter starts switched off
-    bool refuse_access = false;  // every call is refused, as a bus policy refuses a user
-};
 
 class BluezFront : public QDBusVirtualObject {
     Q_OBJECT

@@ -6,19 +6,13 @@
 // unplugged dongle and its return are told as JSON lines too.
 
 #include "core/base/json_lines.h"
-#include "sim/bluez_front.h"
+#include "sim/bluez_run.h"
 #include "sim/port_link.h"
 #include "sim/pty_front.h"
 #include "sim/simulated_dongle.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusError>
-
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
-
-#include <QTimer>
 
 #include <chrono>
 #include <csignal>
@@ -37,49 +31,6 @@ void RequestStop(int) {
     g_stop = 1;
 }
 
-// Serves the meter as BlueZ on the bus at `bus_address` until stopped.
-int RunBluez(const md::sim::SimulatorOptions& options, const md::sim::BluezOptions& bluez,
-             const std::string& bus_address) {
-    int argc = 1;
-    char name[] = "meterdesk-sim";
-    char* argv[] = {name, nullptr};
-    const QCoreApplication app(argc, argv);
-    const QDBusConnection bus =
-        QDBusConnection::connectToBus(QString::fromStdString(bus_address), "meterdesk-sim");
-    if (!bus.isConnected()) {
-        std::cerr << "meterdesk-sim: cannot connect to the bus " << bus_address << ": "
-                  << bus.lastError().message().toStdString() << '\n';
-        return 1;
-    }
-    md::sim::BluezFront front(options, bluez, bus);
-    const QString error = front.start();
-    if (!error.isEmpty()) {
-        std::cerr << "meterdesk-sim: cannot serve org.bluez: " << error.toStdString() << '\n';
-        return 1;
-    }
-    md::base::WriteJsonLine(
-        std::cout, nlohmann::ordered_json{{"bus", bus_address},
-                                          {"adapter", bluez.adapter.toStdString()},
-                                          {"adapter_address", bluez.adapter_address.toStdString()},
-                                          {"mac", options.mac},
-                                          {"name", options.name}});
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    std::signal(SIGHUP, RequestStop);
-    QTimer stop_check;
-    QObject::connect(&stop_check, &QTimer::timeout, [] {
-        if (g_stop) {
-            QCoreApplication::quit();
-        }
-    });
-    stop_check.start(100);
-    QCoreApplication::exec();
-    md::base::WriteJsonLine(
-        std::cout,
-        nlohmann::ordered_json{{"event", "stopped"}, {"live_frames_sent", front.liveFramesSent()}});
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,14 +43,14 @@ int main(int argc, char** argv) {
     bool bluez_front = false;
     std::string bus_address;
     md::sim::BluezOptions bluez;
-    std::string adapter = bluez.adapter.toStdString();
-    std::string adapter_address = bluez.adapter_address.toStdString();
     app.add_flag("--bluez", bluez_front,
                  "serve the meter as BlueZ does, on the D-Bus bus of DBUS_SYSTEM_BUS_ADDRESS "
                  "or --bus (a private bus: never the machine's own)");
     app.add_option("--bus", bus_address, "with --bluez: the bus address to serve on");
-    app.add_option("--adapter", adapter, "with --bluez: the adapter's name")->capture_default_str();
-    app.add_option("--adapter-address", adapter_address, "with --bluez: the adapter's address")
+    app.add_option("--adapter", bluez.adapter, "with --bluez: the adapter's name")
+        ->capture_default_str();
+    app.add_option("--adapter-address", bluez.adapter_address,
+                   "with --bluez: the adapter's address")
         ->capture_default_str();
     app.add_flag("--no-adapter", bluez.no_adapter, "with --bluez: BlueZ runs without an adapter");
     app.add_flag("--adapter-off", bluez.adapter_off,
@@ -146,8 +97,6 @@ int main(int argc, char** argv) {
         options.mode = md::protocol::DisplayModeFromName(mode);
     }
     if (bluez_front) {
-        bluez.adapter = QString::fromStdString(adapter);
-        bluez.adapter_address = QString::fromStdString(adapter_address);
         if (bus_address.empty()) {
             const char* system_bus = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
             if (!system_bus || !*system_bus) {
@@ -158,7 +107,7 @@ int main(int argc, char** argv) {
             bus_address = system_bus;
         }
         try {
-            return RunBluez(options, bluez, bus_address);
+            return md::sim::RunBluezFront(options, bluez, bus_address);
         } catch (const std::exception& error) {
             std::cerr << "meterdesk-sim: " << error.what() << '\n';
             return 1;
