@@ -397,6 +397,10 @@ TEST_F(MainFrameMenuTest, RecordingCommandsStayWhileAnotherWindowIsActive) {
     QApplication::processEvents();
     EXPECT_EQ(enabled(), QString());
     EXPECT_TRUE(frame_->graphToolBar()->tool(shell::cmd::kToolRect)->isEnabled());
+    // "Close" acts on that window too.
+    frame_->commands().action(shell::cmd::kFileClose)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
 }
 
 // A small main window keeps both the docking pane and the recordings area

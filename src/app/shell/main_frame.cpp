@@ -167,10 +167,15 @@ void CMainFrame::connectCommands() {
     connect(panel, &QAction::toggled, dock_, &QWidget::setVisible);
     connect(dock_->toggleViewAction(), &QAction::toggled, panel, &QAction::setChecked);
 
-    // "Close" closes the active recording window; there is none before the
-    // first recording opens.
+    // "Close" closes the area's current window (a recording or a run), which
+    // stays current while the program is in the background; there is none
+    // before the first window opens.
     QAction* close_action = c.action(cmd::kFileClose);
-    connect(close_action, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
+    connect(close_action, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* window = mdi_->currentSubWindow()) {
+            window->close();
+        }
+    });
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
 }
 
