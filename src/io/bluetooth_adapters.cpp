@@ -105,6 +105,36 @@ std::optional<BluetoothAdapter> FindBluetoothAdapter(const AdapterList& list, co
     return *found;
 }
 
+AdapterCheck CheckBluetoothAdapter(const QString& name) {
+    const AdapterList list = ListBluetoothAdapters();
+    AdapterCheck check;
+    switch (list.problem) {
+        case AdapterList::Problem::None:
+            break;
+        case AdapterList::Problem::AccessDenied:
+            check.failure = {LinkFailure::Kind::AccessDenied, AdapterProblemText(list)};
+            return check;
+        case AdapterList::Problem::NoAdapter:
+            check.failure = {LinkFailure::Kind::NoAdapter, AdapterProblemText(list)};
+            return check;
+        case AdapterList::Problem::BluezNotRunning:
+        case AdapterList::Problem::Other:
+            check.failure = {LinkFailure::Kind::BluezNotRunning, AdapterProblemText(list)};
+            return check;
+    }
+    const std::optional<BluetoothAdapter> adapter = FindBluetoothAdapter(list, name);
+    if (!adapter) {
+        check.failure = {LinkFailure::Kind::NoAdapter,
+                         QStringLiteral("There is no Bluetooth adapter %1.").arg(name)};
+    } else if (!adapter->powered) {
+        check.failure = {LinkFailure::Kind::AdapterOff,
+                         QStringLiteral("The Bluetooth adapter %1 is switched off.").arg(name)};
+    } else {
+        check.usable = adapter;
+    }
+    return check;
+}
+
 QString AdapterLabel(const BluetoothAdapter& adapter) {
     return QStringLiteral("%1 (%2)").arg(adapter.name, adapter.address);
 }

@@ -5,6 +5,8 @@
 // bus, with the reason when none can be used: BlueZ not running, the bus
 // refusing us by its policy, or no adapter at all.
 
+#include "io/link_failure.h"
+
 #include <QString>
 
 #include <optional>
@@ -29,6 +31,14 @@ struct AdapterList {
 AdapterList ListBluetoothAdapters();
 // The adapter named `name` ("hci0"), or none.
 std::optional<BluetoothAdapter> FindBluetoothAdapter(const AdapterList& list, const QString& name);
+
+// The adapter `name` when BlueZ has it and it is switched on; otherwise why
+// it cannot be used.
+struct AdapterCheck {
+    std::optional<BluetoothAdapter> usable;
+    LinkFailure failure;  // when not usable
+};
+AdapterCheck CheckBluetoothAdapter(const QString& name);
 // "hci0 (00:1A:7D:DA:71:13)", as the adapter choice lists it.
 QString AdapterLabel(const BluetoothAdapter& adapter);
 // Why `list` offers no adapter, as a sentence for the user; empty when it does.

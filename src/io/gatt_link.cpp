@@ -41,27 +41,12 @@ GattLink::~GattLink() {
 }
 
 bool GattLink::checkAdapter() {
-    const AdapterList list = ListBluetoothAdapters();
-    if (list.problem != AdapterList::Problem::None) {
-        const auto kind =
-            list.problem == AdapterList::Problem::AccessDenied ? LinkFailure::Kind::AccessDenied
-            : list.problem == AdapterList::Problem::NoAdapter  ? LinkFailure::Kind::NoAdapter
-                                                               : LinkFailure::Kind::BluezNotRunning;
-        fail(kind, AdapterProblemText(list));
+    const AdapterCheck check = CheckBluetoothAdapter(adapter_name_);
+    if (!check.usable) {
+        fail(check.failure.kind, check.failure.message);
         return false;
     }
-    const std::optional<BluetoothAdapter> adapter = FindBluetoothAdapter(list, adapter_name_);
-    if (!adapter) {
-        fail(LinkFailure::Kind::NoAdapter,
-             QStringLiteral("There is no Bluetooth adapter %1 (any more).").arg(adapter_name_));
-        return false;
-    }
-    if (!adapter->powered) {
-        fail(LinkFailure::Kind::AdapterOff,
-             QStringLiteral("The Bluetooth adapter %1 is switched off.").arg(adapter_name_));
-        return false;
-    }
-    adapter_address_ = QBluetoothAddress(adapter->address);
+    adapter_address_ = QBluetoothAddress(check.usable->address);
     return true;
 }
 

@@ -55,9 +55,7 @@ void LinkWorker::useAdapter(const QString& name) {
 
 void LinkWorker::startDongle() {
     received_->clear();
-    if (!gatt_) {
-        session_.startDongle();
-    }
+    session_.startDongle();
     settle();
 }
 

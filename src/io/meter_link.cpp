@@ -153,18 +153,12 @@ StartResult MeterLink::startAdapter(const QString& adapter) {
         qputenv("BLUETOOTH_FORCE_DBUS_LE_VERSION", "5.42");
     }
     StartResult result;
-    const AdapterList list = ListBluetoothAdapters();
-    const std::optional<BluetoothAdapter> found = FindBluetoothAdapter(list, adapter);
-    if (!found) {
-        result.status = StartResult::Status::CannotOpen;
-        result.message = list.problem != AdapterList::Problem::None
-                             ? AdapterProblemText(list)
-                             : QStringLiteral("There is no Bluetooth adapter %1.").arg(adapter);
-        return result;
-    }
-    if (!found->powered) {
-        result.status = StartResult::Status::AdapterOff;
-        result.message = QStringLiteral("The Bluetooth adapter %1 is switched off.").arg(adapter);
+    const AdapterCheck check = CheckBluetoothAdapter(adapter);
+    if (!check.usable) {
+        result.status = check.failure.kind == LinkFailure::Kind::AdapterOff
+                            ? StartResult::Status::AdapterOff
+                            : StartResult::Status::CannotOpen;
+        result.message = check.failure.message;
         return result;
     }
     close();
@@ -175,7 +169,6 @@ StartResult MeterLink::startAdapter(const QString& adapter) {
         worker->setTransport(nullptr);
         worker->useAdapter(adapter);
         worker->begin();
-        worker->startDongle();
     });
     return result;
 }

@@ -8,23 +8,13 @@
 #include "core/base/format_text.h"
 #include "core/recordings/ob_data.h"
 #include "core/recordings/view_texts.h"
+#include "paint/pixel_position.h"
 
 namespace md::paint {
 namespace {
 
 constexpr int kSideMargins = 140;
 constexpr int kTopBottomMargins = 50;
-
-// Pixel coordinates far outside the window are pulled in: the drawing clips
-// them anyway, and the paint engine must never see values it cannot hold.
-constexpr double kPixelLimit = 1.0e6;
-
-int TruncatePixel(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(value, -kPixelLimit, kPixelLimit));
-}
 
 int TruncateInt(double value) {
     if (std::isnan(value)) {
@@ -84,13 +74,13 @@ PlotMapping::PlotMapping(const AxisSet& axes, int side_margin, int top_margin, i
       y_scale_(y_scale) {}
 
 int PlotMapping::x(std::int64_t index) const {
-    return side_ + TruncatePixel(static_cast<double>(index) / x_scale_) -
-           TruncatePixel((axes_.x_view_min - axes_.x_min) / x_scale_);
+    return side_ + PixelPosition(static_cast<double>(index) / x_scale_) -
+           PixelPosition((axes_.x_view_min - axes_.x_min) / x_scale_);
 }
 
 int PlotMapping::y(double value) const {
     const double v = PlottedValue(value, axes_);
-    return top_ + TruncatePixel(height_ + (axes_.y_view_min - axes_.y_min) / y_scale_ -
+    return top_ + PixelPosition(height_ + (axes_.y_view_min - axes_.y_min) / y_scale_ -
                                 (v - axes_.y_min) / y_scale_);
 }
 

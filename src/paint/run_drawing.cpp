@@ -62,7 +62,7 @@ class TracePainter {
         if (store_.time(after) >= window.end) {
             enter(after);
         }
-        painter.setPen(QPen(picture_.line_colour, 1));
+        painter.setPen(QPen(picture_.colours.line_colour, 1));
         painter.drawLines(lines_);
         if (shown > 0 && shown * 4 < static_cast<std::size_t>(width)) {
             markPoints(span->first, span->last, painter);
@@ -104,7 +104,7 @@ class TracePainter {
 
     void markPoints(std::size_t first, std::size_t last, QPainter& painter) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(picture_.line_colour);
+        painter.setBrush(picture_.colours.line_colour);
         for (std::size_t i = first; i <= last; ++i) {
             if (const std::optional<QPointF> point = pointAt(i)) {
                 painter.drawRect(QRectF(point->x() - 1.5, point->y() - 1.5, 3, 3));
@@ -137,7 +137,7 @@ std::string ValueLabel(double value, const run::ValueRange& range) {
 void DrawValueLabels(const RunPicture& picture, const QRect& band, const run::ValueRange& range,
                      const std::string& unit, QPainter& painter) {
     const QFontMetrics metrics(painter.font());
-    painter.setPen(QPen(picture.grid_colour, 1, Qt::DotLine));
+    painter.setPen(QPen(picture.colours.grid_colour, 1, Qt::DotLine));
     for (int k = 1; k < kValueLines; ++k) {
         const int y = band.top() + band.height() * k / kValueLines;
         painter.drawLine(band.left(), y, band.right(), y);
@@ -168,7 +168,7 @@ void DrawTimeLabels(const RunPicture& picture, const RunLayout& layout, QPainter
         const double x = XOfTime(layout, window, static_cast<double>(tick));
         const bool new_day = !day || run::DayOf(tick) != *day;
         day = run::DayOf(tick);
-        painter.setPen(QPen(picture.grid_colour, 1, Qt::DotLine));
+        painter.setPen(QPen(picture.colours.grid_colour, 1, Qt::DotLine));
         for (const QRect& band : layout.bands) {
             painter.drawLine(QPointF(x, band.top()), QPointF(x, band.bottom()));
         }
@@ -228,12 +228,12 @@ std::optional<std::size_t> BandAt(const RunLayout& layout, int y) {
 
 void DrawRun(const RunPicture& picture, const QRect& rect, QPainter& painter) {
     painter.save();
-    painter.fillRect(rect, picture.border_colour);
+    painter.fillRect(rect, picture.colours.border_colour);
     painter.setFont(LabelFont(kFontHeight));
     const std::size_t units = picture.run == nullptr ? 0 : picture.run->units().size();
     const RunLayout layout = LayOutRun(rect, units);
     for (const QRect& band : layout.bands) {
-        painter.fillRect(band, picture.background_colour);
+        painter.fillRect(band, picture.colours.background_colour);
     }
     if (units == 0 || picture.window.values.size() != units) {
         painter.restore();

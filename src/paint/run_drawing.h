@@ -8,6 +8,7 @@
 
 #include "core/run/run.h"
 #include "core/run/run_view.h"
+#include "paint/graph_picture.h"
 
 class QPainter;
 
@@ -18,10 +19,7 @@ namespace md::paint {
 struct RunPicture {
     const run::Run* run = nullptr;
     run::RunWindow window;
-    QColor background_colour{131, 180, 170};
-    QColor border_colour{236, 233, 216};
-    QColor grid_colour{255, 0, 0};
-    QColor line_colour{255, 255, 0};
+    GraphColours colours;  // the background, border, grid and line colours are used
     QColor overload_colour{255, 0, 0};
 };
 

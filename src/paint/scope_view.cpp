@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "paint/scope_view.h"
 
+#include "paint/pixel_position.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -12,15 +14,6 @@ namespace {
 constexpr double kFinestScale = 0.005;
 constexpr double kSpectrumTop = 200;
 constexpr int kMinimumDrag = 5;
-
-// Pixel positions far outside the window are pulled in: the drawing clips
-// them anyway, and the paint engine must never see values it cannot hold.
-int Truncate(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(value, -1.0e6, 1.0e6));
-}
 
 void ComputeGrid(ScopeView& view) {
     for (std::size_t k = 0; k < view.grid_y.size(); ++k) {
@@ -88,23 +81,23 @@ ScopeMapping::ScopeMapping(const ScopeView& view)
                    view.y_scale) {}
 
 int ScopeMapping::x(double sample) const {
-    return left_ + Truncate(sample / x_scale_) -
-           Truncate((view_.view_x - view_.x_first) / x_scale_);
+    return left_ + PixelPosition(sample / x_scale_) -
+           PixelPosition((view_.view_x - view_.x_first) / x_scale_);
 }
 
 int ScopeMapping::gridX(double sample) const {
-    return left_ + Truncate(sample / x_scale_) -
-           Truncate((view_.view_x - view_.x_first + 1) / x_scale_);
+    return left_ + PixelPosition(sample / x_scale_) -
+           PixelPosition((view_.view_x - view_.x_first + 1) / x_scale_);
 }
 
 int ScopeMapping::y(double value) const {
-    return top_ + Truncate(plot_h_ + (view_.view_y - view_.y_min) / y_scale_ -
-                           (value - view_.y_min) / y_scale_);
+    return top_ + PixelPosition(plot_h_ + (view_.view_y - view_.y_min) / y_scale_ -
+                                (value - view_.y_min) / y_scale_);
 }
 
 int SampleUnder(const ScopeView& view, int x) {
-    return Truncate(view.x_scale * ((view.view_x - view.x_first) / view.x_scale +
-                                    (x - ScopeView::kLeft) + 1 / (2 * view.x_scale)));
+    return PixelPosition(view.x_scale * ((view.view_x - view.x_first) / view.x_scale +
+                                         (x - ScopeView::kLeft) + 1 / (2 * view.x_scale)));
 }
 
 double ValueUnder(const ScopeView& view, int y) {

@@ -115,48 +115,46 @@ struct Refusal {
     const char* name;
     QStringList simulator;  // empty with bluez false: nothing owns org.bluez
     bool bluez;
-    QStringList cli;
+    const char* adapter;
+    const char* address;
+    QStringList more;  // further options of record
     const char* says;
 };
 
 // Each fails with its own message and exit status 1, without hanging.
 TEST(BluezEndToEnd, EachReasonTheLinkCannotBeMadeIsSaid) {
     const Refusal cases[] = {
-        {"BlueZ not running", {}, false, {}, "BlueZ) is not running"},
-        {"no adapter", {"--no-adapter"}, true, {}, "no Bluetooth adapter"},
-        {"adapter off", {"--adapter-off"}, true, {}, "hci0 is switched off"},
-        {"policy refuses", {"--refuse-access"}, true, {}, "refused this user"},
-        {"another adapter", {}, true, {"--adapter", "hci1"}, "no Bluetooth adapter hci1"},
-        {"not the meter", {}, true, {"--address", kOtherDevice}, "not the meter"},
-        {"not found", {}, true, {"--address", "11:22:33:44:55:66"}, "was not found through hci0"},
-        {"connect refused", {"--fail-connect"}, true, {"--no-reconnect"}, "Could not connect"},
+        {"BlueZ not running", {}, false, "hci0", kMeter, {}, "BlueZ) is not running"},
+        {"no adapter", {"--no-adapter"}, true, "hci0", kMeter, {}, "no Bluetooth adapter"},
+        {"adapter off", {"--adapter-off"}, true, "hci0", kMeter, {}, "hci0 is switched off"},
+        {"policy refuses", {"--refuse-access"}, true, "hci0", kMeter, {}, "refused this user"},
+        {"another adapter", {}, true, "hci1", kMeter, {}, "no Bluetooth adapter hci1"},
+        {"not the meter", {}, true, "hci0", kOtherDevice, {}, "not the meter"},
+        {"not found", {}, true, "hci0", "11:22:33:44:55:66", {}, "was not found through hci0"},
+        {"connect refused",
+         {"--fail-connect"},
+         true,
+         "hci0",
+         kMeter,
+         {"--no-reconnect"},
+         "Could not connect"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
         const SimulatedBluez bluez(c.simulator, c.bluez);
         QTemporaryDir dir;
-        QStringList arguments{"record",
-                              "--adapter",
-                              "hci0",
-                              "--address",
-                              kMeter,
-                              "--seconds",
-                              "30",
-                              "--out",
-                              dir.filePath("x.mLog"),
-                              "--settings",
-                              dir.filePath("MultipleSetInfo.ini")};
-        for (int i = 0; i + 1 < c.cli.size(); i += 2) {
-            const int at = static_cast<int>(arguments.indexOf(c.cli[i]));
-            if (at >= 0) {
-                arguments[at + 1] = c.cli[i + 1];
-            } else {
-                arguments << c.cli[i] << c.cli[i + 1];
-            }
-        }
-        if (c.cli.size() % 2 == 1) {
-            arguments << c.cli.back();
-        }
+        const QStringList arguments = QStringList{"record",
+                                                  "--adapter",
+                                                  c.adapter,
+                                                  "--address",
+                                                  c.address,
+                                                  "--seconds",
+                                                  "30",
+                                                  "--out",
+                                                  dir.filePath("x.mLog"),
+                                                  "--settings",
+                                                  dir.filePath("MultipleSetInfo.ini")} +
+                                      c.more;
         const CliRun run = RunCli(arguments, 25000);
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;

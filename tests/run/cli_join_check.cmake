@@ -6,22 +6,7 @@ file(MAKE_DIRECTORY ${WORK})
 set(later ${FIXTURES}/fft_two_tones.mLog)
 set(earlier ${FIXTURES}/recordings_single_byte.mLog)
 
-function(run expected_status)
-  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "meterdesk-cli ${ARGN}: status ${status}, expected ${expected_status}\n${out}${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_in text needle)
-  string(FIND "${text}" "${needle}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "\"${needle}\" not found in:\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../cli_check_helpers.cmake)
 
 # Given in the wrong order, joined in the order of their first points.
 run(0 join ${later} ${earlier} --out ${WORK}/run.csv)
