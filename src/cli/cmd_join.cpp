@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli join: several ".mLog" recordings of one run (a live run's
 // continuations) as one CSV file or one ".xlsx" workbook, in the order of
-// their first points' times.
+// their first points' times; a recording whose time overlaps one already
+// joined is left out and named in the summary.
 #include "cli/cli_common.h"
 #include "cli/recording_input.h"
 #include "core/run/run_export.h"
@@ -34,12 +35,13 @@ void RunJoin(const JoinOptions& options) {
         docs.push_back(LoadRecordingInput(input));
         named.push_back({std::filesystem::path(input).filename().string(), &docs.back()});
     }
-    run::Run joined;
+    run::JoinedRun result;
     try {
-        joined = run::JoinRecordings(named);
+        result = run::JoinRecordings(named);
     } catch (const run::JoinError& error) {
         throw InputError(error.what());
     }
+    const run::Run& joined = result.run;
     try {
         run::WriteRunExport(joined, *format, options.output);
     } catch (const std::runtime_error& error) {
@@ -49,6 +51,10 @@ void RunJoin(const JoinOptions& options) {
     for (const run::RunSource& source : joined.sources()) {
         sources.push_back(source.name);
     }
+    nlohmann::ordered_json left_out = nlohmann::ordered_json::array();
+    for (const run::LeftOut& recording : result.left_out) {
+        left_out.push_back({{"recording", recording.name}, {"overlaps", recording.overlaps}});
+    }
     const std::size_t sheets =
         format == recordings::ExportFormat::Xlsx
             ? std::max<std::size_t>(
@@ -57,6 +63,7 @@ void RunJoin(const JoinOptions& options) {
     EmitOrderedJsonLine({{"out", options.output},
                          {"points", joined.size()},
                          {"recordings", sources},
+                         {"left_out", left_out},
                          {"units", joined.units()},
                          {"first_time", joined.timeText(0)},
                          {"last_time", joined.timeText(joined.size() - 1)},

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/pdf_output.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "cli/cli_common.h"
+#include "core/recordings/file_io.h"
 #include "paint/printed_page.h"
 
 namespace md::cli {
@@ -34,12 +36,12 @@ void WritePdf(const std::string& path, const QPageSize& page, int resolution,
     char* argv[] = {name, nullptr};
     const QGuiApplication application(argc, argv);
 
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw Failure("cannot write " + path + ": " + file.errorString().toStdString());
-    }
+    // The pages are made in memory and written as every other file is: whole,
+    // under a short temporary name, then renamed over the target.
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pages);
         writer.setPageSize(page);
         writer.setResolution(resolution);
         paint::SetPaperMargins(writer);
@@ -47,8 +49,11 @@ void WritePdf(const std::string& path, const QPageSize& page, int resolution,
         writer.setCreator(QStringLiteral("meterdesk-cli"));
         paint(writer);
     }
-    if (!file.commit()) {
-        throw Failure("cannot write " + path + ": " + file.errorString().toStdString());
+    try {
+        recordings::ReplaceFile(path, std::string_view(pages.data().constData(),
+                                                       static_cast<std::size_t>(pages.size())));
+    } catch (const std::runtime_error& error) {
+        throw Failure(error.what());
     }
 }
 

@@ -9,18 +9,13 @@ namespace {
 
 constexpr int kCheckMs = 100;
 
-// Meter data: anything the engine raised except the commands sent to it.
-bool FromMeter(const md::events::EngineEvent& event) {
-    return !std::holds_alternative<md::events::MeterCommandEvent>(event);
-}
-
 }  // namespace
 
 LinkReconnector::LinkReconnector(MeterLink& link, QObject* parent) : QObject(parent), link_(link) {
     connect(&link_, &MeterLink::linkLost, this, &LinkReconnector::onLost);
     connect(&link_, &MeterLink::portClosed, this, &LinkReconnector::onLost);
     connect(&link_, &MeterLink::engineEvent, this, [this](const md::events::EngineEvent& event) {
-        if (FromMeter(event) && schedule_.onData()) {
+        if (md::events::FromMeter(event) && schedule_.onData()) {
             timer_.stop();
             emit reconnected();
         }
@@ -66,7 +61,12 @@ void LinkReconnector::attempt(int number) {
         schedule_.onAttemptFailed(link_.clock().nowMs());
         return;
     }
-    QTimer::singleShot(kConnectAfterStartMs, this, [this, mac] { link_.connectTo(mac); });
+    // The user may have started a link of their own meanwhile (Scan Device).
+    QTimer::singleShot(kConnectAfterStartMs, this, [this, mac] {
+        if (!allowed_ || allowed_()) {
+            link_.connectTo(mac);
+        }
+    });
 }
 
 }  // namespace md::io

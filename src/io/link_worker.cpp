@@ -19,7 +19,6 @@ LinkWorker::LinkWorker(std::shared_ptr<ReceivedBytes> received, LinkClock clock)
 LinkWorker::~LinkWorker() = default;
 
 void LinkWorker::begin() {
-    session_.bindToCurrentThread();
     if (!timer_) {
         timer_ = new QTimer(this);
         timer_->setSingleShot(true);

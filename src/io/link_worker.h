@@ -33,8 +33,11 @@ class LinkWorker : public QObject, private md::session::SessionSink, private Gat
     LinkWorker(std::shared_ptr<ReceivedBytes> received, LinkClock clock);
     ~LinkWorker() override;
 
+    // The calling thread owns the session from now on: called first thing on
+    // each thread that hosts it.
+    void takeSession() { session_.bindToCurrentThread(); }
     // All of these run on the link thread (MeterLink invokes them queued).
-    void begin();  // the calling thread owns the session; deadlines are kept
+    void begin();  // deadlines are kept
     void end();    // no more deadlines
     // The dongle's transport, or (a null transport) none.
     void setTransport(std::shared_ptr<DongleTransport> transport);

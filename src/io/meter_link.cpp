@@ -31,6 +31,12 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent, LinkClock cl
     link_thread_->setObjectName("link");
     worker_->moveToThread(link_thread_);
     connect(link_thread_, &QThread::finished, worker_, [] {});  // keeps the worker alive
+    // The session belongs to the thread that hosts it from its first moment,
+    // before the calls queued while the link was closed run there.
+    LinkWorker* worker = worker_;
+    connect(
+        link_thread_, &QThread::started, worker_, [worker] { worker->takeSession(); },
+        Qt::DirectConnection);
 
     qRegisterMetaType<md::events::LinkEvent>("md::LinkEvent");
     connect(worker_, &LinkWorker::engineEvent, this, &MeterLink::onEngineEvent);
@@ -114,11 +120,16 @@ StartResult MeterLink::startDongle(const QString& port) {
         result.status = StartResult::Status::NoPort;
         return result;
     }
-    close();
+    release();
     adapter_.clear();
     std::shared_ptr<DongleTransport> transport;
     if (transport_factory_) {
         transport = transport_factory_(clock_);
+        if (!transport) {
+            result.status = StartResult::Status::CannotOpen;
+            result.message = QString("Warning:Can't open %1!").arg(port.trimmed());
+            return result;
+        }
         attachCallbacks(*transport);
     } else if (name) {  // always, without a factory: NoPort above
         transport = openPort(*name, result);
@@ -128,7 +139,7 @@ StartResult MeterLink::startDongle(const QString& port) {
     }
     transport_ = transport;
 
-    link_thread_->start();
+    startLinkThread();
     LinkWorker* worker = worker_;
     PostTo(worker, [worker, transport] {
         worker->setTransport(transport);
@@ -161,9 +172,10 @@ StartResult MeterLink::startAdapter(const QString& adapter) {
         result.message = check.failure.message;
         return result;
     }
-    close();
+    release();
     adapter_ = adapter;
-    link_thread_->start();
+    adapter_open_ = true;
+    startLinkThread();
     LinkWorker* worker = worker_;
     PostTo(worker, [worker, adapter] {
         worker->setTransport(nullptr);
@@ -230,32 +242,40 @@ bool MeterLink::transferMode() const {
 
 bool MeterLink::isOpen() const {
     if (!adapter_.isEmpty()) {
-        return link_thread_->isRunning();
+        return adapter_open_;
     }
     return transport_ && transport_->isOpen();
 }
 
 void MeterLink::close() {
-    // The reader ends first, so nothing is appended to the received bytes while
-    // the link thread stops.
+    release();
+    if (link_thread_->isRunning()) {
+        link_thread_->quit();
+        link_thread_->wait();
+    }
+}
+
+void MeterLink::startLinkThread() {
+    if (!link_thread_->isRunning()) {
+        link_thread_->start();
+    }
+}
+
+// The reader ends first, so nothing is appended to the received bytes while
+// the session lets go of its link.
+void MeterLink::release() {
     if (transport_) {
         transport_->close();
     }
-    stopLinkThread();
-    transport_.reset();
-}
-
-void MeterLink::stopLinkThread() {
-    if (!link_thread_->isRunning()) {
-        return;
+    adapter_open_ = false;
+    if (link_thread_->isRunning()) {
+        LinkWorker* worker = worker_;
+        CallAndWait(worker, [worker] {
+            worker->end();
+            worker->setTransport(nullptr);
+        });
     }
-    LinkWorker* worker = worker_;
-    CallAndWait(worker, [worker] {
-        worker->end();
-        worker->setTransport(nullptr);
-    });
-    link_thread_->quit();
-    link_thread_->wait();
+    transport_.reset();
 }
 
 }  // namespace md::io

@@ -33,7 +33,8 @@ namespace md::io {
 class DongleTransport;
 class LinkWorker;
 // Makes the transport the next startDongle() uses instead of a serial port,
-// on the link's clock. May throw std::invalid_argument for bad options.
+// on the link's clock; nullptr when it cannot be made now (a device that went
+// away). May throw std::invalid_argument for bad options.
 using TransportFactory = std::function<std::shared_ptr<DongleTransport>(const LinkClock&)>;
 class ReceivedBytes;
 struct PortName;
@@ -111,6 +112,9 @@ class MeterLink : public QObject {
 
     // Closes the transport (its reader has stopped when this returns), then
     // stops the link thread. Safe to call twice; startDongle() may follow.
+    // A start while the link runs ends its transport but keeps the link
+    // thread, so that Start, Stop and the logger's commands are answered
+    // while a reconnect waits for a port that went away.
     void close();
 
   signals:
@@ -134,12 +138,15 @@ class MeterLink : public QObject {
     void onEngineEvent(const md::events::EngineEvent& event);
     void onLinkEvent(const md::events::LinkEvent& event);
     std::shared_ptr<DongleTransport> openPort(const PortName& name, StartResult& result);
-    void stopLinkThread();
+    void startLinkThread();
+    // Ends the transport or the adapter's link; the link thread goes on.
+    void release();
 
     LinkSettings settings_;
     const LinkClock clock_;
     TransportFactory transport_factory_;
     QString adapter_;
+    bool adapter_open_ = false;
     bool recording_ = false;
     int unanswered_requests_ = 0;
     bool last_request_ = false;

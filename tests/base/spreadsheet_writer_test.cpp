@@ -36,7 +36,10 @@ TEST_F(XlsxWorkbook, OneSheetWithNumbersAndTexts) {
                                                     {9, 1, std::int64_t{2}},
                                                     {9, 3, -1.25},
                                                     {9, 4, "07/14/2020  09:30:05"}});
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "the temporary file is left";
 
     const auto parts = xlsx_test::ReadZipParts(path);
     const std::string& workbook = parts.at("xl/workbook.xml");
@@ -54,7 +57,14 @@ TEST_F(XlsxWorkbook, AnUnwritablePathThrowsAndLeavesNothing) {
     const std::string path = (dir_ / "missing-folder" / "sheet.xlsx").string();
     EXPECT_THROW(WriteXlsxWorkbook(path, std::vector<ExportCell>{{1, 1, "ID"}}),
                  std::runtime_error);
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing-folder"));
+}
+
+TEST_F(XlsxWorkbook, ANameAsLongAsTheFileSystemTakesIsWritten) {
+    std::filesystem::create_directories(dir_);
+    const std::string path = (dir_ / (std::string(250, 'w') + ".xlsx")).string();
+    WriteXlsxWorkbook(path, std::vector<ExportCell>{{1, 1, "ID"}});
+    EXPECT_TRUE(xlsx_test::ReadZipParts(path).contains("xl/workbook.xml"));
 }
 
 TEST_F(XlsxWorkbook, AFailedWriteLeavesTheExistingFileAlone) {

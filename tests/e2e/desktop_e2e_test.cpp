@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program as a user meets it, on a virtual display: a bad file handed
 // to the running program, the Scan Device dialog while a connection is made,
-// and a connection without the dongle, through the computer's own adapter.
+// a dongle pulled out while recording, and a connection without the dongle,
+// through the computer's own adapter.
 #include "desktop_session.h"
 #include "simulated_bluez.h"
+#include "simulated_dongle.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace md::test {
 namespace {
+
+using md::e2e::SimulatedDongle;
 
 const QString kMainTitle = QStringLiteral("Holvak Multimeter Software.*");
 
@@ -99,6 +106,70 @@ TEST_F(DesktopEndToEnd, ScanCannotInterruptAConnectionAndTheDialogCloses) {
     ExpectCleanExit(program, 60000);
 }
 
+// The points of the journal of the recording titled `title`, or -1 when the
+// program keeps no journal of it.
+int JournalPoints(const QString& data_folder, const QString& title) {
+    QDirIterator journals(data_folder + QStringLiteral("/meterdesk/journals"), QDir::Files);
+    while (journals.hasNext()) {
+        QFile journal(journals.next());
+        if (!journal.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QList<QByteArray> lines = journal.readAll().split('\n');
+        if (lines.size() < 2 || !lines[1].startsWith("T\t" + title.toUtf8() + "\t")) {
+            continue;
+        }
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(),
+                          [](const QByteArray& line) { return line.startsWith("P\t0\t"); }));
+    }
+    return -1;
+}
+
+// Recording through a dongle on a fixed path; the dongle is pulled out, and
+// the user chooses Real Time > Stop while the program tries to reconnect. The
+// dongle comes back: the program reconnects by itself and Start records again.
+TEST_F(DesktopEndToEnd, StopWhileReconnectingThenTheDongleReturnsAndStartRecords) {
+    const QString port = session_.filePath(QStringLiteral("dongle"));
+    SimulatedDongle dongle({QStringLiteral("--scenario"), QStringLiteral("live"),
+                            QStringLiteral("--mode"), QStringLiteral("Basic"),
+                            QStringLiteral("--rate"), QStringLiteral("5"), QStringLiteral("--link"),
+                            port, QStringLiteral("--unplug-after"), QStringLiteral("25"),
+                            QStringLiteral("--unplug-for"), QStringLiteral("40")});
+    ASSERT_EQ(dongle.port, port);
+    const QString settings = session_.filePath(QStringLiteral("settings.ini"));
+    QFile settings_file(settings);
+    ASSERT_TRUE(settings_file.open(QIODevice::WriteOnly));
+    settings_file.write(
+        QStringLiteral("[Vantro_PORT]\nCOMPORT=%1\nMAC=%2\n").arg(port, dongle.mac).toUtf8());
+    settings_file.close();
+
+    QProcess& program =
+        session_.startProgram({QStringLiteral("--autoconnect"), QStringLiteral("--autostart"),
+                               QStringLiteral("--settings"), settings});
+    const QString main_window = session_.waitForWindow(kMainTitle, 20000);
+    ASSERT_FALSE(main_window.isEmpty());
+    const QString data = session_.filePath(QStringLiteral("data"));
+
+    ASSERT_TRUE(dongle.waitForEvent("unplugged", 40000));
+    EXPECT_GT(JournalPoints(data, QStringLiteral("New File1")), 0) << "nothing was recorded";
+    QThread::msleep(3500);  // two attempts fail: the port is away
+    // Real Time > Stop (Start is disabled while recording, so Stop is the
+    // first item the menu offers).
+    session_.pressKeys(main_window, {QStringLiteral("alt+r"), QStringLiteral("Return")});
+
+    // Away for 40 s: four attempts fail, the fifth (48 s after the loss)
+    // connects, and readings arrive about 6 s later.
+    ASSERT_TRUE(dongle.waitForEvent("plugged", 50000));
+    QThread::msleep(20000);
+    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended after the dongle returned";
+    session_.pressKeys(main_window, {QStringLiteral("alt+r"), QStringLiteral("Return")});
+    QThread::msleep(4000);
+    EXPECT_GE(JournalPoints(data, QStringLiteral("New File2")), 5)
+        << "Start after the reconnect did not record";
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
 // The adapter chosen last time is remembered in the program's own settings:
 // --autoconnect scans through it, connects to the meter and records, with no
 // dongle and no serial port.
@@ -106,10 +177,8 @@ TEST_F(DesktopEndToEnd, ConnectsThroughTheRememberedBluetoothAdapter) {
     md::e2e::SimulatedBluez bluez({});
     ASSERT_FALSE(bluez.address.isEmpty());
     session_.setEnvironment(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bluez.address);
-    const QString folder =
-        session_.filePath(QStringLiteral("config/Local AppWizard-Generated Applications"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile choices(folder + QStringLiteral("/meterdesk.conf"));
+    // The program's own settings of a run with --settings FILE are kept beside FILE.
+    QFile choices(session_.filePath(QStringLiteral("settings.ini.meterdesk.conf")));
     ASSERT_TRUE(choices.open(QIODevice::WriteOnly));
     choices.write("[Link]\nThrough=hci0\n");
     choices.close();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli_run.h"
+#include "simulated_dongle.h"
 
 #include <gtest/gtest.h>
 #include <QProcess>
@@ -16,36 +17,7 @@ namespace {
 using Json = nlohmann::json;
 using md::e2e::CliRun;
 using md::e2e::RunCli;
-
-// meterdesk-sim on its pseudo-terminal for the length of a test.
-class Simulator {
-  public:
-    explicit Simulator(QStringList arguments) {
-        process_.start(MD_SIM_PROGRAM, arguments);
-        if (!process_.waitForStarted(5000) || !process_.waitForReadyRead(5000)) {
-            return;
-        }
-        const Json first = Json::parse(process_.readLine().toStdString());
-        port = QString::fromStdString(first.at("port").get<std::string>());
-        mac = QString::fromStdString(first.at("mac").get<std::string>());
-        name = first.at("name").get<std::string>();
-    }
-    ~Simulator() { stop(); }
-
-    void stop() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            process_.waitForFinished(3000);
-        }
-    }
-
-    QString port;
-    QString mac;
-    std::string name;
-
-  private:
-    QProcess process_;
-};
+using Simulator = md::e2e::SimulatedDongle;
 
 QStringList Monitor(const Simulator& sim, const QString& settings, double seconds) {
     return {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The logger download end to end: meterdesk-sim's data logger on a
 // pseudo-terminal, meterdesk-cli logger through the real serial code.
+#include "simulated_dongle.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -15,23 +17,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Simulated {
-    QProcess process;
-    QString port;
-    QString mac;
-
-    explicit Simulated(const QStringList& arguments) {
-        process.start(MD_SIM_PROGRAM, QStringList{"--scenario", "logger"} + arguments);
-        if (process.waitForStarted(5000) && process.waitForReadyRead(5000)) {
-            const Json first = Json::parse(process.readLine().toStdString());
-            port = QString::fromStdString(first.at("port").get<std::string>());
-            mac = QString::fromStdString(first.at("mac").get<std::string>());
-        }
-    }
-    ~Simulated() {
-        process.terminate();
-        process.waitForFinished(3000);
-    }
+// meterdesk-sim with the logger scenario and these further options.
+struct Simulated : md::e2e::SimulatedDongle {
+    explicit Simulated(const QStringList& arguments)
+        : SimulatedDongle(QStringList{"--scenario", "logger"} + arguments) {}
 };
 
 struct Download {

@@ -249,7 +249,10 @@ TEST(MlogFiles, SaveReplacesAndLoadNamesTheFileInErrors) {
                             "old content that is longer than the new one ......................");
     recordings::SaveMlogFile(doc, path);
     EXPECT_EQ(recordings::ReadWholeFile(path), recordings::WriteMlog(doc));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "the temporary file is left";
 
     recordings::ReplaceFile(path, "\x01");
     try {
@@ -259,6 +262,29 @@ TEST(MlogFiles, SaveReplacesAndLoadNamesTheFileInErrors) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
     }
     EXPECT_THROW(recordings::LoadMlogFile((dir / "missing.mLog").string()), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
+// Any name the file system takes can be saved (its temporary name is short),
+// and a failure names the user's file.
+TEST(MlogFiles, ALongNameIsSavedAndAFailureNamesTheUsersFile) {
+    const auto dir = std::filesystem::temp_directory_path() / "meterdesk-long-name-test";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / (std::string(248, 'n') + ".mLog")).string();
+    recordings::CMyZeripDoc doc;
+    doc.point_lists[0].push_back(point(1, "V", 0, "t", "VDC"));
+    recordings::SaveMlogFile(doc, path);
+    EXPECT_EQ(recordings::ReadWholeFile(path), recordings::WriteMlog(doc));
+
+    const std::string unwritable = (dir / "no-such-folder" / "z.mLog").string();
+    try {
+        recordings::SaveMlogFile(doc, unwritable);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"" + unwritable + "\""), std::string::npos) << message;
+        EXPECT_EQ(message.find(".part"), std::string::npos) << message;
+    }
     std::filesystem::remove_all(dir);
 }
 

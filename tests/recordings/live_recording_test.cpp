@@ -201,15 +201,33 @@ TEST_F(LiveRecording, StatisticsFollowTheCountedValues) {
     EXPECT_EQ(doc.doc_function, "VDC");
 }
 
-TEST_F(LiveRecording, AutomaticScaleSpreadsAFlatRecordingAndAppliesThePreset) {
+TEST_F(LiveRecording, AutomaticScaleAppliesThePresetAndSpreadsAFlatGraphNotItsStatistics) {
     set.start();
     feed(Live("mVDC", 1, 60, 3));
     feed(Live("mVDC", 1, 60, 3));
-    // The first counted value made minimum equal maximum: widened by 0.1 each way.
-    EXPECT_DOUBLE_EQ(only().doc.maximum, 1.1);
-    EXPECT_DOUBLE_EQ(only().doc.minimum, 0.9);
     ASSERT_EQ(log.y_ranges.size(), 2u);  // every point resets the preset
     EXPECT_EQ(log.y_ranges[1], (recordings::YRange{50, -50}));
+    // Flat so far: the graph's automatic range gets 0.1 of height each way
+    // (and its tenth of that), the statistics keep the points' own values.
+    EXPECT_EQ(only().doc.maximum, 1);
+    EXPECT_EQ(only().doc.minimum, 1);
+    const recordings::YRange flat = recordings::AutomaticYRange(only());
+    EXPECT_DOUBLE_EQ(flat.max, 1.12);
+    EXPECT_DOUBLE_EQ(flat.min, 0.88);
+}
+
+TEST_F(LiveRecording, StatisticsAreThoseOfTheHighestAndLowestPoint) {
+    set.start();
+    feed(Live("HZ", 5.2855f), "t1");
+    feed(Live("HZ", 4.6971f), "t2");
+    feed(Live("HZ", 5.0f), "t3");
+    const recordings::CMyZeripDoc& doc = only().doc;
+    EXPECT_EQ(doc.maximum, 5.2855f);
+    EXPECT_EQ(doc.maximum_time, "t1");
+    EXPECT_EQ(doc.minimum, 4.6971f);
+    EXPECT_EQ(doc.minimum_time, "t2");
+    EXPECT_EQ(recordings::AutomaticYRange(only()),
+              recordings::AutomaticYRange(doc.maximum, doc.minimum));
 }
 
 TEST_F(LiveRecording, ZoomOrManualScaleKeepsTheYRangeAndTheStatistics) {

@@ -15,6 +15,7 @@ using GraphSettingsTest = WindowsTest;
 TEST_F(GraphSettingsTest, AutoPadsTheStatisticsByATenthOrByAHundredthWhenTheyAreEqual) {
     windows_->start();
     Live("VDC", 3.0f, 2);
+    Live("VDC", 3.5f, 2);  // not flat: no height added for a flat graph
     windows_->stop();
     // Statistics with maximum and minimum equal.
     recordings::CMyZeripDoc& doc = windows_->recordings().recordings().front()->doc;

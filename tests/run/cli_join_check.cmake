@@ -32,6 +32,18 @@ if(NOT sheets EQUAL 1 OR NOT xlsx STREQUAL "504b0304")
   message(FATAL_ERROR "unexpected workbook: ${out} ${xlsx}")
 endif()
 
+# The same recording twice: one line never goes back in time, so the copy is
+# left out and named.
+file(COPY_FILE ${earlier} ${WORK}/copy.mLog)
+run(0 join ${earlier} ${WORK}/copy.mLog --out ${WORK}/once.csv)
+string(JSON left_out GET "${out}" left_out 0 recording)
+string(JSON overlapped GET "${out}" left_out 0 overlaps)
+string(JSON kept LENGTH "${out}" recordings)
+if(NOT left_out STREQUAL "copy.mLog" OR NOT overlapped STREQUAL "recordings_single_byte.mLog"
+   OR NOT kept EQUAL 1)
+  message(FATAL_ERROR "the overlapping copy was joined: ${out}")
+endif()
+
 # Unreadable input and unknown outputs: status 2, the file named.
 run(2 join ${earlier} ${WORK}/missing.mLog --out ${WORK}/bad.csv)
 expect_in("${err}" "missing.mLog")

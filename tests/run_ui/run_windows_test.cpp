@@ -74,6 +74,18 @@ TEST_F(RunWindowsTest, OpensFilesAsOneRunWithItsStatistics) {
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+TEST_F(RunWindowsTest, OpensTheRestAndNamesARecordingThatOverlapsInTime) {
+    const QString night = saveRecording(QStringLiteral("night.mLog"), 0, 100);
+    const QString copy = saveRecording(QStringLiteral("copy.mLog"), 0, 100);
+    const QString morning = saveRecording(QStringLiteral("morning.mLog"), 200, 10);
+    ASSERT_TRUE(runs_.openFiles({night, copy, morning}));
+    EXPECT_EQ(runs_.activeView()->windowTitle(), QStringLiteral("Run: night.mLog and 1 more"));
+    EXPECT_EQ(runs_.activeView()->run()->size(), 110u);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].endsWith(QStringLiteral("\ncopy.mLog (overlaps night.mLog)")))
+        << messages_[0].toStdString();
+}
+
 TEST_F(RunWindowsTest, NamesTheFileThatCannotJoin) {
     const QString good = saveRecording(QStringLiteral("a.mLog"), 0, 2);
     EXPECT_FALSE(runs_.openFiles({good, folder_.filePath(QStringLiteral("gone.mLog"))}));

@@ -164,6 +164,11 @@ TEST(AboutBoxTest, ShowsCaptionAndVersionText) {
     auto* text = about.findChild<QLabel*>(QStringLiteral("aboutText"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), QStringLiteral("Holvak Multimeter Software Version 1.2 "));
+    // The program's own version and build under the text it has always shown.
+    auto* build = about.findChild<QLabel*>(QStringLiteral("aboutBuild"));
+    ASSERT_NE(build, nullptr);
+    EXPECT_TRUE(build->text().startsWith(QStringLiteral("meterdesk " MD_VERSION " (build ")))
+        << build->text().toStdString();
     EXPECT_FALSE(about.findChild<QLabel*>(QStringLiteral("aboutIcon"))->pixmap().isNull());
 }
 

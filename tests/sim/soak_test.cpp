@@ -293,7 +293,7 @@ TEST(Soak24hRun, TheContinuationsJoinedAreEveryRecordedReadingInOrder) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         files.push_back({(*it)->title, &(*it)->doc});
     }
-    ExpectRunOfRecordings(run::JoinRecordings(files), all);
+    ExpectRunOfRecordings(run::JoinRecordings(files).run, all);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Soak24h, testing::ValuesIn(kProfiles),

@@ -22,6 +22,7 @@
 #include "core/fft/spectrum_csv.h"
 #include "core/recordings/file_io.h"
 #include "core/recordings/zerip_doc.h"
+#include "io/file_folders.h"
 
 namespace md::fft_ui {
 namespace {
@@ -184,7 +185,9 @@ bool CFFTDlg::saveSpectrum() {
     if (!computed_) {
         return false;
     }
-    const QString suggested = QDir(csv_folder_)
+    // The folder of the last export, or else the recording's own.
+    const QString exports = io::FileFolders::folder(io::FileKind::Exports);
+    const QString suggested = QDir(exports.isEmpty() ? csv_folder_ : exports)
                                   .filePath(power_ ? QStringLiteral("power spectrum.csv")
                                                    : QStringLiteral("frequency spectrum.csv"));
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Spectrum"),
@@ -192,6 +195,7 @@ bool CFFTDlg::saveSpectrum() {
     if (path.isEmpty()) {
         return false;
     }
+    io::FileFolders::remember(io::FileKind::Exports, path);
     try {
         writeSpectrum(path);
     } catch (const std::runtime_error& error) {

@@ -13,6 +13,7 @@
 #include "app/logger/wait_dlg.h"
 #include "app/recordings/recording_dialogs.h"
 #include "core/logger/group_files.h"
+#include "io/file_folders.h"
 
 namespace md::logger_ui {
 namespace {
@@ -226,14 +227,14 @@ void LoggerDownloads::saveGroup(int record_address) {
     if (entry == nullptr) {
         return;
     }
-    const QString folder = folder_.isEmpty() ? QDir::homePath() : folder_;
-    const QString suggested =
-        QDir(folder).filePath(QString::fromStdString(logger::GroupFileName(*entry)));
+    const QString folder = io::FileFolders::folder(io::FileKind::LoggerGroups);
+    const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                                  .filePath(QString::fromStdString(logger::GroupFileName(*entry)));
     const QString path = dialogs_().saveRecordingPath(suggested);
     if (path.isEmpty() || !writeGroup(*entry, path)) {
         return;
     }
-    folder_ = QFileInfo(path).absolutePath();
+    io::FileFolders::remember(io::FileKind::LoggerGroups, path);
     emit status(QStringLiteral("Saved group %1 to %2").arg(record_address).arg(path));
 }
 
@@ -242,8 +243,9 @@ void LoggerDownloads::saveAllGroups() {
     if (fetched_.empty()) {
         return;
     }
+    const QString last = io::FileFolders::folder(io::FileKind::LoggerGroups);
     const QString folder = dialogs_().folderPath(QStringLiteral("Save All Groups"),
-                                                 folder_.isEmpty() ? QDir::homePath() : folder_);
+                                                 last.isEmpty() ? QDir::homePath() : last);
     if (folder.isEmpty()) {
         return;
     }
@@ -294,7 +296,7 @@ void LoggerDownloads::saveAllGroups() {
         }
         ++saved;
     }
-    folder_ = folder;
+    io::FileFolders::remember(io::FileKind::LoggerGroups, folder);
     emit status(SaveAllText(saved, skipped, folder));
 }
 

@@ -91,7 +91,6 @@ class LoggerDownloads : public QObject {
     std::vector<logger::LoggerListData> directory_;
     std::vector<logger::LoggerListData> fetched_;  // in the order they arrived
     std::vector<recordings::CObData> records_;
-    QString folder_;  // where the last group was saved
 };
 
 // "3 (HZ, 01-06-2025, 10 00 00)": a group as the messages name it.

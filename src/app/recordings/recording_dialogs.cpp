@@ -4,6 +4,7 @@
 #include "app/fft/fft_dlg.h"
 #include "app/graph/color_setting.h"
 #include "app/printing/print_preview.h"
+#include "io/file_folders.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -49,16 +50,23 @@ const ExportFilter& ExportFilterOf(const QString& filter) {
 
 QString FileDialogs::openRecordingPath() {
     // Saved oscilloscope captures open too (in the oscilloscope window).
-    return QFileDialog::getOpenFileName(
-        parent_, QStringLiteral("Open"), QString(),
+    const QString path = QFileDialog::getOpenFileName(
+        parent_, QStringLiteral("Open"), io::FileFolders::startPath(io::FileKind::Recordings),
         kRecordingFilter + QStringLiteral(";;Oscilloscope Files(*.osc)"));
+    io::FileFolders::remember(io::FileKind::Recordings, path);
+    return path;
 }
 
 QString FileDialogs::saveRecordingPath(const QString& suggested) {
-    QFileDialog dialog(parent_, QStringLiteral("Save As"), suggested, kRecordingFilter);
+    QFileDialog dialog(parent_, QStringLiteral("Save As"),
+                       io::FileFolders::startPath(io::FileKind::Recordings, suggested),
+                       kRecordingFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("mLog"));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    const QString path =
+        dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    io::FileFolders::remember(io::FileKind::Recordings, path);
+    return path;
 }
 
 RecordingDialogs::ExportTarget ExportTargetFor(const QString& path,
@@ -69,7 +77,8 @@ RecordingDialogs::ExportTarget ExportTargetFor(const QString& path,
 }
 
 RecordingDialogs::ExportTarget FileDialogs::exportPath(const QString& suggested) {
-    QFileDialog dialog(parent_, QStringLiteral("Export To Excel"), suggested,
+    QFileDialog dialog(parent_, QStringLiteral("Export To Excel"),
+                       io::FileFolders::startPath(io::FileKind::Exports, suggested),
                        QStringList{kExportFilter, kWorkbookFilter, kCsvFilter}.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("xls"));
@@ -80,6 +89,7 @@ RecordingDialogs::ExportTarget FileDialogs::exportPath(const QString& suggested)
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
+    io::FileFolders::remember(io::FileKind::Exports, dialog.selectedFiles().value(0));
     return ExportTargetFor(dialog.selectedFiles().value(0),
                            ExportFilterOf(dialog.selectedNameFilter()).format);
 }

@@ -62,8 +62,7 @@ bool RecordingWindows::graphSettings() {
     graph.picture().mark_points = settings.mark_points;
     recording->view.auto_y = settings.automatic;
     if (settings.automatic) {
-        const recordings::YRange range =
-            recordings::AutomaticYRange(recording->doc.maximum, recording->doc.minimum);
+        const recordings::YRange range = recordings::AutomaticYRange(*recording);
         graph.SetYRange(range.max, range.min);
     } else {
         recording->view.manual_y_max = settings.maximum;

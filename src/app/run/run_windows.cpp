@@ -17,6 +17,7 @@
 #include "core/recordings/text_export.h"
 #include "core/run/run_export.h"
 #include "core/run/run_join.h"
+#include "io/file_folders.h"
 
 namespace md::run_ui {
 namespace {
@@ -108,10 +109,11 @@ void RunWindows::showLiveRun() {
 }
 
 void RunWindows::openAsOneRun() {
-    const QStringList paths =
-        QFileDialog::getOpenFileNames(dialog_parent_, QStringLiteral("Open as One Run"), QString(),
-                                      QStringLiteral("Data Files(*.mLog)"));
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        dialog_parent_, QStringLiteral("Open as One Run"),
+        io::FileFolders::startPath(io::FileKind::Recordings), QStringLiteral("Data Files(*.mLog)"));
     if (!paths.isEmpty()) {
+        io::FileFolders::remember(io::FileKind::Recordings, paths.front());
         openFiles(paths);
     }
 }
@@ -120,6 +122,7 @@ bool RunWindows::openFiles(const QStringList& paths) {
     std::deque<recordings::CMyZeripDoc> docs;
     std::vector<run::NamedRecording> named;
     auto joined = std::make_unique<run::Run>();
+    std::vector<run::LeftOut> left_out;
     try {
         for (const QString& path : paths) {
             try {
@@ -131,17 +134,31 @@ bool RunWindows::openFiles(const QStringList& paths) {
             }
             named.push_back({QFileInfo(path).fileName().toStdString(), &docs.back()});
         }
-        *joined = run::JoinRecordings(named);
+        run::JoinedRun result = run::JoinRecordings(named);
+        *joined = std::move(result.run);
+        left_out = std::move(result.left_out);
     } catch (const run::JoinError& error) {
         message(QStringLiteral("These recordings cannot be one run: %1")
                     .arg(QString::fromStdString(error.what())));
         return false;
     }
     const QString first = QString::fromStdString(joined->sources().front().name);
-    RunView* view = openView(
-        paths.size() == 1 ? QStringLiteral("Run: %1").arg(first)
-                          : QStringLiteral("Run: %1 and %2 more").arg(first).arg(paths.size() - 1));
+    const auto more = static_cast<int>(joined->sources().size()) - 1;
+    RunView* view =
+        openView(more == 0 ? QStringLiteral("Run: %1").arg(first)
+                           : QStringLiteral("Run: %1 and %2 more").arg(first).arg(more));
     view->showOwnedRun(std::move(joined));
+    if (!left_out.empty()) {
+        QStringList overlapping;
+        for (const run::LeftOut& recording : left_out) {
+            overlapping << QStringLiteral("%1 (overlaps %2)")
+                               .arg(QString::fromStdString(recording.name),
+                                    QString::fromStdString(recording.overlaps));
+        }
+        message(QStringLiteral("These recordings overlap others in time and are left out of the "
+                               "run, whose line never goes back in time:\n%1")
+                    .arg(overlapping.join(QLatin1Char('\n'))));
+    }
     return true;
 }
 
@@ -152,11 +169,13 @@ bool RunWindows::exportActive() {
     }
     QString filter;
     QString path = QFileDialog::getSaveFileName(
-        dialog_parent_, QStringLiteral("Export the Run"), QStringLiteral("run.xlsx"),
+        dialog_parent_, QStringLiteral("Export the Run"),
+        io::FileFolders::startPath(io::FileKind::Exports, QStringLiteral("run.xlsx")),
         QStringLiteral("Workbook (*.xlsx);;CSV (*.csv)"), &filter);
     if (path.isEmpty()) {
         return false;
     }
+    io::FileFolders::remember(io::FileKind::Exports, path);
     if (!recordings::ExportFormatOfPath(NativePath(path))) {
         path += filter.startsWith(QStringLiteral("CSV")) ? QStringLiteral(".csv")
                                                          : QStringLiteral(".xlsx");

@@ -6,31 +6,34 @@
 #include <QMessageBox>
 
 #include "app/printing/print_preview.h"
+#include "io/file_folders.h"
 
 namespace md::scope_ui {
 namespace {
 
-QString AskSavePath(QWidget* parent, const QString& title, const QString& suggested,
-                    const QString& filter, const QString& suffix) {
-    QFileDialog dialog(parent, title, suggested, filter);
+QString AskSavePath(QWidget* parent, io::FileKind kind, const QString& title,
+                    const QString& suggested, const QString& filter, const QString& suffix) {
+    QFileDialog dialog(parent, title, io::FileFolders::startPath(kind, suggested), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
+    io::FileFolders::remember(kind, dialog.selectedFiles().front());
     return dialog.selectedFiles().front();
 }
 
 }  // namespace
 
 QString ScopeFileDialogs::capturePath(const QString& suggested) {
-    return AskSavePath(parent_, QStringLiteral("Save Current Osc"), suggested,
-                       QStringLiteral("Data File(*.osc)"), QStringLiteral("osc"));
+    return AskSavePath(parent_, io::FileKind::Recordings, QStringLiteral("Save Current Osc"),
+                       suggested, QStringLiteral("Data File(*.osc)"), QStringLiteral("osc"));
 }
 
 QString ScopeFileDialogs::workbookPath() {
-    return AskSavePath(parent_, QStringLiteral("Export to excel"), QStringLiteral("capture.xlsx"),
-                       QStringLiteral("Excel Workbook(*.xlsx)"), QStringLiteral("xlsx"));
+    return AskSavePath(parent_, io::FileKind::Exports, QStringLiteral("Export to excel"),
+                       QStringLiteral("capture.xlsx"), QStringLiteral("Excel Workbook(*.xlsx)"),
+                       QStringLiteral("xlsx"));
 }
 
 bool ScopeFileDialogs::printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {

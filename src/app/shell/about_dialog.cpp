@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/shell/build_info.h"
 #include "app/shell/tool_icons.h"
 
 namespace md::shell {
@@ -21,6 +22,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
     auto* text = new QLabel(QStringLiteral("Holvak Multimeter Software Version 1.2 "), this);
     text->setObjectName(QStringLiteral("aboutText"));
+    // The program itself, as a fault report must name it; selectable, so
+    // that it can be copied.
+    auto* build = new QLabel(ProgramBuildText(), this);
+    build->setObjectName(QStringLiteral("aboutBuild"));
+    build->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -28,7 +34,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(icon);
     row->addSpacing(12);
-    row->addWidget(text, 1);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(text);
+    texts->addWidget(build);
+    row->addLayout(texts, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/shell/build_info.h"
 #include "sim/meter_scenario.h"
 
 namespace md::shell {
@@ -69,8 +70,7 @@ AppOptionsResult ParseAppOptions(const QStringList& arguments) {
     }
     if (parser.isSet(help_option) || parser.isSet(version_option)) {
         result.help = true;
-        result.error =
-            parser.isSet(help_option) ? parser.helpText() : QStringLiteral("meterdesk " MD_VERSION);
+        result.error = parser.isSet(help_option) ? parser.helpText() : ProgramBuildText();
         return result;
     }
 

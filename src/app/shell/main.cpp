@@ -11,7 +11,7 @@
 namespace {
 
 void NameTheApplication() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    QCoreApplication::setOrganizationName(QStringLiteral("meterdesk"));
     QCoreApplication::setApplicationName(QStringLiteral("meterdesk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MD_VERSION));
 }

@@ -13,8 +13,10 @@
 #include "app/shell/first_paint_report.h"
 #include "app/shell/instance_channel.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/program_settings.h"
 #include "app/shell/timed_exit.h"
 #include "app/shell/tool_icons.h"
+#include "io/file_folders.h"
 #include "io/meter_link.h"
 #include "io/user_data_folder.h"
 #include "sim/simulator_transport.h"
@@ -46,7 +48,12 @@ int CMyZeripApp::run(const QStringList& arguments) {
     if (options.report_first_paint) {
         new FirstPaintReport(&app_);
     }
-    QSettings app_settings;
+    const QString settings_path = ProgramSettingsPath(options.settings_file, UserConfigFolder());
+    if (options.settings_file.isEmpty()) {
+        TakeOverEarlierSettings(settings_path, UserConfigFolder());
+    }
+    QSettings app_settings(settings_path, QSettings::IniFormat);
+    io::FileFolders::keepIn(&app_settings);
     CMainFrame frame(link, app_settings, io::JournalFolder());
     // An unattended run never waits for an answer; its journals stay for the
     // next start to offer.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/spreadsheet_writer.h"
 
+#include "core/base/temporary_name.h"
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -82,7 +84,9 @@ struct XlsxWorkbookWriter::Open {
 };
 
 XlsxWorkbookWriter::XlsxWorkbookWriter(std::string path, bool rows_in_order)
-    : path_(std::move(path)), partial_(path_ + ".part"), open_(std::make_unique<Open>()) {
+    : path_(std::move(path)),
+      partial_(TemporaryNameBeside(path_)),
+      open_(std::make_unique<Open>()) {
     const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder)) {
         throw WorkbookError(path_, "the folder does not exist");

@@ -58,6 +58,31 @@ struct Overloaded : Handlers... {
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
+// Whether the event carries what the meter sent (a reading, a scope or logger
+// frame, a message about one), rather than the engine's answer to the
+// program (a command it wrote, a change of `recording` someone asked for, a
+// download started or stopped, the progress bars reset).
+inline bool FromMeter(const EngineEvent& event) {
+    return std::visit(Overloaded{
+                          [](const protocol::ReadingEvent&) { return true; },
+                          [](const MessageEvent&) { return true; },
+                          [](const ScopeModeEvent&) { return true; },
+                          [](const WaveformBlockEvent&) { return true; },
+                          [](const MeterCommandEvent&) { return false; },
+                          [](const protocol::LoggerProgress&) { return false; },
+                          [](const LoggerStartedEvent&) { return false; },
+                          [](const logger::LoggerDirectoryEvent&) { return true; },
+                          [](const logger::LoggerGroupEvent&) { return true; },
+                          [](const LoggerDoneEvent&) { return false; },
+                          [](const logger::LoggerTransferEvent&) { return false; },
+                          [](const logger::LoggerStoppedEvent&) { return false; },
+                          [](const protocol::RecordingStateEvent& state) {
+                              return state.change != protocol::RecordingChange::Requested;
+                          },
+                      },
+                      event);
+}
+
 // Observes the engine and its logger download and turns every call into an
 // EngineEvent handed to one sink, in call order. The one implementation of
 // both observer ports: whoever wants the engine's output passes a sink here.

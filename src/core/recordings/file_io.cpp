@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recordings/file_io.h"
 
+#include "core/base/temporary_name.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -62,11 +64,18 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+// Every error names the user's file: the temporary one is ours.
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    const std::string temporary = base::TemporaryNameBeside(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (file == nullptr) {
-        throw FileError("create", temporary, errno);
+        const int error = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(temporary.c_str());
+        }
+        throw FileError("create", path, error);
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
                          std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
@@ -77,7 +86,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     }
     if (!written || !closed) {
         std::remove(temporary.c_str());
-        throw FileError("write", temporary, error);
+        throw FileError("write", path, error);
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno;

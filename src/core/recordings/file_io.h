@@ -10,8 +10,10 @@ namespace md::recordings {
 // the system's reason when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// Writes `bytes` to a temporary file beside `path`, then renames it over
-// `path`: a failed write leaves the previous file as it was. The file is on
+// Writes `bytes` to a temporary file beside `path` (a short hidden name, see
+// base::TemporaryNameBeside), then renames it over `path`: a failed write
+// leaves the previous file as it was. Errors name `path`, never the
+// temporary file. The file is on
 // the disk before the rename, and the rename before this returns, so a power
 // cut leaves either the old file or the new one.
 void ReplaceFile(const std::string& path, std::string_view bytes);

@@ -8,6 +8,17 @@
 
 namespace md::recordings {
 
+namespace {
+
+constexpr double kFlatYSpread = 0.1;
+
+}  // namespace
+
+YRange AutomaticYRange(const Recording& recording) {
+    const double spread = recording.view.flat_y_spread;
+    return AutomaticYRange(recording.doc.maximum + spread, recording.doc.minimum - spread);
+}
+
 RecordingSet::RecordingSet(LinkFlags& flags) : flags_(flags) {}
 
 void RecordingSet::apply(const protocol::ReadingEvent& event) {
@@ -192,11 +203,9 @@ void RecordingSet::AppendReading(protocol::Reading& current, const std::string& 
         addRow(recording, doc.list0().back(), OverloadRule::Exact);
 
         if (recording.view.auto_y && !recording.view.zoomed) {
-            // A flat recording gets a little height, written into its statistics.
-            if (doc.minimum == doc.maximum) {
-                doc.maximum += 0.1;
-                doc.minimum -= 0.1;
-            }
+            // A flat recording's graph gets a little height; its statistics
+            // keep the highest and lowest point.
+            recording.view.flat_y_spread = doc.minimum == doc.maximum ? kFlatYSpread : 0;
             if (auto preset = YPreset(current.function, current.decimals)) {
                 SetYRange(recording, *preset);
             }

@@ -38,6 +38,9 @@ struct RecordingView {
     std::int32_t manual_y_max = 50;
     std::int32_t manual_y_min = -50;
     bool zoomed = false;  // the user zoomed or moved the graph
+    // Height given to the graph's automatic Y range each way while the live
+    // statistics are flat (maximum equals minimum); the statistics stay true.
+    double flat_y_spread = 0;
 };
 
 // One open recording: its document, its view flags and what its view shows.
@@ -86,6 +89,11 @@ class RecordingsObserver {
 // readings and logger loads run here; the windows only draw what the
 // observers are told. Not thread-safe: one thread (the user interface's)
 // calls everything, in the order the readings were decoded.
+// The automatic Y range of a recording's graph (Graph Settings "Auto"): the
+// statistics' span widened by a tenth, after the height a flat live
+// recording is given.
+YRange AutomaticYRange(const Recording& recording);
+
 class RecordingSet {
   public:
     static constexpr std::size_t kMaxLivePoints = 20000;

@@ -22,6 +22,12 @@ DateOrder OrderOfTexts(const std::vector<NamedRecording>& recordings) {
     return DateOrder::DayFirst;
 }
 
+// The clock seconds of a point's time text, if it can be read.
+std::optional<std::int64_t> SecondsOf(const recordings::CObData& point, DateOrder order) {
+    const std::optional<TimeFields> fields = ParseTimeText(point.time);
+    return fields ? ClockSeconds(*fields, order) : std::nullopt;
+}
+
 std::string UnitList(const std::vector<std::string>& units) {
     std::string list;
     for (const std::string& unit : units) {
@@ -36,12 +42,8 @@ std::vector<NamedRecording> InRunOrder(std::vector<NamedRecording> recordings) {
     const DateOrder order = OrderOfTexts(recordings);
     auto first_time = [order](const NamedRecording& recording) {
         const auto& points = recording.doc->list0();
-        std::optional<TimeFields> fields;
-        if (!points.empty()) {
-            fields = ParseTimeText(points.front().time);
-        }
         const std::optional<std::int64_t> seconds =
-            fields ? ClockSeconds(*fields, order) : std::nullopt;
+            points.empty() ? std::nullopt : SecondsOf(points.front(), order);
         return seconds.value_or(std::numeric_limits<std::int64_t>::max());
     };
     // By first time, then by place in the list (a stable order without
@@ -60,12 +62,27 @@ std::vector<NamedRecording> InRunOrder(std::vector<NamedRecording> recordings) {
     return ordered;
 }
 
-Run JoinRecordings(const std::vector<NamedRecording>& recordings) {
-    Run run;
+JoinedRun JoinRecordings(const std::vector<NamedRecording>& recordings) {
+    JoinedRun joined;
+    Run& run = joined.run;
+    const DateOrder order = OrderOfTexts(recordings);
+    // The recording of the run that ends last, and when.
+    std::optional<std::int64_t> run_end;
+    std::string run_end_name;
     for (const NamedRecording& recording : InRunOrder(recordings)) {
         const auto& points = recording.doc->list0();
         if (points.empty()) {
             throw JoinError(recording.name + " holds no points");
+        }
+        const std::optional<std::int64_t> begin = SecondsOf(points.front(), order);
+        if (begin && run_end && *begin < *run_end) {
+            joined.left_out.push_back({recording.name, run_end_name});
+            continue;
+        }
+        if (const std::optional<std::int64_t> end = SecondsOf(points.back(), order);
+            end && (!run_end || *end > *run_end)) {
+            run_end = end;
+            run_end_name = recording.name;
         }
         run.beginSource(recording.name);
         for (const recordings::CObData& point : points) {
@@ -78,7 +95,7 @@ Run JoinRecordings(const std::vector<NamedRecording>& recordings) {
             run.append(point);
         }
     }
-    return run;
+    return joined;
 }
 
 }  // namespace md::run
