@@ -20,6 +20,14 @@ LinkReconnector::LinkReconnector(MeterLink& link, QObject* parent) : QObject(par
             emit reconnected();
         }
     });
+    // A link through an adapter fails after its start (the meter not found,
+    // the connection refused): that attempt failed too.
+    connect(&link_, &MeterLink::linkFailed, this, [this](const LinkFailure& failure) {
+        if (schedule_.reconnecting()) {
+            emit attemptFailed(schedule_.attempts(), failure.message,
+                               failure.kind == LinkFailure::Kind::AdapterOff);
+        }
+    });
     timer_.setInterval(kCheckMs);
     connect(&timer_, &QTimer::timeout, this, &LinkReconnector::check);
 }
@@ -57,8 +65,11 @@ void LinkReconnector::check() {
 void LinkReconnector::attempt(int number) {
     const QString mac = link_.settings().ReadMacSetting();
     emit attemptStarted(number, mac);
-    if (!link_.restart().ok()) {
+    const StartResult started = link_.restart();
+    if (!started.ok()) {
         schedule_.onAttemptFailed(link_.clock().nowMs());
+        emit attemptFailed(number, started.reason,
+                           started.status == StartResult::Status::AdapterOff);
         return;
     }
     // The user may have started a link of their own meanwhile (Scan Device).

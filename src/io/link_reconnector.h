@@ -38,6 +38,10 @@ class LinkReconnector : public QObject {
   signals:
     // Attempt `attempt` (from 1) to reach `mac` starts now.
     void attemptStarted(int attempt, const QString& mac);
+    // Attempt `attempt` could not make the link: `why` in one sentence (the
+    // port is not there, the adapter is switched off, the meter not found).
+    // `adapter_off`: the adapter can be switched on.
+    void attemptFailed(int attempt, const QString& why, bool adapter_off);
     // Readings arrive again after one or more attempts.
     void reconnected();
 

@@ -110,6 +110,8 @@ std::shared_ptr<DongleTransport> MeterLink::openPort(const PortName& name, Start
     result.status = StartResult::Status::CannotOpen;
     result.message = OpenFailureMessage(name, error.reason, error.permission_denied,
                                         QFileInfo(name.device).group());
+    result.reason = PortUnavailableReason(name, error.reason, error.permission_denied,
+                                          QFileInfo::exists(name.device));
     return nullptr;
 }
 
@@ -118,6 +120,7 @@ StartResult MeterLink::startDongle(const QString& port) {
     const std::optional<PortName> name = ResolvePortName(port);
     if (!transport_factory_ && !name) {
         result.status = StartResult::Status::NoPort;
+        result.reason = NoPortReason(port);
         return result;
     }
     release();
@@ -128,6 +131,7 @@ StartResult MeterLink::startDongle(const QString& port) {
         if (!transport) {
             result.status = StartResult::Status::CannotOpen;
             result.message = QString("Warning:Can't open %1!").arg(port.trimmed());
+            result.reason = QString("The dongle is not there.");
             return result;
         }
         attachCallbacks(*transport);
@@ -170,6 +174,7 @@ StartResult MeterLink::startAdapter(const QString& adapter) {
                             ? StartResult::Status::AdapterOff
                             : StartResult::Status::CannotOpen;
         result.message = check.failure.message;
+        result.reason = check.failure.message;
         return result;
     }
     release();

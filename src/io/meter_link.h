@@ -46,6 +46,8 @@ struct StartResult {
     // system's reason on a second line when there is one; for an adapter, why
     // it cannot be used. AdapterOff: the adapter can be switched on.
     QString message;
+    // Why, in one plain sentence for a status line (every status but Ok).
+    QString reason;
     bool ok() const { return status == Status::Ok; }
 };
 

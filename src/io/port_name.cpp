@@ -40,4 +40,31 @@ QString OpenFailureMessage(const PortName& port, const QString& reason, bool per
     return message;
 }
 
+QString PortUnavailableReason(const PortName& port, const QString& reason, bool permission_denied,
+                              bool exists) {
+    if (!exists) {
+        return QString("The port %1 is not there: is the dongle plugged in?").arg(port.device);
+    }
+    if (permission_denied) {
+        return QString("This user may not use the port %1.").arg(port.device);
+    }
+    return QString("The port %1 cannot be opened: %2.").arg(port.device, reason);
+}
+
+QString PortGoneReason(const QString& device) {
+    return QString("The port %1 went away: the dongle was unplugged.").arg(device);
+}
+
+QString NoPortReason(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        return QString(
+            "Give the dongle's port: its number (1 or more) or its device path, such as "
+            "/dev/ttyACM0.");
+    }
+    return QString(
+               "\"%1\" is no port: give the number of the dongle's port (1 or more) or its "
+               "device path, such as /dev/ttyACM0.")
+        .arg(text.trimmed());
+}
+
 }  // namespace md::io

@@ -26,4 +26,16 @@ std::optional<PortName> ResolvePortName(const QString& text);
 QString OpenFailureMessage(const PortName& port, const QString& reason, bool permission_denied,
                            const QString& device_group = {});
 
+// The same failure as one plain sentence for a status line: the port is not
+// there (the dongle is unplugged), the user may not use it, or the system's
+// reason.
+QString PortUnavailableReason(const PortName& port, const QString& reason, bool permission_denied,
+                              bool exists);
+
+// An open port that went away (the dongle unplugged, its terminal closed).
+QString PortGoneReason(const QString& device);
+
+// Why the port text names no port: empty, or a number below 1.
+QString NoPortReason(const QString& text);
+
 }  // namespace md::io

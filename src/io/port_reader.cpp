@@ -2,6 +2,7 @@
 #include "io/port_reader.h"
 
 #include "io/com_port.h"
+#include "io/port_name.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@ PortReader::PortReader(DongleTransport::DataCallback on_data,
 
 void PortReader::open(const QString& device, bool* ok, QString* reason, bool* permission) {
     close();
+    device_ = device;
     port_ = new QSerialPort(this);
     port_->setPortName(device);
     port_->setReadBufferSize(kDriverBufferBytes);
@@ -90,7 +92,7 @@ void PortReader::onError(QSerialPort::SerialPortError error) {
     if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !port_) {
         return;
     }
-    const QString reason = port_->errorString();
+    const QString reason = PortGoneReason(device_);
     port_->disconnect(this);
     port_->close();
     port_->deleteLater();

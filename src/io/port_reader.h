@@ -31,6 +31,7 @@ class PortReader : public QObject {
     void onError(QSerialPort::SerialPortError error);
 
     QSerialPort* port_ = nullptr;
+    QString device_;  // as opened, for the message when it goes away
     DongleTransport::DataCallback on_data_;
     DongleTransport::ClosedCallback on_closed_;
     std::shared_ptr<std::atomic<int>> read_chunk_;

@@ -295,6 +295,16 @@ bool BluezFront::properties(const QDBusMessage& message) {
         }
         setProperty(message.path(), interface, name, value.toBool());
         reply(message);
+        // As BlueZ does: an adapter switched off drops its connections and
+        // stops discovering.
+        if (message.path() == adapter_path_ && name == QLatin1String("Powered") &&
+            !value.toBool()) {
+            discovering_ = false;
+            setProperty(adapter_path_, io::kAdapterInterface, "Discovering", false);
+            for (Device* device : {&meter_device_, &other_device_}) {
+                disconnectDevice(*device);
+            }
+        }
     } else {
         refuse(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), message.member());
     }
@@ -304,11 +314,11 @@ bool BluezFront::properties(const QDBusMessage& message) {
 bool BluezFront::objectCall(const QDBusMessage& message) {
     const QString& member = message.member();
     const std::int64_t now = nowMs();
+    const bool powered = tree_.value(QDBusObjectPath(adapter_path_))
+                             .value(io::kAdapterInterface)
+                             .value("Powered")
+                             .toBool();
     if (message.path() == adapter_path_ && tree_.contains(QDBusObjectPath(adapter_path_))) {
-        const bool powered = tree_.value(QDBusObjectPath(adapter_path_))
-                                 .value(io::kAdapterInterface)
-                                 .value("Powered")
-                                 .toBool();
         if (member == QLatin1String("StartDiscovery") || member == QLatin1String("StopDiscovery")) {
             if (!powered) {
                 refuse(message, QStringLiteral("org.bluez.Error.NotReady"), "Resource Not Ready");
@@ -328,6 +338,10 @@ bool BluezFront::objectCall(const QDBusMessage& message) {
     }
     if (Device* device = deviceAt(message.path())) {
         if (member == QLatin1String("Connect")) {
+            if (!powered) {
+                refuse(message, QStringLiteral("org.bluez.Error.NotReady"), "Resource Not Ready");
+                return true;
+            }
             if (options_.fail_connect && device->meter) {
                 refuse(message, QStringLiteral("org.bluez.Error.Failed"),
                        QStringLiteral("le-connection-abort-by-local"));

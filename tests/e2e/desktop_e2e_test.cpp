@@ -90,16 +90,18 @@ TEST_F(DesktopEndToEnd, ScanCannotInterruptAConnectionAndTheDialogCloses) {
     ASSERT_FALSE(dialog.isEmpty()) << "no Scan Device dialog";
 
     // Comport field > Scan; the devices arrive; the first row is the meter.
+    // Scan rests once pressed, and the focus goes on to the device list.
     session_.pressKeys(dialog, {QStringLiteral("Tab"), QStringLiteral("space")});
     QThread::msleep(3000);
-    session_.pressKeys(dialog,
-                       {QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Up")});
+    session_.pressKeys(dialog, {QStringLiteral("Down"), QStringLiteral("Up")});
     // Scan is locked for ten seconds after a scan; wait until it could be pressed.
     QThread::msleep(11000);
 
-    // Connect, then straight back to Scan and press it while the link connects.
-    session_.pressKeys(dialog, {QStringLiteral("shift+Tab"), QStringLiteral("space"),
-                                QStringLiteral("shift+Tab"), QStringLiteral("space")});
+    // Connect, then straight back to Scan (behind the list) and press it
+    // while the link connects.
+    session_.pressKeys(dialog, {QStringLiteral("Tab"), QStringLiteral("space"),
+                                QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"),
+                                QStringLiteral("space")});
     EXPECT_TRUE(session_.waitUntilGone(QStringLiteral("Scan Device"), 15000))
         << "the dialog stayed open: the connection was interrupted";
     QuitThroughTheMenu(session_, main_window);

@@ -82,6 +82,18 @@ TEST_F(ColorSettingTest, OkWithWrongLimitsSaysSoAndStaysOpen) {
     EXPECT_EQ(dialog_->settings().minimum, 50);
 }
 
+TEST_F(ColorSettingTest, AutoIsAcceptedWhateverTheGreyedLimitsHold) {
+    dialog_->maximumEdit().setText(QStringLiteral("abc"));
+    dialog_->minimumEdit().setText(QStringLiteral("9999"));
+    dialog_->automaticButton().setChecked(true);
+    dialog_->accept();
+    EXPECT_TRUE(told_.isEmpty()) << told_.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog_->settings().automatic);
+    EXPECT_EQ(dialog_->settings().maximum, 20) << "the manual limits are kept as they were";
+    EXPECT_EQ(dialog_->settings().minimum, -10);
+}
+
 TEST_F(ColorSettingTest, TheEditsFollowManualAndTheFlagsFollowTheControls) {
     EXPECT_TRUE(dialog_->maximumEdit().isEnabled());
     dialog_->automaticButton().setChecked(true);

@@ -19,6 +19,7 @@ struct Received {
     std::string hex;
     std::atomic<int> deliveries{0};
     std::atomic<bool> closed{false};
+    QString closed_reason;  // written before `closed` is set
 
     void attach(CComPort& port) {
         port.setDataCallback([this](const std::uint8_t* data, std::size_t size) {
@@ -30,7 +31,10 @@ struct Received {
             }
             ++deliveries;
         });
-        port.setClosedCallback([this](const QString&) { closed = true; });
+        port.setClosedCallback([this](const QString& reason) {
+            closed_reason = reason;
+            closed = true;
+        });
     }
     std::string text() {
         std::lock_guard guard(lock);
@@ -112,12 +116,17 @@ TEST(CComPort, DeviceThatDisappearsEndsTheReaderAndAnotherCanBeOpened) {
     CComPort port;
     Received received;
     received.attach(port);
+    QString device;
     {
         md::sim::PtyFront dongle;
-        ASSERT_TRUE(port.OpenPort(QString::fromStdString(dongle.slavePath())));
+        device = QString::fromStdString(dongle.slavePath());
+        ASSERT_TRUE(port.OpenPort(device));
     }  // the pseudo-terminal goes away
-    EXPECT_TRUE(WaitFor([&] { return received.closed.load(); }));
+    ASSERT_TRUE(WaitFor([&] { return received.closed.load(); }));
     EXPECT_FALSE(port.isOpen());
+    // In plain words, not the system's ("Inappropriate ioctl for device").
+    EXPECT_EQ(received.closed_reason,
+              QStringLiteral("The port %1 went away: the dongle was unplugged.").arg(device));
 
     md::sim::PtyFront second;
     ASSERT_TRUE(port.OpenPort(QString::fromStdString(second.slavePath())));

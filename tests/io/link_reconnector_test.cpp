@@ -63,6 +63,7 @@ TEST(LinkReconnector, StopWhileThePortIsAwayIsAnsweredAndTheLinkComesBackForTheN
     LinkReconnector reconnector(link);
     QSignalSpy attempts(&reconnector, &LinkReconnector::attemptStarted);
     QSignalSpy reconnected(&reconnector, &LinkReconnector::reconnected);
+    QSignalSpy failed(&reconnector, &LinkReconnector::attemptFailed);
 
     QSignalSpy connected(&link, &MeterLink::connected);
     ASSERT_TRUE(link.startDongle("demo").ok());
@@ -78,6 +79,11 @@ TEST(LinkReconnector, StopWhileThePortIsAwayIsAnsweredAndTheLinkComesBackForTheN
     dongle.plugged = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return attempts.count() >= 2; }, 15000));
     EXPECT_TRUE(reconnector.reconnecting());
+    // Each failed attempt says why.
+    ASSERT_GE(failed.count(), 1);
+    EXPECT_EQ(failed.first().at(0).toInt(), 1);
+    EXPECT_EQ(failed.first().at(1).toString(), QStringLiteral("The dongle is not there."));
+    EXPECT_FALSE(failed.first().at(2).toBool()) << "no adapter to switch on";
 
     // Stop is answered at once and does not end the reconnect.
     link.requestRecording(false);

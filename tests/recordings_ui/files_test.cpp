@@ -154,7 +154,11 @@ TEST_F(FilesTest, ExportWritesTheXlsTextAWorkbookOrCommaSeparatedValues) {
     windows_->start();
     Live("VDC", 1.25f);
     dialogs_->export_target = {tempPath(QStringLiteral("out.xls")), recordings::ExportFormat::Xls};
+    QStringList exported;
+    QObject::connect(windows_.get(), &recordings_ui::RecordingWindows::exported,
+                     [&exported](const QString& path) { exported << path; });
     ASSERT_TRUE(windows_->exportActive());
+    EXPECT_EQ(exported, QStringList{dialogs_->export_target.path}) << "the status bar says where";
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2} \\d{1,2}-\\d{1,2}\\.xls$"))
             .match(dialogs_->suggested_export)

@@ -148,7 +148,11 @@ TEST_F(RunWindowsTest, ExportsTheActiveRunAsOneFile) {
     ASSERT_TRUE(runs_.openFiles({saveRecording(QStringLiteral("a.mLog"), 0, 2),
                                  saveRecording(QStringLiteral("b.mLog"), 2, 1)}));
     const QString path = folder_.filePath(QStringLiteral("run.csv"));
+    QStringList exported;
+    QObject::connect(&runs_, &RunWindows::exported,
+                     [&exported](const QString& to) { exported << to; });
     ASSERT_TRUE(runs_.exportTo(path));
+    EXPECT_EQ(exported, QStringList{path}) << "the status bar says where";
     std::ifstream file(path.toStdString(), std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
@@ -159,6 +163,19 @@ TEST_F(RunWindowsTest, ExportsTheActiveRunAsOneFile) {
               "1/6/25 10:0:2,1,V,VDC,b.mLog,1\r\n");
     EXPECT_FALSE(runs_.exportTo(folder_.filePath(QStringLiteral("run.xls"))));
     EXPECT_TRUE(messages_.back().contains(QStringLiteral("run.xls")));
+}
+
+// Export is offered for a run window only once its run holds points.
+TEST_F(RunWindowsTest, AnEmptyWholeRunOffersNoExport) {
+    std::vector<std::pair<bool, bool>> announced;
+    QObject::connect(
+        &runs_, &RunWindows::activeRunChanged,
+        [&announced](bool active, bool has_points) { announced.emplace_back(active, has_points); });
+    runs_.showLiveRun();
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(announced.back(), std::make_pair(true, false)) << "an empty Whole Run";
+    ASSERT_TRUE(runs_.openFiles({saveRecording(QStringLiteral("a.mLog"), 0, 2)}));
+    EXPECT_EQ(announced.back(), std::make_pair(true, true));
 }
 
 }  // namespace

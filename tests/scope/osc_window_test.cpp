@@ -279,6 +279,9 @@ struct ScriptedScopeDialogs : ScopeDialogs {
     QString pdf;
     std::function<void()> while_open;
     QStringList errors;
+    bool open_now = false;       // the answer to "Open it now?"
+    bool desktop_opens = false;  // whether a program of the desktop opens the file
+    QStringList opened;
 
     QString capturePath(const QString&) override {
         runWhileOpen();
@@ -296,7 +299,11 @@ struct ScriptedScopeDialogs : ScopeDialogs {
         return true;
     }
     void showError(const QString& text) override { errors << text; }
-    bool offerToOpen(const QString&) override { return false; }
+    bool offerToOpen(const QString&) override { return open_now; }
+    bool openWithDesktop(const QString& file) override {
+        opened << file;
+        return desktop_opens;
+    }
     void runWhileOpen() {
         if (while_open) {
             while_open();
@@ -371,6 +378,33 @@ TEST(ScopeWindows, CommandsActOnTheCaptureShownWhenChosen) {
         EXPECT_FALSE(text.contains(QString::fromStdString(after))) << text.toStdString();
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The export says where it wrote; "Open it now?" answered Yes with no
+// program to open the workbook says so instead of doing nothing.
+TEST(ScopeWindows, AnExportSaysWhereItWroteAndWhenNoProgramOpensIt) {
+    QTemporaryDir dir;
+    ScopeWindows scope(nullptr, nullptr);
+    scope.onWaveformBlock(OneVoltCapture());
+    COSCDlg& window = *scope.window();
+    auto owned = std::make_unique<ScriptedScopeDialogs>();
+    ScriptedScopeDialogs& dialogs = *owned;
+    window.setDialogs(std::move(owned));
+    QStringList exported;
+    QObject::connect(&scope, &ScopeWindows::exported,
+                     [&exported](const QString& path) { exported << path; });
+    dialogs.path = dir.filePath(QStringLiteral("capture.xlsx"));
+    dialogs.open_now = true;
+    window.exportToExcel();
+    EXPECT_EQ(exported, QStringList{dialogs.path});
+    EXPECT_EQ(dialogs.opened, QStringList{dialogs.path});
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith(QStringLiteral("No program on this computer opens ")))
+        << dialogs.errors[0].toStdString();
+
+    dialogs.desktop_opens = true;
+    window.exportToExcel();
+    EXPECT_EQ(dialogs.errors.size(), 1) << "opened: nothing to say";
 }
 
 // A memory or an opened file stays in the window while live captures arrive;

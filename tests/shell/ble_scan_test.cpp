@@ -174,6 +174,70 @@ TEST_F(BleScanTest, PortThatCannotBeOpenedIsReportedAndScanStaysLocked) {
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Warning:Can't open "))) << shown.toStdString();
     EXPECT_FALSE(dialog_->scanButton()->isEnabled());
     EXPECT_EQ(dialog_->deviceList()->rowCount(), 0);
+    EXPECT_EQ(dialog_->statusText()->text(),
+              QStringLiteral("The port %1 is not there: is the dongle plugged in? Scan can be "
+                             "pressed again in 10 seconds.")
+                  .arg(dir_.filePath(QStringLiteral("no-such-port"))));
+}
+
+// A port text that names no port is told in the status line, with the rest
+// Scan then takes; no box, since nothing was tried.
+TEST_F(BleScanTest, APortTextThatNamesNoPortIsToldInTheStatusLine) {
+    const struct {
+        const char* text;
+        const char* status;
+    } cases[] = {
+        {"0",
+         "\"0\" is no port: give the number of the dongle's port (1 or more) or its device "
+         "path, such as /dev/ttyACM0. Scan can be pressed again in 10 seconds."},
+        {"-5",
+         "\"-5\" is no port: give the number of the dongle's port (1 or more) or its "
+         "device path, such as /dev/ttyACM0. Scan can be pressed again in 10 seconds."},
+        {" ",
+         "Give the dongle's port: its number (1 or more) or its device path, such as "
+         "/dev/ttyACM0. Scan can be pressed again in 10 seconds."},
+    };
+    for (const auto& c : cases) {
+        dialog_ = std::make_unique<link_ui::CBleScan>(*link_, *choices_);
+        dialog_->prepare();
+        dialog_->comportField()->setEditText(QString::fromLatin1(c.text));
+        dialog_->scanButton()->click();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.text;
+        EXPECT_EQ(dialog_->statusText()->text(), QString::fromUtf8(c.status)) << c.text;
+    }
+}
+
+// Tab goes through the dialog in the order of the work.
+TEST_F(BleScanTest, TabFollowsTheWayToConnect) {
+    dialog_->prepare();
+    dialog_->addDevice(QStringLiteral("MeterSim"), QStringLiteral("c4:be:84:21:5a:10"), -60);
+    dialog_->show();
+    dialog_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    dialog_->throughField()->setFocus();
+    const QWidget* expected[] = {dialog_->comportField(), dialog_->scanButton(),
+                                 dialog_->deviceList(), dialog_->connectButton(),
+                                 dialog_->throughField()};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(next->hasFocus()) << next->objectName().toStdString() << " / "
+                                      << QApplication::focusWidget()->objectName().toStdString();
+    }
+}
+
+// When this computer's Bluetooth cannot be used, the reason is in the status
+// line, not only in the tooltip of the greyed entry.
+TEST_F(BleScanTest, WhyThisComputersBluetoothCannotBeUsedIsInTheStatusLine) {
+    dialog_->prepare();
+    const QComboBox* through = dialog_->throughField();
+    const int last = through->count() - 1;
+    if (through->itemData(last).toString().isEmpty() && last > 0) {
+        const QString why = through->itemData(last, Qt::ToolTipRole).toString();
+        ASSERT_FALSE(why.isEmpty());
+        EXPECT_EQ(dialog_->statusText()->text(), why);
+    } else {
+        EXPECT_TRUE(dialog_->statusText()->text().isEmpty()) << "adapters are listed";
+    }
 }
 
 }  // namespace

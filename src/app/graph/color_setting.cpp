@@ -169,7 +169,13 @@ void CColorSetting::setManual(bool manual) {
     minimum_->setEnabled(manual);
 }
 
+// The limits are read only when they are used: the greyed fields of an
+// automatic scale keep whatever they hold.
 void CColorSetting::accept() {
+    if (settings_.automatic) {
+        QDialog::accept();
+        return;
+    }
     int maximum = settings_.maximum;
     int minimum = settings_.minimum;
     if (const std::optional<QString> problem =

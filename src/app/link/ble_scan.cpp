@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/link/adapter_power.h"
 #include "io/bluetooth_adapters.h"
 #include "io/meter_link.h"
 
@@ -87,6 +88,11 @@ CBleScan::CBleScan(io::MeterLink& link, QSettings& choices, QWidget* parent)
     devices_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the list for the buttons; the arrow keys choose the row.
     devices_->setTabKeyNavigation(false);
+    // The style draws no focus on an item view whose rows are not yet
+    // chosen: its frame shows the focus, as a text field's does.
+    devices_->setStyleSheet(
+        QStringLiteral("QTableWidget { border: 1px solid palette(mid); }"
+                       "QTableWidget:focus { border: 1px solid palette(highlight); }"));
     int list_width = 2 * devices_->frameWidth();
     for (const Column& column : kColumns) {
         list_width += column.width;
@@ -120,6 +126,12 @@ CBleScan::CBleScan(io::MeterLink& link, QSettings& choices, QWidget* parent)
     scan_lock_.setSingleShot(true);
     scan_lock_.setInterval(kScanLockMs);
     connect(&scan_lock_, &QTimer::timeout, this, &CBleScan::updateScanButton);
+    // Tab follows the work: the way to connect, the port, Scan, the device
+    // chosen, Connect.
+    setTabOrder(through_, comport_);
+    setTabOrder(comport_, scan_);
+    setTabOrder(scan_, devices_);
+    setTabOrder(devices_, connect_);
     connect(scan_, &QPushButton::clicked, this, &CBleScan::onScan);
     connect(connect_, &QPushButton::clicked, this, &CBleScan::onConnect);
     connect(&link_, &io::MeterLink::deviceFound, this,
@@ -168,6 +180,7 @@ void CBleScan::fillThrough(const QString& selected) {
         QStandardItem* item = model->item(through_->count() - 1);
         item->setEnabled(false);
         item->setToolTip(io::AdapterProblemText(adapters));
+        status_->setText(io::AdapterProblemText(adapters));
     }
     const int index = selected.isEmpty() ? 0 : through_->findData(selected);
     through_->setCurrentIndex(index > 0 ? index : 0);
@@ -230,11 +243,17 @@ void CBleScan::onScan() {
     }
 }
 
-// "Scan" comes back with the timer, as after any failed start.
+// "Scan" comes back with the timer, as after any failed start; the status
+// line says why the start failed and when Scan can be pressed again.
 bool CBleScan::startChosenLink() {
     const QString adapter = chosenAdapter();
     if (adapter.isEmpty()) {
         const io::StartResult result = link_.startDongle(portText());
+        if (!result.ok()) {
+            status_->setText(QStringLiteral("%1 Scan can be pressed again in %2 seconds.")
+                                 .arg(result.reason)
+                                 .arg(kScanLockMs / 1000));
+        }
         if (result.status == io::StartResult::Status::CannotOpen) {
             QMessageBox::information(this, windowTitle(), result.message);
         }
@@ -242,18 +261,7 @@ bool CBleScan::startChosenLink() {
     }
     io::StartResult result = link_.startAdapter(adapter);
     if (result.status == io::StartResult::Status::AdapterOff) {
-        // As desktop Bluetooth tools do: offer to switch it on.
-        if (QMessageBox::question(this, windowTitle(),
-                                  result.message + QStringLiteral("\nSwitch it on?")) !=
-            QMessageBox::Yes) {
-            return false;
-        }
-        const QString refused = io::PowerOnBluetoothAdapter(adapter);
-        if (!refused.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("%1 could not be switched on: %2\nIs it blocked "
-                                                "(see \"rfkill list\")?")
-                                     .arg(adapter, refused));
+        if (!OfferToSwitchOn(this, windowTitle(), adapter, result.message)) {
             return false;
         }
         fillThrough(adapter);

@@ -156,6 +156,7 @@ bool RecordingWindows::exportActive() {
         dialogs_->showError(QString::fromStdString(error.what()));
         return false;
     }
+    emit exported(target.path);
     return true;
 }
 

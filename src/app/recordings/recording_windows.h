@@ -118,6 +118,8 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void activeRecordingChanged(bool active);
     // A file was opened or saved: it belongs at the top of the recent-file list.
     void fileUsed(const QString& path);
+    // The active recording was exported to `path`.
+    void exported(const QString& path);
     // File/Open chose an oscilloscope capture (".osc"), not a recording.
     void captureFileChosen(const QString& path);
     // The live recording `full` reached its point limit and goes on in `next`.

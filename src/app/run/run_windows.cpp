@@ -40,6 +40,7 @@ RunWindows::RunWindows(QMdiArea* area, QWidget* dialog_parent, recordings::Recor
     connect(grow_timer_, &QTimer::timeout, this, [this] {
         if (live_view_ != nullptr) {
             live_view_->runGrew();
+            announceActiveRun();  // an empty live run becomes one to export
         }
     });
     live_.grew = [this] {
@@ -47,8 +48,13 @@ RunWindows::RunWindows(QMdiArea* area, QWidget* dialog_parent, recordings::Recor
             grow_timer_->start();
         }
     };
-    connect(area_, &QMdiArea::subWindowActivated, this,
-            [this] { emit activeRunChanged(activeView() != nullptr); });
+    connect(area_, &QMdiArea::subWindowActivated, this, &RunWindows::announceActiveRun);
+}
+
+void RunWindows::announceActiveRun() {
+    const RunView* view = activeView();
+    emit activeRunChanged(view != nullptr,
+                          view != nullptr && view->run() != nullptr && view->run()->size() > 0);
 }
 
 RunWindows::~RunWindows() {
@@ -88,6 +94,7 @@ void RunWindows::beginLiveRun() {
     live_.begin();
     if (live_view_ != nullptr) {
         live_view_->showRun(&live_.run());
+        announceActiveRun();
     }
 }
 
@@ -99,6 +106,7 @@ void RunWindows::showLiveRun() {
     if (live_view_ == nullptr) {
         live_view_ = openView(QStringLiteral("Whole Run"));
         live_view_->showRun(&live_.run());
+        announceActiveRun();  // activated before it had its run
         return;
     }
     for (QMdiSubWindow* frame : area_->subWindowList()) {
@@ -148,6 +156,7 @@ bool RunWindows::openFiles(const QStringList& paths) {
         openView(more == 0 ? QStringLiteral("Run: %1").arg(first)
                            : QStringLiteral("Run: %1 and %2 more").arg(first).arg(more));
     view->showOwnedRun(std::move(joined));
+    announceActiveRun();  // activated before it had its run
     if (!left_out.empty()) {
         QStringList overlapping;
         for (const run::LeftOut& recording : left_out) {
@@ -203,6 +212,7 @@ bool RunWindows::exportTo(const QString& path) {
         message(QString::fromStdString(error.what()));
         return false;
     }
+    emit exported(path);
     return true;
 }
 

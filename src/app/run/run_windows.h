@@ -54,11 +54,15 @@ class RunWindows : public QObject {
     bool exportTo(const QString& path);
 
   signals:
-    // A run window is active (Export applies to it) or none is.
-    void activeRunChanged(bool active);
+    // A run window is active (Export applies to it, when it holds points) or
+    // none is; also when the active live run gets its first points.
+    void activeRunChanged(bool active, bool has_points);
+    // The active run was exported to `path`.
+    void exported(const QString& path);
 
   private:
     RunView* openView(const QString& title);
+    void announceActiveRun();
     void message(const QString& text);
 
     QMdiArea* area_;

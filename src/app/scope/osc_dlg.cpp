@@ -3,7 +3,7 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
-#include <QUrl>
 #include <algorithm>
 
 #include "app/scope/osc_graph.h"
@@ -140,9 +139,13 @@ void COSCDlg::exportToExcel() {
         dialogs_->showError(QString::fromStdString(error.what()));
         return;
     }
+    emit exported(path);
     // The workbook is written; the desktop's spreadsheet program may show it.
-    if (dialogs_->offerToOpen(path)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (dialogs_->offerToOpen(path) && !dialogs_->openWithDesktop(path)) {
+        dialogs_->showError(QStringLiteral("No program on this computer opens %1 (a spreadsheet "
+                                           "program such as LibreOffice Calc would). The workbook "
+                                           "is saved there.")
+                                .arg(QDir::toNativeSeparators(path)));
     }
 }
 

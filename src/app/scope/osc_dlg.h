@@ -78,6 +78,8 @@ class COSCDlg : public QWidget {
     void closed();
     // "Live": back to the live captures.
     void liveChosen();
+    // The capture shown was exported to `path`.
+    void exported(const QString& path);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

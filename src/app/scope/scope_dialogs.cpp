@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/scope/scope_dialogs.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "app/printing/print_preview.h"
 #include "io/file_folders.h"
@@ -48,6 +50,10 @@ bool ScopeFileDialogs::offerToOpen(const QString& path) {
     return QMessageBox::question(parent_, QStringLiteral("Tip"),
                                  QStringLiteral("The capture is exported to %1.\nOpen it now?")
                                      .arg(QDir::toNativeSeparators(path))) == QMessageBox::Yes;
+}
+
+bool ScopeFileDialogs::openWithDesktop(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace md::scope_ui

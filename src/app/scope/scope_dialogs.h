@@ -28,6 +28,8 @@ class ScopeDialogs {
     virtual void showError(const QString& text) = 0;
     // The workbook at `path` is written: true to open it now.
     virtual bool offerToOpen(const QString& path) = 0;
+    // Opens `path` in the desktop's program for it; false when none does.
+    virtual bool openWithDesktop(const QString& path) = 0;
 };
 
 // File dialogs, the print preview and message boxes ("Tip") over `parent`.
@@ -40,6 +42,7 @@ class ScopeFileDialogs : public ScopeDialogs {
     bool printPages(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void showError(const QString& text) override;
     bool offerToOpen(const QString& path) override;
+    bool openWithDesktop(const QString& path) override;
 
   private:
     QWidget* parent_;

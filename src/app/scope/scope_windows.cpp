@@ -69,6 +69,7 @@ COSCDlg& ScopeWindows::ensureWindow() {
         held_ = false;
         connect(window_, &COSCDlg::closed, this, &ScopeWindows::windowClosed);
         connect(window_, &COSCDlg::liveChosen, this, &ScopeWindows::showLive);
+        connect(window_, &COSCDlg::exported, this, &ScopeWindows::exported);
     }
     return *window_;
 }

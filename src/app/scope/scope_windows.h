@@ -67,6 +67,8 @@ class ScopeWindows : public QObject {
     void message(const QString& text);
     // A ".osc" file that cannot be opened, with the reason.
     void fileError(const QString& text);
+    // The capture shown was exported to `path`.
+    void exported(const QString& path);
     // A memory slot (1..10) received a capture.
     void memoryChanged(int slot);
 

@@ -129,6 +129,11 @@ class CMainFrame : public QMainWindow {
     void onNoSignalFirstTime();
     // Reconnecting a lost link, and Com Port > "Reconnect Automatically".
     void connectReconnector();
+    // "Reconnecting to C4:... through hci0 (attempt 2)".
+    QString reconnectingText(int attempt) const;
+    // A reconnect found the adapter switched off: asks, once while the link
+    // is away, whether to switch it on.
+    void offerToSwitchAdapterOn(const QString& why);
     // The logger download's events (main_frame_logger.cpp).
     void connectLogger();
     void updateLoggerCommand();
@@ -142,6 +147,9 @@ class CMainFrame : public QMainWindow {
     io::MeterLinkFlags link_flags_;
     QSettings& app_settings_;
     io::LinkReconnector* reconnector_ = nullptr;
+    // The switch-on question was asked while the link is away; it is open.
+    bool adapter_question_asked_ = false;
+    bool switch_on_open_ = false;
     CommandActions* commands_;
     QMdiArea* mdi_;
     QToolBar* tool_bar_ = nullptr;

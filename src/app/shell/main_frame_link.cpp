@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/display/left_dlg.h"
+#include "app/link/adapter_power.h"
 #include "app/link/ble_scan.h"
 #include "app/logger/logger_downloads.h"
 #include "app/recordings/recording_dialogs.h"
@@ -45,6 +47,7 @@ void CMainFrame::connectLink() {
         link_status_->setNotConnected();
     });
     connect(link, &io::MeterLink::connected, this, [this] {
+        adapter_question_asked_ = false;
         link_status_->setConnected(link_->settings().ReadMacSetting(), link_->adapter());
     });
     // A scan restarts the dongle, which ends any connection.
@@ -57,8 +60,9 @@ void CMainFrame::connectLink() {
 void CMainFrame::connectReconnector() {
     const QString setting = QStringLiteral("Link/ReconnectAutomatically");
     reconnector_ = new io::LinkReconnector(*link_, this);
-    // The user choosing a device is not interrupted.
-    reconnector_->setAllowed([this] { return !scan_dialog_->isVisible(); });
+    // The user choosing a device or answering the switch-on question is not
+    // interrupted.
+    reconnector_->setAllowed([this] { return !scan_dialog_->isVisible() && !switch_on_open_; });
     QAction* automatic = commands_->action(cmd::kReconnect);
     automatic->setChecked(app_settings_.value(setting, true).toBool());
     reconnector_->setEnabled(automatic->isChecked());
@@ -66,21 +70,47 @@ void CMainFrame::connectReconnector() {
         reconnector_->setEnabled(on);
         app_settings_.setValue(setting, on);
     });
+    // Each stays until the link is back or the next attempt starts.
     connect(reconnector_, &io::LinkReconnector::attemptStarted, this,
-            [this](int attempt, const QString& mac) {
-                // Stays until the link is back or the next attempt starts.
-                const QString through = link_->adapter().isEmpty()
-                                            ? QString()
-                                            : QStringLiteral(" through %1").arg(link_->adapter());
-                statusBar()->showMessage(QStringLiteral("Reconnecting to %1%2 (attempt %3)")
-                                             .arg(mac.toUpper(), through)
-                                             .arg(attempt));
-            });
+            [this](int attempt) { statusBar()->showMessage(reconnectingText(attempt)); });
+    connect(
+        reconnector_, &io::LinkReconnector::attemptFailed, this,
+        [this](int attempt, const QString& why, bool adapter_off) {
+            statusBar()->showMessage(QStringLiteral("%1: %2").arg(reconnectingText(attempt), why));
+            if (adapter_off) {
+                // Asked once the reconnector's own call has returned.
+                QTimer::singleShot(0, this, [this, why] { offerToSwitchAdapterOn(why); });
+            }
+        });
     connect(reconnector_, &io::LinkReconnector::reconnected, this, [this] {
+        adapter_question_asked_ = false;
         statusBar()->showMessage(
             QStringLiteral("Reconnected to %1").arg(link_->settings().ReadMacSetting().toUpper()),
             kStatusMessageMs);
     });
+}
+
+QString CMainFrame::reconnectingText(int attempt) const {
+    const QString mac = link_->settings().ReadMacSetting().toUpper();
+    const QString through = link_->adapter().isEmpty()
+                                ? QString()
+                                : QStringLiteral(" through %1").arg(link_->adapter());
+    return QStringLiteral("Reconnecting to %1%2 (attempt %3)").arg(mac, through).arg(attempt);
+}
+
+void CMainFrame::offerToSwitchAdapterOn(const QString& why) {
+    if (adapter_question_asked_ || link_->adapter().isEmpty()) {
+        return;
+    }
+    adapter_question_asked_ = true;
+    switch_on_open_ = true;
+    const bool switched_on =
+        link_ui::OfferToSwitchOn(this, QStringLiteral("Bluetooth"), link_->adapter(), why);
+    switch_on_open_ = false;
+    if (switched_on) {
+        statusBar()->showMessage(
+            QStringLiteral("%1 is switched on: the next attempt follows.").arg(link_->adapter()));
+    }
 }
 
 // Where the engine's events reach the program.

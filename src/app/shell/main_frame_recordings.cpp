@@ -3,11 +3,13 @@
 // enabling of Save, Save As and Export, the recent-file list and the offer of
 // journals a crash left behind.
 #include <QAction>
+#include <QDir>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "app/recordings/recording_windows.h"
 #include "app/run/run_windows.h"
+#include "app/scope/scope_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/control_dlg_bar.h"
@@ -35,11 +37,19 @@ void CMainFrame::connectRecordings() {
     connect(c.action(cmd::kWholeRun), &QAction::triggered, runs_, &run_ui::RunWindows::showLiveRun);
     connect(c.action(cmd::kOpenAsOneRun), &QAction::triggered, runs_,
             &run_ui::RunWindows::openAsOneRun);
-    connect(runs_, &run_ui::RunWindows::activeRunChanged, this, [&c](bool active) {
+    connect(runs_, &run_ui::RunWindows::activeRunChanged, this, [&c](bool active, bool has_points) {
         if (active) {
-            c.action(cmd::kExportToExcel)->setEnabled(true);
+            c.action(cmd::kExportToExcel)->setEnabled(has_points);
         }
     });
+    // Every export says where it wrote.
+    const auto exported = [this](const QString& path) {
+        statusBar()->showMessage(
+            QStringLiteral("Exported to %1").arg(QDir::toNativeSeparators(path)), kStatusMessageMs);
+    };
+    connect(runs_, &run_ui::RunWindows::exported, this, exported);
+    connect(w, &RecordingWindows::exported, this, exported);
+    connect(scope_, &scope_ui::ScopeWindows::exported, this, exported);
     connect(c.action(cmd::kPrintGraph), &QAction::triggered, w, &RecordingWindows::printGraph);
     connect(c.action(cmd::kPrintData), &QAction::triggered, w, &RecordingWindows::printData);
     connect(c.action(cmd::kGraphSetting), &QAction::triggered, w, &RecordingWindows::graphSettings);
