@@ -99,9 +99,9 @@ TEST_F(DesktopEndToEnd, ScanCannotInterruptAConnectionAndTheDialogCloses) {
 
     // Connect, then straight back to Scan (behind the list) and press it
     // while the link connects.
-    session_.pressKeys(dialog, {QStringLiteral("Tab"), QStringLiteral("space"),
-                                QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"),
-                                QStringLiteral("space")});
+    session_.pressKeys(dialog,
+                       {QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("shift+Tab"),
+                        QStringLiteral("shift+Tab"), QStringLiteral("space")});
     EXPECT_TRUE(session_.waitUntilGone(QStringLiteral("Scan Device"), 15000))
         << "the dialog stayed open: the connection was interrupted";
     QuitThroughTheMenu(session_, main_window);
