@@ -7,14 +7,20 @@
 #include "simulated_bluez.h"
 #include "simulated_dongle.h"
 
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace md::test {
 namespace {
@@ -197,6 +203,60 @@ TEST_F(DesktopEndToEnd, ConnectsThroughTheRememberedBluetoothAdapter) {
     QFile settings(session_.filePath(QStringLiteral("settings.ini")));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("c4:be:84:21:5a:10")) << "the meter's address is kept";
+}
+
+// Whether the simulated BlueZ's adapter hci0 is switched on; sets it first
+// when `set` is given.
+bool AdapterPowered(const QString& bus_address, std::optional<bool> set = std::nullopt) {
+    QDBusConnection bus = QDBusConnection::connectToBus(bus_address, QStringLiteral("test"));
+    QDBusInterface properties(QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/hci0"),
+                              QStringLiteral("org.freedesktop.DBus.Properties"), bus);
+    const QString adapter = QStringLiteral("org.bluez.Adapter1");
+    if (set) {
+        properties.call(QStringLiteral("Set"), adapter, QStringLiteral("Powered"),
+                        QVariant::fromValue(QDBusVariant(*set)));
+    }
+    const QDBusMessage reply =
+        properties.call(QStringLiteral("Get"), adapter, QStringLiteral("Powered"));
+    return !reply.arguments().isEmpty() &&
+           qvariant_cast<QDBusVariant>(reply.arguments().front()).variant().toBool();
+}
+
+// The adapter is switched off while the program records through it: the
+// program says so, offers to switch it on, and on Yes records on.
+TEST_F(DesktopEndToEnd, AnAdapterSwitchedOffIsToldAndSwitchedOnAgain) {
+    md::e2e::SimulatedBluez bluez({QStringLiteral("--rate"), QStringLiteral("5")});
+    ASSERT_FALSE(bluez.address.isEmpty());
+    session_.setEnvironment(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bluez.address);
+    QFile choices(session_.filePath(QStringLiteral("settings.ini.meterdesk.conf")));
+    ASSERT_TRUE(choices.open(QIODevice::WriteOnly));
+    choices.write("[Link]\nThrough=hci0\n");
+    choices.close();
+    QProcess& program = session_.startProgram(
+        {QStringLiteral("--autoconnect"), QStringLiteral("--autostart"),
+         QStringLiteral("--settings"), session_.filePath(QStringLiteral("settings.ini"))});
+    const QString data = session_.filePath(QStringLiteral("data"));
+    const auto recorded = [&data] { return JournalPoints(data, QStringLiteral("New File1")); };
+    QElapsedTimer waited;
+    waited.start();
+    while (recorded() < 5 && waited.elapsed() < 20000) {
+        QThread::msleep(200);
+    }
+    ASSERT_GE(recorded(), 5) << "nothing was recorded through the adapter";
+
+    ASSERT_FALSE(AdapterPowered(bluez.address, false));
+    const QString question = session_.waitForWindow(QStringLiteral("Bluetooth"), 20000);
+    ASSERT_FALSE(question.isEmpty()) << "no offer to switch the adapter on";
+    session_.pressKeys(question, {QStringLiteral("Return")});  // Yes
+    ASSERT_TRUE(session_.waitUntilGone(QStringLiteral("Bluetooth"), 5000));
+    EXPECT_TRUE(AdapterPowered(bluez.address));
+    const int before = recorded();
+    waited.restart();
+    while (recorded() <= before + 5 && waited.elapsed() < 20000) {
+        QThread::msleep(200);
+    }
+    EXPECT_GT(recorded(), before + 5) << "the recording did not go on";
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 }  // namespace
