@@ -8,12 +8,18 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -21,6 +27,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "app/display/left_dlg.h"
 #include "app/graph/graph_dlg.h"
@@ -33,6 +42,7 @@
 #include "app/shell/dock_page_bar.h"
 #include "app/shell/help_file.h"
 #include "app/shell/status_panes.h"
+#include "app/shell/tool_icons.h"
 #include "app/shell/window_menu.h"
 #include "frame_fixture.h"
 
@@ -193,6 +203,88 @@ TEST_F(MainFrameMenuTest, MainToolBarHasTheSevenButtonsInOrder) {
                                shell::cmd::kPrintGraph, shell::cmd::kAppAbout}));
     EXPECT_EQ(frame_->mainToolBar()->iconSize(), QSize(30, 30));
     EXPECT_EQ(frame_->toolBarArea(frame_->mainToolBar()), Qt::TopToolBarArea);
+}
+
+// The Print submenu is as available as its entries: while both are
+// disabled it does not open at all.
+TEST_F(MainFrameMenuTest, ThePrintSubmenuIsDisabledWhileBothItsEntriesAre) {
+    QAction* print = FindItem(frame_->menuBar(), {"&File", "&Print"});
+    ASSERT_NE(print, nullptr);
+    ASSERT_NE(print->menu(), nullptr);
+    QAction* graph = frame_->commands().action(shell::cmd::kPrintGraph);
+    QAction* data = frame_->commands().action(shell::cmd::kPrintData);
+    ASSERT_FALSE(graph->isEnabled());
+    ASSERT_FALSE(data->isEnabled());
+    EXPECT_FALSE(print->isEnabled());
+
+    frame_->show();
+    frame_->commands().action(shell::cmd::kFileNew)->trigger();
+    ASSERT_TRUE(graph->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+    data->setEnabled(false);  // one entry left is enough
+    EXPECT_TRUE(print->isEnabled());
+    frame_->mdiArea()->closeAllSubWindows();
+    EXPECT_FALSE(print->isEnabled());
+}
+
+// Composited over `background`: the icon as the tool bar shows it.
+QImage OnBackground(const QPixmap& icon, const QColor& background) {
+    QImage image(icon.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(icon.devicePixelRatio());
+    image.fill(background);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, icon);
+    return image;
+}
+
+// How far the icon's most distinct pixel stands from the background, in grey
+// levels, and how coloured its most coloured pixel is.
+struct IconLook {
+    int contrast = 0;
+    int saturation = 0;
+};
+
+IconLook LookOf(const QImage& image, const QColor& background) {
+    IconLook look;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            look.contrast =
+                std::max(look.contrast, std::abs(qGray(pixel.rgb()) - qGray(background.rgb())));
+            look.saturation = std::max(look.saturation, pixel.hsvSaturation());
+        }
+    }
+    return look;
+}
+
+// A disabled tool icon is grey and stands out from the tool bar no more than
+// disabled text does, so that it cannot be taken for an enabled one.
+TEST(ToolIconTest, ADisabledIconIsAsFaintAsDisabledText) {
+    const QPalette palette = QGuiApplication::palette();
+    const QColor background = palette.color(QPalette::Disabled, QPalette::Window);
+    const int text_contrast =
+        std::abs(qGray(palette.color(QPalette::Disabled, QPalette::WindowText).rgb()) -
+                 qGray(background.rgb()));
+    using shell::ToolGlyph;
+    for (const ToolGlyph glyph :
+         {ToolGlyph::Open, ToolGlyph::Save, ToolGlyph::Export, ToolGlyph::Start, ToolGlyph::Stop,
+          ToolGlyph::PrintGraph, ToolGlyph::About, ToolGlyph::Move, ToolGlyph::Rect,
+          ToolGlyph::YBig, ToolGlyph::XBig, ToolGlyph::Big, ToolGlyph::Small, ToolGlyph::Show,
+          ToolGlyph::All, ToolGlyph::Fft}) {
+        SCOPED_TRACE(static_cast<int>(glyph));
+        const QIcon icon = shell::ToolIcon(glyph);
+        for (const qreal ratio : {1.0, 2.0}) {
+            const IconLook enabled =
+                LookOf(OnBackground(icon.pixmap(QSize(30, 30), ratio, QIcon::Normal), background),
+                       background);
+            const IconLook disabled =
+                LookOf(OnBackground(icon.pixmap(QSize(30, 30), ratio, QIcon::Disabled), background),
+                       background);
+            EXPECT_GT(enabled.contrast, text_contrast);
+            EXPECT_LE(disabled.contrast, text_contrast);
+            EXPECT_LE(disabled.saturation, 16);
+        }
+    }
 }
 
 TEST_F(MainFrameMenuTest, GraphToolBarButtonsAreDisabledAndBigSmallHidden) {
