@@ -8,10 +8,12 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -41,6 +44,8 @@
 #include "app/shell/control_dlg_bar.h"
 #include "app/shell/dock_page_bar.h"
 #include "app/shell/help_file.h"
+#include "app/shell/long_names.h"
+#include "app/shell/recent_file_list.h"
 #include "app/shell/status_panes.h"
 #include "app/shell/tool_icons.h"
 #include "app/shell/window_menu.h"
@@ -411,6 +416,88 @@ TEST_F(MainFrameMenuTest, WindowMenuListsAndActivatesTheRecordingWindows) {
     EXPECT_EQ(frame_->mdiArea()->activeSubWindow(), windows[0]);
 }
 
+const QString kLongName = QStringLiteral(
+    "measurements_of_the_power_supply_rail_under_load_after_the_long_weekend_run_with_the_"
+    "new_firmware_version_2_4_7_final_really_final_and_then_some_more_words.mLog");
+
+// The entry of a menu whose text ends with the name's extension.
+QAction* EntryEndingWith(QMenu* menu, const QString& tail) {
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        if (action->text().endsWith(tail)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// A long file name neither stretches the File menu (recent files) nor the
+// Window menu (the window list): it is elided in the middle, so that its
+// beginning and its extension stay in sight.
+TEST_F(MainFrameMenuTest, ALongFileNameIsElidedInTheMiddleInTheMenus) {
+    frame_->show();
+    frame_->recentFiles().add(QStringLiteral("/data/") + kLongName);
+    auto* recording = new QWidget;
+    recording->setWindowTitle(kLongName);
+    frame_->mdiArea()->addSubWindow(recording)->show();
+
+    for (const char* title : {"&File", "&Window"}) {
+        SCOPED_TRACE(title);
+        QMenu* menu = FindItem(frame_->menuBar(), {QString::fromLatin1(title)})->menu();
+        QAction* entry = EntryEndingWith(menu, QStringLiteral("_words.mLog"));
+        ASSERT_NE(entry, nullptr);
+        const QString name = entry->text().section(QLatin1Char(' '), 1);
+        EXPECT_TRUE(name.startsWith(QStringLiteral("measurements_of"))) << name.toStdString();
+        EXPECT_TRUE(name.contains(QChar(0x2026))) << name.toStdString();  // the ellipsis
+        const QFontMetrics metrics(menu->font());
+        EXPECT_LE(metrics.horizontalAdvance(name),
+                  shell::kMenuNameChars * metrics.averageCharWidth());
+        EXPECT_LT(menu->sizeHint().width(), metrics.horizontalAdvance(kLongName));
+    }
+}
+
+// A message box that quotes a long path wraps it inside itself.
+TEST_F(MainFrameMenuTest, AMessageBoxWrapsALongFileNameInsideItself) {
+    frame_->show();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tip"),
+                    QStringLiteral("\"/home/user/measurements/2025/%1\" cannot be opened:\n"
+                                   "damaged recording file")
+                        .arg(kLongName),
+                    QMessageBox::Ok, frame_.get());
+    box.show();
+    QApplication::processEvents();
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const QRect text =
+        QFontMetrics(label->font())
+            .boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+    EXPECT_LE(text.width(), label->width());
+    EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
+    EXPECT_TRUE(label->text().contains(QStringLiteral("cannot be opened")));
+    box.close();
+}
+
+// Break chances go into long runs only, after their separators or every
+// 30 characters, and never twice.
+TEST(LineBreakChancesTest, OnlyLongRunsGetThem) {
+    const QString zw(QChar(0x200B));
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("a short_text.mLog stays"), QStringLiteral("a short_text.mLog stays")},
+        {QStringLiteral("/home/user/a_rather_long_name.mLog"),
+         QStringLiteral("/%1home/%1user/%1a_%1rather_%1long_%1name.%1mLog").arg(zw)},
+        {QString(35, QLatin1Char('x')),
+         QString(30, QLatin1Char('x')) + zw + QString(5, QLatin1Char('x'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(shell::WithLineBreakChances(c.text), c.expected);
+        EXPECT_EQ(shell::WithLineBreakChances(c.expected), c.expected);
+    }
+}
+
 // Cascade gives every recording window a usable size, from a maximised
 // window as after Tile, each one a caption lower than the one before.
 TEST_F(MainFrameMenuTest, CascadeKeepsTheRecordingWindowsUsable) {
@@ -541,9 +628,11 @@ TEST_F(MainFrameMenuTest, HelpWithoutAManualSaysSo) {
     auto* box = frame_->findChild<QMessageBox*>(QStringLiteral("NoManualBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
-    // The test program has no manual beside it: the box names where it looked.
+    // The test program has no manual beside it: the box names where it looked
+    // (its long paths with line break chances, which take no room).
+    const QString text = box->text().remove(QChar(0x200B));
     for (const QString& place : shell::ManualCandidates(QCoreApplication::applicationDirPath())) {
-        EXPECT_TRUE(box->text().contains(place)) << box->text().toStdString();
+        EXPECT_TRUE(text.contains(place)) << text.toStdString();
     }
     box->close();
 }

@@ -2,6 +2,7 @@
 #include "app/shell/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -33,6 +34,7 @@
 #include "app/shell/control_dlg_bar.h"
 #include "app/shell/dock_page_bar.h"
 #include "app/shell/help_file.h"
+#include "app/shell/long_names.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/status_panes.h"
@@ -53,6 +55,8 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
       commands_(new CommandActions(this)),
       mdi_(new QMdiArea(this)) {
     link_->setParent(this);
+    // Every message box of the program wraps a long file name inside itself.
+    qApp->installEventFilter(new MessageBoxWrapping(this));
     setWindowTitle(kAppTitle);
     setWindowIcon(ToolIcon(ToolGlyph::AppIcon));
     setObjectName(QStringLiteral("MainFrame"));

@@ -153,6 +153,7 @@ class CMainFrame : public QMainWindow {
     link_ui::CBleScan* scan_dialog_ = nullptr;
     LinkStatusPane* link_status_ = nullptr;
     QPointer<QMessageBox> message_box_;
+    QString message_text_;  // the message that box shows
     recordings_ui::RecordingWindows* recordings_ = nullptr;
     run_ui::RunWindows* runs_ = nullptr;
     scope_ui::ScopeWindows* scope_ = nullptr;
