@@ -2,6 +2,7 @@
 // The oscilloscope window: the view arithmetic, the waveform and spectrum
 // views, the measuring cursors driven by real mouse events, and the window's
 // life from the first capture to 500 ms after it closes.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -417,6 +418,81 @@ TEST(ScopeWindows, AMemoryStaysShownUntilTheUserGoesLive) {
     EXPECT_EQ(window.record(), file);
     panel.liveButton()->click();
     EXPECT_EQ(window.record(), scope.store()[0]);
+}
+
+// The window the user is working in, once the events have been delivered.
+QWidget* ActiveWindowNow() {
+    QApplication::processEvents();
+    return QApplication::activeWindow();
+}
+
+// The window comes to the front when the user asks for it: "Live" on the
+// memory panel, a memory, or Window > "OSC" (bringToFront), which also shows
+// a capture when the window is not on the screen. A capture arriving on its
+// own never takes the front from the main window.
+TEST(ScopeWindows, ComesToTheFrontWhenTheUserAsksForIt) {
+    QWidget main_window;
+    main_window.resize(600, 400);
+    main_window.show();
+    ScopeWindows scope(&main_window, nullptr);
+    QSignalSpy availability(&scope, &ScopeWindows::availabilityChanged);
+    COSCList panel;
+    QObject::connect(&panel, &COSCList::slotClicked, &scope, &ScopeWindows::showSlot);
+    EXPECT_FALSE(scope.canShow());
+    scope.bringToFront();
+    EXPECT_EQ(scope.window(), nullptr) << "nothing to show yet";
+
+    scope.onWaveformBlock(OneVoltCapture());
+    ASSERT_NE(scope.window(), nullptr);
+    EXPECT_TRUE(scope.canShow());
+    EXPECT_EQ(availability.count(), 1);
+    const auto main_window_in_front = [&] {
+        main_window.activateWindow();
+        ASSERT_EQ(ActiveWindowNow(), &main_window);
+    };
+    main_window_in_front();
+    scope.onWaveformBlock(OneVoltCapture());
+    EXPECT_EQ(ActiveWindowNow(), &main_window) << "a capture alone stays behind";
+
+    main_window_in_front();
+    panel.liveButton()->click();  // "Live" on the memory panel
+    EXPECT_EQ(ActiveWindowNow(), scope.window());
+
+    main_window_in_front();
+    scope.bringToFront();  // Window > "OSC"
+    EXPECT_EQ(ActiveWindowNow(), scope.window());
+
+    scope.window()->showMinimized();
+    main_window_in_front();
+    scope.bringToFront();
+    EXPECT_FALSE(scope.window()->isMinimized());
+    EXPECT_EQ(ActiveWindowNow(), scope.window());
+
+    // Closed and deleted: Window > "OSC" makes it again, with the live capture.
+    scope.window()->close();
+    QTest::qWait(ScopeWindows::kDeleteDelayMs + 200);
+    ASSERT_EQ(scope.window(), nullptr);
+    EXPECT_TRUE(scope.canShow()) << "the captures stay";
+    scope.bringToFront();
+    ASSERT_NE(scope.window(), nullptr);
+    EXPECT_TRUE(scope.window()->isVisible());
+    EXPECT_EQ(ActiveWindowNow(), scope.window());
+    EXPECT_TRUE(scope.window()->captionBox().text().startsWith(QStringLiteral("0 ")));
+}
+
+// With only memories received, Window > "OSC" shows the first of them.
+TEST(ScopeWindows, WithOnlyMemoriesTheFirstOneComesToTheFront) {
+    ScopeWindows scope(nullptr, nullptr);
+    scope::testing::WaveformFrameBuilder memory;
+    memory.set(0, 1).set(52, 6);  // a HOLD capture in memory 6
+    scope.onWaveformBlock(memory.text());
+    memory.set(52, 9);
+    scope.onWaveformBlock(memory.text());
+    ASSERT_NE(scope.window(), nullptr);
+    ASSERT_FALSE(scope.window()->isVisible()) << "made, hidden, by the first capture";
+    scope.bringToFront();
+    EXPECT_TRUE(scope.window()->isVisible());
+    EXPECT_TRUE(scope.window()->captionBox().text().startsWith(QStringLiteral("6 | ")));
 }
 
 // The window's frame keeps its place and shrinks into the screen; only what

@@ -34,11 +34,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "../scope/waveform_frame_builder.h"
 #include "app/display/left_dlg.h"
 #include "app/graph/graph_dlg.h"
 #include "app/logger/logger_list.h"
 #include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_windows.h"
+#include "app/scope/osc_dlg.h"
+#include "app/scope/scope_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/control_dlg_bar.h"
@@ -496,6 +499,29 @@ TEST(LineBreakChancesTest, OnlyLongRunsGetThem) {
         EXPECT_EQ(shell::WithLineBreakChances(c.text), c.expected);
         EXPECT_EQ(shell::WithLineBreakChances(c.expected), c.expected);
     }
+}
+
+// Window lists the "OSC" window once there is a capture to show; choosing it
+// brings the window to the front of the main window.
+TEST_F(MainFrameMenuTest, TheOscWindowIsListedInTheWindowMenuAndComesToTheFront) {
+    frame_->show();
+    QAction* osc = FindItem(frame_->menuBar(), {"&Window", "&OSC"});
+    ASSERT_NE(osc, nullptr);
+    EXPECT_EQ(shell::CommandActions::idOf(osc), shell::cmd::kOscWindow);
+    EXPECT_FALSE(osc->isEnabled()) << "no capture yet";
+
+    scope::testing::WaveformFrameBuilder live;
+    live.set(0, 1);
+    frame_->scope().onWaveformBlock(live.text());
+    const QWidget* window = frame_->scope().window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(osc->isEnabled());
+    frame_->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), frame_.get());
+    osc->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window);
 }
 
 // Cascade gives every recording window a usable size, from a maximised

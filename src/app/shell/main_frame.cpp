@@ -86,6 +86,12 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
     });
     connect(memory_panel_, &scope_ui::COSCList::slotClicked, scope_,
             &scope_ui::ScopeWindows::showSlot);
+    // Window > "OSC" brings the oscilloscope window back from behind the main
+    // window, once there is one or a capture to show in it.
+    QAction* osc = commands_->action(cmd::kOscWindow);
+    connect(osc, &QAction::triggered, scope_, &scope_ui::ScopeWindows::bringToFront);
+    connect(scope_, &scope_ui::ScopeWindows::availabilityChanged, osc,
+            [this, osc] { osc->setEnabled(scope_->canShow()); });
     connectCommands();
     connectRecordings();
     connectLogger();

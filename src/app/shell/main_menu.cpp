@@ -75,6 +75,7 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area
     item(bar.addMenu(QStringLiteral("&Graph Setting")), cmd::kGraphSetting);
     QMenu* window = bar.addMenu(QStringLiteral("&Window"));
     item(window, cmd::kWholeRun);
+    item(window, cmd::kOscWindow);
     new WindowMenu(*window, area, commands);
 
     QMenu* help = bar.addMenu(QStringLiteral("&Help"));
