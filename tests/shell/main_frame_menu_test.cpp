@@ -37,6 +37,7 @@
 #include "../scope/waveform_frame_builder.h"
 #include "app/display/left_dlg.h"
 #include "app/graph/graph_dlg.h"
+#include "app/logger/logger_downloads.h"
 #include "app/logger/logger_list.h"
 #include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_windows.h"
@@ -628,21 +629,32 @@ TEST_F(MainFrameMenuTest, ASmallWindowKeepsThePaneAndTheRecordingUsable) {
     EXPECT_GE(frame_->dockPageBar()->width(), frame_->displayPanel()->width());
 }
 
-// The Logger List page widens the pane until its columns show whole (as far
-// as the recordings area allows); the Display page gives the width back.
-TEST_F(MainFrameMenuTest, TheLoggerListWidensThePaneForItsColumns) {
+// The Logger List page keeps the pane's width when a download fills it and
+// when it is chosen: its columns stay whole and the list scrolls sideways to
+// them, instead of the pane pushing the recordings aside.
+TEST_F(MainFrameMenuTest, TheLoggerListKeepsThePaneWidthAndScrollsToItsColumns) {
     frame_->resize(1600, 1000);
     frame_->show();
     QApplication::processEvents();
     shell::CDockPageBar* pane = frame_->dockPageBar();
     const int display_width = pane->width();
-    frame_->loggerList()->appendRow({"DC+AC(mA)", "01-06-2025, 11 00 00", "65535", "86400", "255"});
-    pane->pages()->setCurrentWidget(frame_->loggerList());
+    const int area_width = frame_->mdiArea()->width();
+    logger_ui::CLoggerList* list = frame_->loggerList();
+    for (int group = 0; group < 3; ++group) {
+        list->appendRow({"DC+AC(mA)", "01-06-2025, 11 00 00", "65535", "86400", "255"});
+    }
+    pane->pages()->setCurrentWidget(list);
+    emit frame_->loggerDownloads().finished();  // the end of a download shows the page
     QApplication::processEvents();
-    EXPECT_GE(frame_->loggerList()->table().viewport()->width(),
-              frame_->loggerList()->neededWidth() -
-                  frame_->loggerList()->table().verticalScrollBar()->sizeHint().width() -
-                  2 * frame_->loggerList()->table().frameWidth());
+    EXPECT_EQ(pane->width(), display_width);
+    EXPECT_EQ(frame_->mdiArea()->width(), area_width);
+    QTableWidget& table = list->table();
+    int columns = 0;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        columns += table.columnWidth(c);
+    }
+    ASSERT_GT(columns, table.viewport()->width()) << "wider than the pane";
+    EXPECT_EQ(table.horizontalScrollBar()->maximum(), columns - table.viewport()->width());
     pane->pages()->setCurrentIndex(0);
     QApplication::processEvents();
     EXPECT_EQ(pane->width(), display_width);

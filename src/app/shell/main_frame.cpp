@@ -13,12 +13,9 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
@@ -131,28 +128,6 @@ void CMainFrame::createDocking() {
 
     graph_bar_ = new CControlDlgBar(this);
     addToolBar(Qt::TopToolBarArea, graph_bar_);
-    connect(dock_->pages(), &QTabWidget::currentChanged, this, &CMainFrame::fitDockToPage);
-}
-
-void CMainFrame::fitDockToPage() {
-    if (dock_->isFloating() || !dock_->isVisible()) {
-        return;
-    }
-    if (dock_->pages()->currentWidget() == logger_list_) {
-        const int frame = dock_->width() - logger_list_->width();
-        const int room = width() - mdi_->minimumWidth() -
-                         style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
-        const int wanted = std::min(logger_list_->neededWidth() + frame, room);
-        if (wanted > dock_->width()) {
-            if (display_pane_width_ == 0) {
-                display_pane_width_ = dock_->width();
-            }
-            resizeDocks({dock_}, {wanted}, Qt::Horizontal);
-        }
-    } else if (display_pane_width_ > 0) {
-        resizeDocks({dock_}, {display_pane_width_}, Qt::Horizontal);
-        display_pane_width_ = 0;
-    }
 }
 
 void CMainFrame::connectCommands() {
