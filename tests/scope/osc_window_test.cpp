@@ -22,6 +22,7 @@
 #include "app/scope/scope_windows.h"
 #include "core/scope/osc_file.h"
 #include "core/scope/scope_cursors.h"
+#include "core/scope/scope_texts.h"
 #include "core/scope/waveform_decoder.h"
 #include "paint/scope_view.h"
 #include "waveform_frame_builder.h"
@@ -33,6 +34,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -513,6 +515,71 @@ TEST(ScopeWindows, TheWindowFitsOnTheScreen) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FitWindowFrame(c.wanted, frame, screen, minimum), c.fitted) << c.wanted.x();
+    }
+}
+
+// What the graph of an 800 x 500 pixel window area draws for `record`, in
+// the waveform view.
+QImage GraphPicture(const scope::WaveformRecord& record) {
+    COSCDlg window;
+    window.resize(1000, 700);
+    window.show();
+    window.setRecord(record);
+    window.showWaveformView();
+    window.graph().resize(800, 500);
+    window.graph().resetView();
+    return window.graph().grab().toImage();
+}
+
+// The screen geometry of DrawScope: side margin 25, top margin 50.
+constexpr int kScopeSide = 25;
+constexpr int kScopeTop = 50;
+
+// "Fast" and "Slow" stand whole in the band under the plot, whichever of them
+// is active (yellow): neither is cut by the graph's bottom edge.
+TEST(ScopeGraph, FastAndSlowStandWholeUnderThePlot) {
+    for (const int speed : {0, 1}) {
+        SCOPED_TRACE(speed);
+        scope::WaveformRecord record = Capture(0);
+        record.info.speed = speed;
+        const QImage image = GraphPicture(record);
+        const int plot_bottom = image.height() - kScopeTop;
+        const int speed_left = image.width() - 3 * kScopeSide;  // right of the trigger box
+        int top = image.height();
+        int bottom = -1;
+        for (int y = plot_bottom + 1; y < image.height(); ++y) {
+            for (int x = speed_left; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() < 100) {  // yellow
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GE(bottom, 0) << "the active speed is yellow";
+        EXPECT_LT(bottom, image.height() - 2) << "cut by the bottom edge";
+        // Slow stands under Fast.
+        EXPECT_EQ(top > plot_bottom + (image.height() - plot_bottom) / 3, speed == 1) << top;
+    }
+}
+
+// The kind box of the header names the kind of every capture: a live
+// capture, of no stored kind, reads "No store" there, as on the memory panel.
+TEST(ScopeGraph, TheKindBoxNamesTheKindOfEveryCapture) {
+    EXPECT_EQ(scope::CaptureKindText(0), "No store");
+    EXPECT_EQ(scope::CaptureKindText(3), "FFT");
+    for (const int type : {0, 1, 2, 3, 4, 7}) {
+        SCOPED_TRACE(type);
+        const QImage image = GraphPicture(Capture(type));
+        int text_pixels = 0;
+        for (int y = 0; y < kScopeTop; ++y) {
+            for (int x = image.width() / 2 - 2 * kScopeSide + 1;
+                 x < image.width() / 2 + 2 * kScopeSide; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                text_pixels += c.red() > 200 && c.green() > 200 && c.blue() > 200 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(text_pixels, 20) << "white text in the box";
     }
 }
 
