@@ -64,18 +64,26 @@ TEST_F(CommandsTest, AFunctionChangeOpensASecondWindowAndDropsThatReading) {
 }
 
 // A window of another kind in front (a run window the user watches) keeps
-// the front when a reading opens a recording window: the change of function
-// opens the new one behind it. What the user asks for still comes forward.
-TEST_F(CommandsTest, AWindowAReadingOpensStaysBehindARunWindowInFront) {
+// the front, maximised or at its own size, when a reading opens a recording
+// window: the change of function opens the new one behind it. What the user
+// asks for still comes forward.
+class BehindTheRunWindow : public WindowsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BehindTheRunWindow, AWindowAReadingOpensStaysBehindARunWindowInFront) {
+    const bool maximised = GetParam();
     windows_->start();
     Live("VDC", 1);
     auto* run = new QWidget;
     run->setWindowTitle(QStringLiteral("Whole Run"));
     QMdiSubWindow* run_window = area_.addSubWindow(run);
     run_window->show();
-    area_.setActiveSubWindow(run_window);
-    run_window->showNormal();  // beside the maximised recordings, at its own size
-    run_window->setGeometry(40, 30, 500, 400);
+    area_.setActiveSubWindow(run_window);  // maximised, as the recording before it
+    ASSERT_TRUE(run_window->isMaximized());
+    if (!maximised) {
+        run_window->showNormal();  // beside the maximised recordings, at its own size
+        run_window->setGeometry(40, 30, 500, 400);
+    }
+    const QRect run_geometry = run_window->geometry();
     QSignalSpy active_recording(windows_.get(),
                                 &recordings_ui::RecordingWindows::activeRecordingChanged);
 
@@ -84,7 +92,8 @@ TEST_F(CommandsTest, AWindowAReadingOpensStaysBehindARunWindowInFront) {
     EXPECT_EQ(area_.activeSubWindow(), run_window);
     EXPECT_EQ(area_.subWindowList(QMdiArea::StackingOrder).back(), run_window);
     EXPECT_TRUE(run_window->isVisible());
-    EXPECT_EQ(run_window->geometry(), QRect(40, 30, 500, 400));
+    EXPECT_EQ(run_window->isMaximized(), maximised);
+    EXPECT_EQ(run_window->geometry(), run_geometry);
     EXPECT_EQ(windows_->activeView(), nullptr);
     EXPECT_EQ(active_recording.count(), 0);
     // The new window records behind the run window.
@@ -99,6 +108,8 @@ TEST_F(CommandsTest, AWindowAReadingOpensStaysBehindARunWindowInFront) {
     ASSERT_TRUE(windows_->start());
     EXPECT_EQ(area_.activeSubWindow(), windows_->frameOf(all.back()->id));
 }
+
+INSTANTIATE_TEST_SUITE_P(MaximisedOrNot, BehindTheRunWindow, ::testing::Bool());
 
 TEST_F(CommandsTest, StopClearsLiveAndRecording) {
     windows_->start();

@@ -209,13 +209,14 @@ void RecordingWindows::onRecordingOpened(const recordings::Recording& recording)
         area_->setActiveSubWindow(frame);
         return;
     }
-    // Showing a window activates it: the front window gets the front back at
-    // once, keeping its size (as the active one after a maximised window it
-    // would be maximised too), and the commands never hear of the passing.
+    // Showing a window activates it (and a maximised front window gives way to
+    // it): the front window gets the front back at once, maximised again or
+    // at its own size as it was, and the commands never hear of the passing.
     opening_behind_ = true;
+    const bool front_maximised = front->isMaximized();
     frame->showMaximized();
     const bool keeps_size = area_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !front_maximised);
     area_->setActiveSubWindow(front);
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keeps_size);
     opening_behind_ = false;
