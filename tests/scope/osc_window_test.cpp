@@ -518,17 +518,40 @@ TEST(ScopeWindows, TheWindowFitsOnTheScreen) {
     }
 }
 
-// What the graph of an 800 x 500 pixel window area draws for `record`, in
-// the waveform view.
-QImage GraphPicture(const scope::WaveformRecord& record) {
+// However small the window is made (a small screen, or a large scale), it
+// keeps room for its graph's smallest size: the graph, with "Fast" and "Slow"
+// at its right edge, is never cut by the window's edge.
+TEST(ScopeGraph, TheWindowNeverCutsItsGraph) {
+    COSCDlg window;
+    window.setRecord(Capture(0));
+    window.showWaveformView();
+    window.show();
+    for (const QSize size : {QSize(900, 620), QSize(460, 400), QSize(300, 200)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.rect().contains(window.graph().geometry()))
+            << window.width() << "x" << window.height() << " holds "
+            << window.graph().geometry().right() << "," << window.graph().geometry().bottom();
+    }
+}
+
+// What a graph of `size` (800 x 500 pixels unless given) draws for `record`,
+// in the waveform view.
+QImage GraphPicture(const scope::WaveformRecord& record, QSize size = QSize(800, 500)) {
     COSCDlg window;
     window.resize(1000, 700);
     window.show();
     window.setRecord(record);
     window.showWaveformView();
-    window.graph().resize(800, 500);
+    window.graph().resize(size);
     window.graph().resetView();
     return window.graph().grab().toImage();
+}
+
+bool IsWhite(const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return c.red() > 200 && c.green() > 200 && c.blue() > 200;
 }
 
 // The screen geometry of DrawScope: side margin 25, top margin 50.
@@ -575,12 +598,39 @@ TEST(ScopeGraph, TheKindBoxNamesTheKindOfEveryCapture) {
         for (int y = 0; y < kScopeTop; ++y) {
             for (int x = image.width() / 2 - 2 * kScopeSide + 1;
                  x < image.width() / 2 + 2 * kScopeSide; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                text_pixels += c.red() > 200 && c.green() > 200 && c.blue() > 200 ? 1 : 0;
+                text_pixels += IsWhite(image, x, y) ? 1 : 0;
             }
         }
         EXPECT_GT(text_pixels, 20) << "white text in the box";
     }
+}
+
+// At its smallest size the graph's readouts stand apart as on a larger one:
+// the date and the time end before the kind box, and the rate and period
+// texts before the trigger box (left empty here: no trigger symbol).
+TEST(ScopeGraph, AtItsSmallestSizeTheReadoutsStandApart) {
+    scope::WaveformRecord record = Capture(0);
+    record.info.trigger_edge = 0;
+    const QImage image =
+        GraphPicture(record, QSize(paint::kSmallestGraphWidth, paint::kSmallestGraphHeight));
+    const int width = image.width();
+    const int height = image.height();
+    const int m = kScopeSide;
+    int header_text = 0;  // in the columns just before the kind box
+    for (int y = 0; y < kScopeTop; ++y) {
+        for (int x = width / 2 - 2 * m - 4; x < width / 2 - 2 * m; ++x) {
+            header_text += IsWhite(image, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(header_text, 0);
+    int trigger_box_text = 0;
+    const int plot_width = width - 2 * m;
+    for (int y = height - kScopeTop + 5; y <= height - 5; ++y) {
+        for (int x = plot_width - 3 * m - 3; x <= plot_width - m - 3; ++x) {
+            trigger_box_text += IsWhite(image, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(trigger_box_text, 0);
 }
 
 // meterdesk-cli osc --pdf prints a capture without a window, from the picture

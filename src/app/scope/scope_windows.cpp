@@ -142,7 +142,7 @@ void ScopeWindows::place(COSCDlg& window, const QRect& wanted) const {
                            window.frameGeometry().bottom() - window.geometry().bottom());
     const QScreen* screen = owner_ != nullptr ? owner_->screen() : window.screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : wanted;
-    const QRect frame = FitWindowFrame(wanted, margins, available, window.minimumSizeHint());
+    const QRect frame = FitWindowFrame(wanted, margins, available, window.minimumSize());
     const QSize client = frame.size().shrunkBy(margins);
     if (window.pos() != frame.topLeft() || window.size() != client) {
         window.move(frame.topLeft());
