@@ -57,6 +57,16 @@ int LineHeight(const QPainter& surface, const QFont& font) {
     return metrics.height() + metrics.leading();
 }
 
+// The scope font of height `f`, or smaller until `lines` of its lines fit in
+// `room` pixels.
+QFont FontForLines(const QPainter& surface, int f, int lines, int room) {
+    QFont font = ScopeFont(f);
+    for (int height = f; height > 6 && lines * LineHeight(surface, font) > room; --height) {
+        font = ScopeFont(height - 1);
+    }
+    return font;
+}
+
 // Text placed by its top-left corner, as the scope's texts are.
 void TextAt(QPainter& surface, const QFont& font, const QColor& colour, int x, int y,
             const QString& text) {
@@ -242,7 +252,10 @@ void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int
         surface.fillRect(QRect(QPoint(W / 2 - 2 * m, y0), QPoint(W / 2 + 2 * m, y0 + L)),
                          kLabelBox);
     }
-    TextAt(surface, font, text_colour, W / 2 - m, y0, Text(scope::CaptureLabel(info.capture_type)));
+    // The kind box names every capture's kind, a live capture's too; a name
+    // wider than the box ("No store") takes a smaller font.
+    const QString kind = Text(scope::CaptureKindText(info.capture_type));
+    TextAt(surface, FontFitting(surface, f, kind, 3 * m), text_colour, W / 2 - m, y0, kind);
     if (info.capture_type == kRecCapture) {
         surface.fillRect(QRect(QPoint(pw - 4 * m, y0), QPoint(pw - m, y0 + L)), kLightBox);
         TextAt(surface, font, text_colour, pw - 4 * m, y0 + 3,
@@ -277,13 +290,16 @@ void DrawScope(QPainter& surface, const ScopePicture& picture, int m, int f, int
     surface.fillRect(QRect(QPoint(pw - 3 * m - 3, t + ph + 5), QPoint(pw - m - 3, H - 5)),
                      kTriggerBox);
     TriggerSymbol(surface, info.trigger_edge, pw, t + ph, sx, sy, 2 * pixel);
-    // 9. Speed, the active one highlighted (darker on paper).
+    // 9. Speed, the active one highlighted (darker on paper). Both lines stand
+    // whole in the band under the plot: a font too tall for two lines there
+    // takes a smaller size.
     const bool fast = info.speed == 0;
     const QColor active = printing ? OnPaper(Qt::yellow) : QColor(Qt::yellow);
-    TextAt(surface, font, fast ? active : text_colour, pw - m + 6, t + ph + 3,
+    const QFont speed_font = FontForLines(surface, f, 2, H - (t + ph) - 3 - 2 * pixel);
+    TextAt(surface, speed_font, fast ? active : text_colour, pw - m + 6, t + ph + 3,
            QStringLiteral("Fast"));
-    TextAt(surface, font, fast ? text_colour : active, pw - m + 6, t + ph + L + 3,
-           QStringLiteral("Slow"));
+    TextAt(surface, speed_font, fast ? text_colour : active, pw - m + 6,
+           t + ph + LineHeight(surface, speed_font) + 3, QStringLiteral("Slow"));
     // 10. Zero-level markers.
     const int y1 = map.y(0.0) - L / 2;
     ZeroMarker(surface, 0, y1, true, printing ? QColor(Qt::black) : QColor(Qt::yellow));

@@ -33,9 +33,11 @@ struct ScopeView {
     bool operator==(const ScopeView&) const = default;
 };
 
-// The smallest oscilloscope graph the window shows, in pixels. A window that
-// was never shown has laid nothing out, and its graph has this size.
-inline constexpr int kSmallestGraphWidth = 400;
+// The smallest oscilloscope graph the window shows, in pixels: as narrow as
+// the meter's screen layout goes before its header and bottom readouts run
+// into each other. A window that was never shown has laid nothing out, and
+// its graph has this size.
+inline constexpr int kSmallestGraphWidth = 620;
 inline constexpr int kSmallestGraphHeight = 250;
 
 // What the oscilloscope graph shows: its view, the points it draws (300

@@ -163,6 +163,31 @@ TEST_F(GraphTools, ShowReadsThePointUnderTheMouse) {
     EXPECT_EQ(graph().selected_point, 19) << "the cross stays on the point";
 }
 
+// The point card stands inside the plot, clear of the axis labels around it,
+// and never over the column of the point it reads: left of a point on the
+// right, right of a point on the left.
+TEST_F(GraphTools, ThePointCardLeavesTheLabelsAndItsPointInSight) {
+    graph().setToolMode(CGraphDlg::Show);
+    const QRect plot(CGraphDlg::kSideMargin, CGraphDlg::kTopMargin, axes().width_px,
+                     axes().height_px);
+    const graph::CShowData& card = graph().pointPopup();
+    for (const int point : {1, 2, 9, 17, 19}) {
+        SCOPED_TRACE(point);
+        QTest::mousePress(&graph(), Qt::LeftButton, Qt::NoModifier, QPoint(ColumnOf(point), 200));
+        ASSERT_TRUE(card.isVisible());
+        EXPECT_TRUE(plot.contains(card.geometry()))
+            << card.x() << "," << card.y() << " " << card.width() << "x" << card.height();
+        EXPECT_FALSE(card.geometry().left() <= ColumnOf(point) &&
+                     ColumnOf(point) <= card.geometry().right());
+        QTest::mouseRelease(&graph(), Qt::LeftButton, Qt::NoModifier, QPoint(ColumnOf(point), 200));
+    }
+    // Dragged from the right into the card's corner, the card makes way.
+    QTest::mousePress(&graph(), Qt::LeftButton, Qt::NoModifier, QPoint(ColumnOf(15), 200));
+    QTest::mouseMove(&graph(), QPoint(ColumnOf(2), 200));
+    EXPECT_FALSE(card.geometry().left() <= ColumnOf(2) && ColumnOf(2) <= card.geometry().right());
+    QTest::mouseRelease(&graph(), Qt::LeftButton, Qt::NoModifier, QPoint(ColumnOf(2), 200));
+}
+
 TEST_F(GraphTools, ChoosingAnotherToolHidesThePointPopup) {
     graph().setToolMode(CGraphDlg::Show);
     QTest::mousePress(&graph(), Qt::LeftButton, Qt::NoModifier, QPoint(ColumnOf(3), 200));

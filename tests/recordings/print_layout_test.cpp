@@ -195,6 +195,34 @@ TEST(PrintGraphLayout, GraphHalfPageScalesAndStatisticsTexts) {
     EXPECT_EQ(layout->texts, expected);
 }
 
+// Each extreme's time stands 20 pixels after its value, or two spaces of the
+// printer's font when those are wider: on a fine printer 20 pixels are a
+// fraction of a millimetre, and the value and the time would run together.
+TEST(PrintGraphLayout, AnExtremesTimeStandsClearOfItsValueAtEveryResolution) {
+    const recordings::CMyZeripDoc doc = Recording(3);
+    const recordings::ScreenScales screen{1000, 600, 0.02, 0.01};
+    const struct {
+        int char_width;  // pixels of one character of the printer's font
+        int gap;
+    } cases[] = {{1, 20}, {10, 20}, {11, 22}, {60, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.char_width);
+        const auto width = [&c](std::string_view text) {
+            return static_cast<int>(text.size()) * c.char_width;
+        };
+        const auto layout =
+            recordings::PrintGraphLayout(doc, {6000, 8000, 100}, screen, width, kNow);
+        ASSERT_TRUE(layout.has_value());
+        for (const std::string& time : {doc.maximum_time, doc.minimum_time}) {
+            const auto at = std::find_if(layout->texts.begin(), layout->texts.end(),
+                                         [&](const auto& t) { return t.text == time; });
+            ASSERT_NE(at, layout->texts.end());
+            const recordings::PrintedText& value = *(at - 1);
+            EXPECT_EQ(at->x - (value.x + width(value.text)), c.gap) << value.text;
+        }
+    }
+}
+
 TEST(PrintGraphLayout, NothingForAnEmptyRecording) {
     const auto width = [](std::string_view) { return 0; };
     EXPECT_FALSE(recordings::PrintGraphLayout(Recording(0), kPage, {1000, 600, 1, 1}, width, kNow));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start, Stop, New, Close and the readings that reach the recording windows.
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -61,6 +62,54 @@ TEST_F(CommandsTest, AFunctionChangeOpensASecondWindowAndDropsThatReading) {
     EXPECT_EQ(all[1]->doc.list0().size(), 1u);
     EXPECT_EQ(all[0]->doc.list0().size(), 2u);
 }
+
+// A window of another kind in front (a run window the user watches) keeps
+// the front, maximised or at its own size, when a reading opens a recording
+// window: the change of function opens the new one behind it. What the user
+// asks for still comes forward.
+class BehindTheRunWindow : public WindowsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BehindTheRunWindow, AWindowAReadingOpensStaysBehindARunWindowInFront) {
+    const bool maximised = GetParam();
+    windows_->start();
+    Live("VDC", 1);
+    auto* run = new QWidget;
+    run->setWindowTitle(QStringLiteral("Whole Run"));
+    QMdiSubWindow* run_window = area_.addSubWindow(run);
+    run_window->show();
+    area_.setActiveSubWindow(run_window);  // maximised, as the recording before it
+    ASSERT_TRUE(run_window->isMaximized());
+    if (!maximised) {
+        run_window->showNormal();  // beside the maximised recordings, at its own size
+        run_window->setGeometry(40, 30, 500, 400);
+    }
+    const QRect run_geometry = run_window->geometry();
+    QSignalSpy active_recording(windows_.get(),
+                                &recordings_ui::RecordingWindows::activeRecordingChanged);
+
+    Live("mVDC", 2);  // a change of function: a new live recording
+    ASSERT_EQ(windowCount(), 3);
+    EXPECT_EQ(area_.activeSubWindow(), run_window);
+    EXPECT_EQ(area_.subWindowList(QMdiArea::StackingOrder).back(), run_window);
+    EXPECT_TRUE(run_window->isVisible());
+    EXPECT_EQ(run_window->isMaximized(), maximised);
+    EXPECT_EQ(run_window->geometry(), run_geometry);
+    EXPECT_EQ(windows_->activeView(), nullptr);
+    EXPECT_EQ(active_recording.count(), 0);
+    // The new window records behind the run window.
+    Live("mVDC", 3);
+    const auto& all = windows_->recordings().recordings();
+    EXPECT_EQ(all.back()->doc.list0().size(), 1u);
+    EXPECT_TRUE(windows_->frameOf(all.back()->id)->isVisible());
+
+    // Start, the user's own command, brings its window to the front.
+    windows_->stop();
+    area_.setActiveSubWindow(run_window);
+    ASSERT_TRUE(windows_->start());
+    EXPECT_EQ(area_.activeSubWindow(), windows_->frameOf(all.back()->id));
+}
+
+INSTANTIATE_TEST_SUITE_P(MaximisedOrNot, BehindTheRunWindow, ::testing::Bool());
 
 TEST_F(CommandsTest, StopClearsLiveAndRecording) {
     windows_->start();

@@ -55,20 +55,42 @@ TEST(RecordingView, ShowsTheGraphPageFirstAndOnePageAtATime) {
     }
 }
 
+// The graph stops where the horizontal bar begins, so that the bar never
+// covers the X labels in its bottom margin; the list and the summary, which
+// have no bar, keep the whole page.
 TEST(RecordingView, LaysOutItsPagesAndScrollBarsOnEveryResize) {
     const recordings::Recording recording;
     recordings_ui::CMyZeripView view(&recording);
     view.resize(800, 600);
     view.show();
-    EXPECT_EQ(view.graph().geometry(), QRect(30, 60, 740, 520));
+    EXPECT_EQ(view.graph().geometry(), QRect(30, 60, 740, 515));
     EXPECT_EQ(view.dataList().geometry(), QRect(30, 60, 740, 520));
     EXPECT_EQ(view.summary().geometry(), QRect(30, 60, 740, 520));
-    EXPECT_EQ(view.verticalScrollBar().geometry(), QRect(12, 60, 19, 520));
+    EXPECT_EQ(view.verticalScrollBar().geometry(), QRect(12, 60, 19, 515));
     EXPECT_EQ(view.horizontalScrollBar().geometry(), QRect(30, 575, 740, 20));
 
     view.resize(1000, 700);
-    EXPECT_EQ(view.graph().geometry(), QRect(30, 60, 940, 620));
+    EXPECT_EQ(view.graph().geometry(), QRect(30, 60, 940, 615));
     EXPECT_EQ(view.horizontalScrollBar().geometry(), QRect(30, 675, 940, 20));
+}
+
+// At every size the graph's bottom margin, where its X labels stand, is in
+// sight above the horizontal scroll bar.
+TEST(RecordingView, TheScrollBarLeavesTheXLabelsInSightAtEverySize) {
+    const recordings::Recording recording;
+    recordings_ui::CMyZeripView view(&recording);
+    view.show();
+    for (const QSize size : {recordings_ui::CMyZeripView::usableMinimum(), QSize(800, 600),
+                             QSize(1237, 811), QSize(2400, 1500)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        const QRect graph = view.graph().geometry();
+        const QRect bar = view.horizontalScrollBar().geometry();
+        EXPECT_FALSE(graph.intersects(bar)) << graph.bottom() << " reaches " << bar.top();
+        EXPECT_EQ(graph.bottom() + 1, bar.top());
+        EXPECT_EQ(view.verticalScrollBar().geometry().bottom(), graph.bottom());
+        EXPECT_TRUE(view.rect().contains(bar));
+    }
 }
 
 TEST(RecordingView, TheDataListHasTheColumnsOfARecording) {

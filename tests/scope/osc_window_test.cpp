@@ -2,6 +2,7 @@
 // The oscilloscope window: the view arithmetic, the waveform and spectrum
 // views, the measuring cursors driven by real mouse events, and the window's
 // life from the first capture to 500 ms after it closes.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "app/scope/scope_windows.h"
 #include "core/scope/osc_file.h"
 #include "core/scope/scope_cursors.h"
+#include "core/scope/scope_texts.h"
 #include "core/scope/waveform_decoder.h"
 #include "paint/scope_view.h"
 #include "waveform_frame_builder.h"
@@ -32,6 +34,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -453,6 +456,81 @@ TEST(ScopeWindows, AMemoryStaysShownUntilTheUserGoesLive) {
     EXPECT_EQ(window.record(), scope.store()[0]);
 }
 
+// The window the user is working in, once the events have been delivered.
+QWidget* ActiveWindowNow() {
+    QApplication::processEvents();
+    return QApplication::activeWindow();
+}
+
+// The window comes to the front when the user asks for it: "Live" on the
+// memory panel, a memory, or Window > "OSC" (bringToFront), which also shows
+// a capture when the window is not on the screen. A capture arriving on its
+// own never takes the front from the main window.
+TEST(ScopeWindows, ComesToTheFrontWhenTheUserAsksForIt) {
+    QWidget main_window;
+    main_window.resize(600, 400);
+    main_window.show();
+    ScopeWindows scope(&main_window, nullptr);
+    QSignalSpy availability(&scope, &ScopeWindows::availabilityChanged);
+    COSCList panel;
+    QObject::connect(&panel, &COSCList::slotClicked, &scope, &ScopeWindows::showSlot);
+    EXPECT_FALSE(scope.canShow());
+    scope.bringToFront();
+    EXPECT_EQ(scope.window(), nullptr) << "nothing to show yet";
+
+    scope.onWaveformBlock(OneVoltCapture());
+    ASSERT_NE(scope.window(), nullptr);
+    EXPECT_TRUE(scope.canShow());
+    EXPECT_EQ(availability.count(), 1);
+    const auto main_window_in_front = [&] {
+        main_window.activateWindow();
+        ASSERT_EQ(ActiveWindowNow(), &main_window);
+    };
+    main_window_in_front();
+    scope.onWaveformBlock(OneVoltCapture());
+    EXPECT_EQ(ActiveWindowNow(), &main_window) << "a capture alone stays behind";
+
+    main_window_in_front();
+    panel.liveButton()->click();  // "Live" on the memory panel
+    EXPECT_EQ(ActiveWindowNow(), scope.window());
+
+    main_window_in_front();
+    scope.bringToFront();  // Window > "OSC"
+    EXPECT_EQ(ActiveWindowNow(), scope.window());
+
+    scope.window()->showMinimized();
+    main_window_in_front();
+    scope.bringToFront();
+    EXPECT_FALSE(scope.window()->isMinimized());
+    EXPECT_EQ(ActiveWindowNow(), scope.window());
+
+    // Closed and deleted: Window > "OSC" makes it again, with the live capture.
+    scope.window()->close();
+    QTest::qWait(ScopeWindows::kDeleteDelayMs + 200);
+    ASSERT_EQ(scope.window(), nullptr);
+    EXPECT_TRUE(scope.canShow()) << "the captures stay";
+    scope.bringToFront();
+    ASSERT_NE(scope.window(), nullptr);
+    EXPECT_TRUE(scope.window()->isVisible());
+    EXPECT_EQ(ActiveWindowNow(), scope.window());
+    EXPECT_TRUE(scope.window()->captionBox().text().startsWith(QStringLiteral("0 ")));
+}
+
+// With only memories received, Window > "OSC" shows the first of them.
+TEST(ScopeWindows, WithOnlyMemoriesTheFirstOneComesToTheFront) {
+    ScopeWindows scope(nullptr, nullptr);
+    scope::testing::WaveformFrameBuilder memory;
+    memory.set(0, 1).set(52, 6);  // a HOLD capture in memory 6
+    scope.onWaveformBlock(memory.text());
+    memory.set(52, 9);
+    scope.onWaveformBlock(memory.text());
+    ASSERT_NE(scope.window(), nullptr);
+    ASSERT_FALSE(scope.window()->isVisible()) << "made, hidden, by the first capture";
+    scope.bringToFront();
+    EXPECT_TRUE(scope.window()->isVisible());
+    EXPECT_TRUE(scope.window()->captionBox().text().startsWith(QStringLiteral("6 | ")));
+}
+
 // The window's frame keeps its place and shrinks into the screen; only what
 // its minimum size cannot give up moves in.
 TEST(ScopeWindows, TheWindowFitsOnTheScreen) {
@@ -472,6 +550,121 @@ TEST(ScopeWindows, TheWindowFitsOnTheScreen) {
     for (const auto& c : cases) {
         EXPECT_EQ(FitWindowFrame(c.wanted, frame, screen, minimum), c.fitted) << c.wanted.x();
     }
+}
+
+// However small the window is made (a small screen, or a large scale), it
+// keeps room for its graph's smallest size: the graph, with "Fast" and "Slow"
+// at its right edge, is never cut by the window's edge.
+TEST(ScopeGraph, TheWindowNeverCutsItsGraph) {
+    COSCDlg window;
+    window.setRecord(Capture(0));
+    window.showWaveformView();
+    window.show();
+    for (const QSize size : {QSize(900, 620), QSize(460, 400), QSize(300, 200)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.rect().contains(window.graph().geometry()))
+            << window.width() << "x" << window.height() << " holds "
+            << window.graph().geometry().right() << "," << window.graph().geometry().bottom();
+    }
+}
+
+// What a graph of `size` (800 x 500 pixels unless given) draws for `record`,
+// in the waveform view.
+QImage GraphPicture(const scope::WaveformRecord& record, QSize size = QSize(800, 500)) {
+    COSCDlg window;
+    window.resize(1000, 700);
+    window.show();
+    window.setRecord(record);
+    window.showWaveformView();
+    window.graph().resize(size);
+    window.graph().resetView();
+    return window.graph().grab().toImage();
+}
+
+bool IsWhite(const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return c.red() > 200 && c.green() > 200 && c.blue() > 200;
+}
+
+// The screen geometry of DrawScope: side margin 25, top margin 50.
+constexpr int kScopeSide = 25;
+constexpr int kScopeTop = 50;
+
+// "Fast" and "Slow" stand whole in the band under the plot, whichever of them
+// is active (yellow): neither is cut by the graph's bottom edge.
+TEST(ScopeGraph, FastAndSlowStandWholeUnderThePlot) {
+    for (const int speed : {0, 1}) {
+        SCOPED_TRACE(speed);
+        scope::WaveformRecord record = Capture(0);
+        record.info.speed = speed;
+        const QImage image = GraphPicture(record);
+        const int plot_bottom = image.height() - kScopeTop;
+        const int speed_left = image.width() - 3 * kScopeSide;  // right of the trigger box
+        int top = image.height();
+        int bottom = -1;
+        for (int y = plot_bottom + 1; y < image.height(); ++y) {
+            for (int x = speed_left; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() < 100) {  // yellow
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GE(bottom, 0) << "the active speed is yellow";
+        EXPECT_LT(bottom, image.height() - 2) << "cut by the bottom edge";
+        // Slow stands under Fast.
+        EXPECT_EQ(top > plot_bottom + (image.height() - plot_bottom) / 3, speed == 1) << top;
+    }
+}
+
+// The kind box of the header names the kind of every capture: a live
+// capture, of no stored kind, reads "No store" there, as on the memory panel.
+TEST(ScopeGraph, TheKindBoxNamesTheKindOfEveryCapture) {
+    EXPECT_EQ(scope::CaptureKindText(0), "No store");
+    EXPECT_EQ(scope::CaptureKindText(3), "FFT");
+    for (const int type : {0, 1, 2, 3, 4, 7}) {
+        SCOPED_TRACE(type);
+        const QImage image = GraphPicture(Capture(type));
+        int text_pixels = 0;
+        for (int y = 0; y < kScopeTop; ++y) {
+            for (int x = image.width() / 2 - 2 * kScopeSide + 1;
+                 x < image.width() / 2 + 2 * kScopeSide; ++x) {
+                text_pixels += IsWhite(image, x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(text_pixels, 20) << "white text in the box";
+    }
+}
+
+// At its smallest size the graph's readouts stand apart as on a larger one:
+// the date and the time end before the kind box, and the rate and period
+// texts before the trigger box (left empty here: no trigger symbol).
+TEST(ScopeGraph, AtItsSmallestSizeTheReadoutsStandApart) {
+    scope::WaveformRecord record = Capture(0);
+    record.info.trigger_edge = 0;
+    const QImage image =
+        GraphPicture(record, QSize(paint::kSmallestGraphWidth, paint::kSmallestGraphHeight));
+    const int width = image.width();
+    const int height = image.height();
+    const int m = kScopeSide;
+    int header_text = 0;  // in the columns just before the kind box
+    for (int y = 0; y < kScopeTop; ++y) {
+        for (int x = width / 2 - 2 * m - 4; x < width / 2 - 2 * m; ++x) {
+            header_text += IsWhite(image, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(header_text, 0);
+    int trigger_box_text = 0;
+    const int plot_width = width - 2 * m;
+    for (int y = height - kScopeTop + 5; y <= height - 5; ++y) {
+        for (int x = plot_width - 3 * m - 3; x <= plot_width - m - 3; ++x) {
+            trigger_box_text += IsWhite(image, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(trigger_box_text, 0);
 }
 
 // meterdesk-cli osc --pdf prints a capture without a window, from the picture

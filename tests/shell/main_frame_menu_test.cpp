@@ -8,13 +8,22 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -22,17 +31,27 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "../scope/waveform_frame_builder.h"
 #include "app/display/left_dlg.h"
 #include "app/graph/graph_dlg.h"
+#include "app/logger/logger_downloads.h"
 #include "app/logger/logger_list.h"
 #include "app/recordings/my_zerip_view.h"
 #include "app/recordings/recording_windows.h"
+#include "app/scope/osc_dlg.h"
+#include "app/scope/scope_windows.h"
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/control_dlg_bar.h"
 #include "app/shell/dock_page_bar.h"
 #include "app/shell/help_file.h"
+#include "app/shell/long_names.h"
+#include "app/shell/recent_file_list.h"
 #include "app/shell/status_panes.h"
+#include "app/shell/tool_icons.h"
 #include "app/shell/window_menu.h"
 #include "frame_fixture.h"
 
@@ -195,6 +214,88 @@ TEST_F(MainFrameMenuTest, MainToolBarHasTheSevenButtonsInOrder) {
     EXPECT_EQ(frame_->toolBarArea(frame_->mainToolBar()), Qt::TopToolBarArea);
 }
 
+// The Print submenu is as available as its entries: while both are
+// disabled it does not open at all.
+TEST_F(MainFrameMenuTest, ThePrintSubmenuIsDisabledWhileBothItsEntriesAre) {
+    QAction* print = FindItem(frame_->menuBar(), {"&File", "&Print"});
+    ASSERT_NE(print, nullptr);
+    ASSERT_NE(print->menu(), nullptr);
+    QAction* graph = frame_->commands().action(shell::cmd::kPrintGraph);
+    QAction* data = frame_->commands().action(shell::cmd::kPrintData);
+    ASSERT_FALSE(graph->isEnabled());
+    ASSERT_FALSE(data->isEnabled());
+    EXPECT_FALSE(print->isEnabled());
+
+    frame_->show();
+    frame_->commands().action(shell::cmd::kFileNew)->trigger();
+    ASSERT_TRUE(graph->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+    data->setEnabled(false);  // one entry left is enough
+    EXPECT_TRUE(print->isEnabled());
+    frame_->mdiArea()->closeAllSubWindows();
+    EXPECT_FALSE(print->isEnabled());
+}
+
+// Composited over `background`: the icon as the tool bar shows it.
+QImage OnBackground(const QPixmap& icon, const QColor& background) {
+    QImage image(icon.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(icon.devicePixelRatio());
+    image.fill(background);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, icon);
+    return image;
+}
+
+// How far the icon's most distinct pixel stands from the background, in grey
+// levels, and how coloured its most coloured pixel is.
+struct IconLook {
+    int contrast = 0;
+    int saturation = 0;
+};
+
+IconLook LookOf(const QImage& image, const QColor& background) {
+    IconLook look;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            look.contrast =
+                std::max(look.contrast, std::abs(qGray(pixel.rgb()) - qGray(background.rgb())));
+            look.saturation = std::max(look.saturation, pixel.hsvSaturation());
+        }
+    }
+    return look;
+}
+
+// A disabled tool icon is grey and stands out from the tool bar no more than
+// disabled text does, so that it cannot be taken for an enabled one.
+TEST(ToolIconTest, ADisabledIconIsAsFaintAsDisabledText) {
+    const QPalette palette = QGuiApplication::palette();
+    const QColor background = palette.color(QPalette::Disabled, QPalette::Window);
+    const int text_contrast =
+        std::abs(qGray(palette.color(QPalette::Disabled, QPalette::WindowText).rgb()) -
+                 qGray(background.rgb()));
+    using shell::ToolGlyph;
+    for (const ToolGlyph glyph :
+         {ToolGlyph::Open, ToolGlyph::Save, ToolGlyph::Export, ToolGlyph::Start, ToolGlyph::Stop,
+          ToolGlyph::PrintGraph, ToolGlyph::About, ToolGlyph::Move, ToolGlyph::Rect,
+          ToolGlyph::YBig, ToolGlyph::XBig, ToolGlyph::Big, ToolGlyph::Small, ToolGlyph::Show,
+          ToolGlyph::All, ToolGlyph::Fft}) {
+        SCOPED_TRACE(static_cast<int>(glyph));
+        const QIcon icon = shell::ToolIcon(glyph);
+        for (const qreal ratio : {1.0, 2.0}) {
+            const IconLook enabled =
+                LookOf(OnBackground(icon.pixmap(QSize(30, 30), ratio, QIcon::Normal), background),
+                       background);
+            const IconLook disabled =
+                LookOf(OnBackground(icon.pixmap(QSize(30, 30), ratio, QIcon::Disabled), background),
+                       background);
+            EXPECT_GT(enabled.contrast, text_contrast);
+            EXPECT_LE(disabled.contrast, text_contrast);
+            EXPECT_LE(disabled.saturation, 16);
+        }
+    }
+}
+
 TEST_F(MainFrameMenuTest, GraphToolBarButtonsAreDisabledAndBigSmallHidden) {
     shell::CControlDlgBar* bar = frame_->graphToolBar();
     EXPECT_EQ(frame_->toolBarArea(bar), Qt::TopToolBarArea);
@@ -319,6 +420,111 @@ TEST_F(MainFrameMenuTest, WindowMenuListsAndActivatesTheRecordingWindows) {
     EXPECT_EQ(frame_->mdiArea()->activeSubWindow(), windows[0]);
 }
 
+const QString kLongName = QStringLiteral(
+    "measurements_of_the_power_supply_rail_under_load_after_the_long_weekend_run_with_the_"
+    "new_firmware_version_2_4_7_final_really_final_and_then_some_more_words.mLog");
+
+// The entry of a menu whose text ends with the name's extension.
+QAction* EntryEndingWith(QMenu* menu, const QString& tail) {
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        if (action->text().endsWith(tail)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// A long file name neither stretches the File menu (recent files) nor the
+// Window menu (the window list): it is elided in the middle, so that its
+// beginning and its extension stay in sight.
+TEST_F(MainFrameMenuTest, ALongFileNameIsElidedInTheMiddleInTheMenus) {
+    frame_->show();
+    frame_->recentFiles().add(QStringLiteral("/data/") + kLongName);
+    auto* recording = new QWidget;
+    recording->setWindowTitle(kLongName);
+    frame_->mdiArea()->addSubWindow(recording)->show();
+
+    for (const char* title : {"&File", "&Window"}) {
+        SCOPED_TRACE(title);
+        QMenu* menu = FindItem(frame_->menuBar(), {QString::fromLatin1(title)})->menu();
+        QAction* entry = EntryEndingWith(menu, QStringLiteral("_words.mLog"));
+        ASSERT_NE(entry, nullptr);
+        const QString name = entry->text().section(QLatin1Char(' '), 1);
+        EXPECT_TRUE(name.startsWith(QStringLiteral("measurements_of"))) << name.toStdString();
+        EXPECT_TRUE(name.contains(QChar(0x2026))) << name.toStdString();  // the ellipsis
+        const QFontMetrics metrics(menu->font());
+        EXPECT_LE(metrics.horizontalAdvance(name),
+                  shell::kMenuNameChars * metrics.averageCharWidth());
+        EXPECT_LT(menu->sizeHint().width(), metrics.horizontalAdvance(kLongName));
+    }
+}
+
+// A message box that quotes a long path wraps it inside itself.
+TEST_F(MainFrameMenuTest, AMessageBoxWrapsALongFileNameInsideItself) {
+    frame_->show();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tip"),
+                    QStringLiteral("\"/home/user/measurements/2025/%1\" cannot be opened:\n"
+                                   "damaged recording file")
+                        .arg(kLongName),
+                    QMessageBox::Ok, frame_.get());
+    box.show();
+    QApplication::processEvents();
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const QRect text =
+        QFontMetrics(label->font())
+            .boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+    EXPECT_LE(text.width(), label->width());
+    EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
+    EXPECT_TRUE(label->text().contains(QStringLiteral("cannot be opened")));
+    box.close();
+}
+
+// Break chances go into long runs only, after their separators or every
+// 30 characters, and never twice.
+TEST(LineBreakChancesTest, OnlyLongRunsGetThem) {
+    const QString zw(QChar(0x200B));
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("a short_text.mLog stays"), QStringLiteral("a short_text.mLog stays")},
+        {QStringLiteral("/home/user/a_rather_long_name.mLog"),
+         QStringLiteral("/%1home/%1user/%1a_%1rather_%1long_%1name.%1mLog").arg(zw)},
+        {QString(35, QLatin1Char('x')),
+         QString(30, QLatin1Char('x')) + zw + QString(5, QLatin1Char('x'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(shell::WithLineBreakChances(c.text), c.expected);
+        EXPECT_EQ(shell::WithLineBreakChances(c.expected), c.expected);
+    }
+}
+
+// Window lists the "OSC" window once there is a capture to show; choosing it
+// brings the window to the front of the main window.
+TEST_F(MainFrameMenuTest, TheOscWindowIsListedInTheWindowMenuAndComesToTheFront) {
+    frame_->show();
+    QAction* osc = FindItem(frame_->menuBar(), {"&Window", "&OSC"});
+    ASSERT_NE(osc, nullptr);
+    EXPECT_EQ(shell::CommandActions::idOf(osc), shell::cmd::kOscWindow);
+    EXPECT_FALSE(osc->isEnabled()) << "no capture yet";
+
+    scope::testing::WaveformFrameBuilder live;
+    live.set(0, 1);
+    frame_->scope().onWaveformBlock(live.text());
+    const QWidget* window = frame_->scope().window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(osc->isEnabled());
+    frame_->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), frame_.get());
+    osc->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
 // Cascade gives every recording window a usable size, from a maximised
 // window as after Tile, each one a caption lower than the one before.
 TEST_F(MainFrameMenuTest, CascadeKeepsTheRecordingWindowsUsable) {
@@ -423,21 +629,32 @@ TEST_F(MainFrameMenuTest, ASmallWindowKeepsThePaneAndTheRecordingUsable) {
     EXPECT_GE(frame_->dockPageBar()->width(), frame_->displayPanel()->width());
 }
 
-// The Logger List page widens the pane until its columns show whole (as far
-// as the recordings area allows); the Display page gives the width back.
-TEST_F(MainFrameMenuTest, TheLoggerListWidensThePaneForItsColumns) {
+// The Logger List page keeps the pane's width when a download fills it and
+// when it is chosen: its columns stay whole and the list scrolls sideways to
+// them, instead of the pane pushing the recordings aside.
+TEST_F(MainFrameMenuTest, TheLoggerListKeepsThePaneWidthAndScrollsToItsColumns) {
     frame_->resize(1600, 1000);
     frame_->show();
     QApplication::processEvents();
     shell::CDockPageBar* pane = frame_->dockPageBar();
     const int display_width = pane->width();
-    frame_->loggerList()->appendRow({"DC+AC(mA)", "01-06-2025, 11 00 00", "65535", "86400", "255"});
-    pane->pages()->setCurrentWidget(frame_->loggerList());
+    const int area_width = frame_->mdiArea()->width();
+    logger_ui::CLoggerList* list = frame_->loggerList();
+    for (int group = 0; group < 3; ++group) {
+        list->appendRow({"DC+AC(mA)", "01-06-2025, 11 00 00", "65535", "86400", "255"});
+    }
+    pane->pages()->setCurrentWidget(list);
+    emit frame_->loggerDownloads().finished();  // the end of a download shows the page
     QApplication::processEvents();
-    EXPECT_GE(frame_->loggerList()->table().viewport()->width(),
-              frame_->loggerList()->neededWidth() -
-                  frame_->loggerList()->table().verticalScrollBar()->sizeHint().width() -
-                  2 * frame_->loggerList()->table().frameWidth());
+    EXPECT_EQ(pane->width(), display_width);
+    EXPECT_EQ(frame_->mdiArea()->width(), area_width);
+    QTableWidget& table = list->table();
+    int columns = 0;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        columns += table.columnWidth(c);
+    }
+    ASSERT_GT(columns, table.viewport()->width()) << "wider than the pane";
+    EXPECT_EQ(table.horizontalScrollBar()->maximum(), columns - table.viewport()->width());
     pane->pages()->setCurrentIndex(0);
     QApplication::processEvents();
     EXPECT_EQ(pane->width(), display_width);
@@ -449,9 +666,11 @@ TEST_F(MainFrameMenuTest, HelpWithoutAManualSaysSo) {
     auto* box = frame_->findChild<QMessageBox*>(QStringLiteral("NoManualBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
-    // The test program has no manual beside it: the box names where it looked.
+    // The test program has no manual beside it: the box names where it looked
+    // (its long paths with line break chances, which take no room).
+    const QString text = box->text().remove(QChar(0x200B));
     for (const QString& place : shell::ManualCandidates(QCoreApplication::applicationDirPath())) {
-        EXPECT_TRUE(box->text().contains(place)) << box->text().toStdString();
+        EXPECT_TRUE(text.contains(place)) << text.toStdString();
     }
     box->close();
 }

@@ -147,6 +147,17 @@ TEST_F(MainFrameStateTest, RepeatedMessageDoesNotPileUpBoxes) {
     // Decoding went on: the box does not hold the frame's event loop.
     showReading();
     EXPECT_EQ(frame_->displayPanel()->displayMode(), 1);
+
+    // A message with a long name, which its box wraps, is not repeated either.
+    const QString long_text =
+        QStringLiteral("Cannot write /home/user/measurements/a_very_long_recording_name.mLog");
+    emit frame_->link().engineEvent(events::MessageEvent{long_text.toStdString()});
+    emit frame_->link().engineEvent(events::MessageEvent{long_text.toStdString()});
+    int shown = 0;
+    for (const QMessageBox* box : frame_->findChildren<QMessageBox*>()) {
+        shown += box->isVisible() && box->text().remove(QChar(0x200B)) == long_text ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(MainFrameStateTest, ALoggerGroupsImpossibleDateIsAnError) {

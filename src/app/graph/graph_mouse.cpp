@@ -51,7 +51,12 @@ bool CGraphDlg::showPointAt(std::int64_t number) {
         return false;
     }
     selected_point = static_cast<int>(number);
-    popup_->showPoint(number, doc->list0()[static_cast<std::size_t>(number)]);
+    const recordings::CObData& point = doc->list0()[static_cast<std::size_t>(number)];
+    popup_->showPoint(number, point);
+    const paint::AxisSet& axes = picture_.axes;
+    const paint::PlotMapping map(axes, kSideMargin, kTopMargin, axes.height_px, axes.x_scale,
+                                 axes.y_scale);
+    popup_->move(PointOf(PointCardPosition(axes, popup_->width(), map.x(point.index))));
     return true;
 }
 

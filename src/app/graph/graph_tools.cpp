@@ -37,6 +37,14 @@ bool NearWindowEdge(const AxisSet& axes, Pixel p) {
     return p.x < kEdge || p.x >= axes.width_px + 137 || p.y < kEdge || p.y >= axes.height_px + 47;
 }
 
+Pixel PointCardPosition(const AxisSet& axes, int card_width, int point_x) {
+    constexpr int kInset = 4;  // between the card and the plot's edges
+    const int left = kLeft + kInset;
+    const int right = std::max(left, kLeft + axes.width_px - kInset - card_width);
+    const bool over_point = point_x >= left - kInset && point_x <= left + card_width + kInset;
+    return Pixel{over_point ? right : left, kTop + kInset};
+}
+
 std::int64_t PointUnder(const AxisSet& axes, int x) {
     const double pixels =
         (x - kLeft) + (axes.x_view_min - axes.x_min) / axes.x_scale + 1 / (2 * axes.x_scale);

@@ -58,6 +58,12 @@ struct PointRange {
 std::optional<PointRange> SelectedPoints(const paint::AxisSet& axes, int start_x, int end_x,
                                          std::int64_t point_count);
 
+// Where the Show tool's point card of `card_width` pixels stands (its
+// top-left corner): inside the plot, clear of the axis labels around it, in
+// the plot's top-left corner, or in its top-right corner when the column
+// `point_x` of the point it reads would lie under it there.
+Pixel PointCardPosition(const paint::AxisSet& axes, int card_width, int point_x);
+
 // The five fields of the point popup: number, time, value ("%.4f", or "OL"
 // for an overload), unit and function.
 std::array<std::string, 5> PointDetails(std::int64_t number, const recordings::CObData& point);

@@ -3,7 +3,6 @@
 
 #include <QHeaderView>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +48,9 @@ CLoggerList::CLoggerList(QWidget* parent) : QWidget(parent), table_(new QTableWi
     table_->verticalHeader()->hide();
     // One line per group: texts are cut at the column's edge, never wrapped.
     table_->setWordWrap(false);
+    // The pane is narrower than the columns: the list scrolls sideways to
+    // them smoothly, pixel by pixel.
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setShowGrid(true);
@@ -85,14 +87,6 @@ void CLoggerList::fitColumn(int column, const QString& text) {
     if (wanted > table_->columnWidth(column)) {
         table_->setColumnWidth(column, wanted);
     }
-}
-
-int CLoggerList::neededWidth() const {
-    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < table_->columnCount(); ++c) {
-        width += table_->columnWidth(c);
-    }
-    return width;
 }
 
 std::optional<int> CLoggerList::addressAt(int row) const {

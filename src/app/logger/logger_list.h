@@ -28,9 +28,6 @@ class CLoggerList : public QWidget {
     void appendRow(const std::array<std::string, 5>& row);
 
     QTableWidget& table() const { return *table_; }
-    // The width that shows every column whole: a column is at least its
-    // given width and grows to hold its title and its longest text.
-    int neededWidth() const;
     // The record address of a row (column 4 read as leading digits); none
     // for a position outside the rows or a negative number.
     std::optional<int> addressAt(int row) const;

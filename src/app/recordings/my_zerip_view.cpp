@@ -24,6 +24,11 @@ constexpr QRect kCopyGraphButton(330, 20, 110, 28);
 constexpr int kButtonGap = 8;
 // The graph page keeps at least this height below the tabs.
 constexpr int kMinimumPageHeight = 200;
+// The pages' top-left corner; the horizontal scroll bar's height and its
+// distance from the view's bottom edge.
+constexpr QPoint kPageTop(30, 60);
+constexpr int kBarHeight = 20;
+constexpr int kBarBottomGap = 5;
 
 QTabBar* MakeTabs(QWidget* parent) {
     auto* tabs = new QTabBar(parent);
@@ -139,12 +144,16 @@ void CMyZeripView::showPage(int page) {
 void CMyZeripView::resizeEvent(QResizeEvent* /*event*/) {
     const int w = width();
     const int h = height();
-    const QRect page(30, 60, std::max(0, w - 60), std::max(0, h - 80));
-    graph_->setGeometry(page);
+    const QRect page(kPageTop.x(), kPageTop.y(), std::max(0, w - 60), std::max(0, h - 80));
     list_->setGeometry(page);
     summary_->setGeometry(page);
-    v_scroll_->setGeometry(12, 60, 19, std::max(0, h - 80));
-    h_scroll_->setGeometry(30, h - 25, std::max(0, w - 60), 20);
+    // The graph ends where the horizontal bar begins: its bottom margin holds
+    // the X labels, which the bar would otherwise cover.
+    const int bar_top = h - kBarBottomGap - kBarHeight;
+    const int graph_height = std::max(0, bar_top - kPageTop.y());
+    graph_->setGeometry(kPageTop.x(), kPageTop.y(), page.width(), graph_height);
+    v_scroll_->setGeometry(12, kPageTop.y(), 19, graph_height);
+    h_scroll_->setGeometry(kPageTop.x(), bar_top, page.width(), kBarHeight);
     copy_graph_->move(CopyGraphX(w, tabs_->geometry().right()), kCopyGraphButton.y());
 }
 

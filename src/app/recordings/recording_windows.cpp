@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 
@@ -48,6 +49,9 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent,
     // manager, has the keyboard): the active window is null then, and the
     // commands would stay grey until the program became active again.
     connect(area_, &QMdiArea::subWindowActivated, this, [this] {
+        if (opening_behind_) {
+            return;  // a window opening behind the active one passes through
+        }
         releaseInactivePictures();
         emit activeRecordingChanged(qobject_cast<CChildFrame*>(area_->currentSubWindow()) !=
                                     nullptr);
@@ -155,7 +159,9 @@ void RecordingWindows::loadPoints(const std::vector<recordings::CObData>& source
 }
 
 void RecordingWindows::onReading(const protocol::ReadingEvent& event) {
+    applying_reading_ = true;
     set_.apply(event);
+    applying_reading_ = false;
     settle();
 }
 
@@ -191,9 +197,29 @@ void RecordingWindows::onRecordingOpened(const recordings::Recording& recording)
         QGuiApplication::clipboard()->setImage(view->graph().clipboardPicture());
         dialogs_->showTip(QStringLiteral("Graph is already copied to clipboard!"));
     });
+    // A window that a reading opens (a change of function, a full recording's
+    // continuation, the first saved reading) never takes the front from a
+    // window of another kind, such as the run window the user is watching.
+    QMdiSubWindow* front = area_->currentSubWindow();
+    const bool behind =
+        applying_reading_ && front != nullptr && qobject_cast<CChildFrame*>(front) == nullptr;
     area_->addSubWindow(frame);
+    if (!behind) {
+        frame->showMaximized();
+        area_->setActiveSubWindow(frame);
+        return;
+    }
+    // Showing a window activates it (and a maximised front window gives way to
+    // it): the front window gets the front back at once, maximised again or
+    // at its own size as it was, and the commands never hear of the passing.
+    opening_behind_ = true;
+    const bool front_maximised = front->isMaximized();
     frame->showMaximized();
-    area_->setActiveSubWindow(frame);
+    const bool keeps_size = area_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !front_maximised);
+    area_->setActiveSubWindow(front);
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keeps_size);
+    opening_behind_ = false;
 }
 
 void RecordingWindows::onRecordingClosed(recordings::RecordingId id) {

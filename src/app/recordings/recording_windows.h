@@ -171,7 +171,9 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     QHash<recordings::RecordingId, QString> paths_;
     bool announced_recording_ = false;
     bool ask_before_closing_ = true;
-    bool quitting_ = false;  // the user has answered for every window
+    bool quitting_ = false;          // the user has answered for every window
+    bool applying_reading_ = false;  // inside onReading()
+    bool opening_behind_ = false;    // a window opens behind another kind's
 };
 
 }  // namespace md::recordings_ui

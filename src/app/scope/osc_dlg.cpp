@@ -22,12 +22,18 @@
 #include "core/scope/scope_export.h"
 #include "paint/osc_printer.h"
 #include "paint/printed_page.h"
+#include "paint/scope_view.h"
 
 namespace md::scope_ui {
 namespace {
 
 const QColor kWindowColour(177, 176, 190);
 constexpr int kFftCapture = 3;
+// The graph's place in the window's outer rectangle: 30 pixels in from each
+// side, 100 down from the top, 150 shorter than the window.
+constexpr int kGraphInset = 30;
+constexpr int kGraphTop = 100;
+constexpr int kGraphHeightLess = 150;
 
 void WriteCapture(const scope::WaveformRecord& record, const QString& path) {
     recordings::ReplaceFile(QFile::encodeName(path).toStdString(), scope::WriteOsc(record));
@@ -58,6 +64,11 @@ COSCDlg::COSCDlg(QWidget* parent)
     colours.setColor(QPalette::Window, kWindowColour);
     setPalette(colours);
     setAutoFillBackground(true);
+    // Never smaller than what holds the graph's smallest size, so that no
+    // edge of the window cuts the graph (its "Fast" and "Slow" stand at the
+    // right).
+    setMinimumSize(paint::kSmallestGraphWidth + 2 * kGraphInset,
+                   paint::kSmallestGraphHeight + kGraphHeightLess);
 
     buildMenu();
     caption_->setReadOnly(true);
@@ -230,7 +241,8 @@ void COSCDlg::layOut() {
     const int r_height = frame.height();
     auto client_y = [menu_height](int y) { return y + menu_height; };  // below the menu
 
-    graph_->setGeometry(r_left + 30, client_y(r_top + 100), r_width - 60, r_height - 150);
+    graph_->setGeometry(r_left + kGraphInset, client_y(r_top + kGraphTop),
+                        r_width - 2 * kGraphInset, r_height - kGraphHeightLess);
     fft_button_->move(3 * r_width / 4 - 2 * fft_button_->width() - 10, client_y(r_top + 60));
     undo_button_->move(3 * r_width / 4 - undo_button_->width() - 5, client_y(r_top + 60));
     caption_->move(3 * r_width / 4, client_y(r_top + 65));

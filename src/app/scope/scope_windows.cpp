@@ -17,6 +17,14 @@
 namespace md::scope_ui {
 namespace {
 
+void ToFront(QWidget& window) {
+    if (window.isMinimized()) {
+        window.showNormal();
+    }
+    window.raise();
+    window.activateWindow();
+}
+
 // One axis of FitWindowFrame: the start stays where it is wanted while the
 // length fits, the length shrinks to what is left up to the end (not below
 // `minimum`), and what still does not fit moves back in.
@@ -48,6 +56,7 @@ ScopeWindows::ScopeWindows(QWidget* owner, std::function<QRect()> placement, QOb
     delete_timer_.setInterval(kDeleteDelayMs);
     connect(&delete_timer_, &QTimer::timeout, this, [this] {
         delete window_.data();  // the store is untouched; the next capture makes a new window
+        emit availabilityChanged();
     });
 }
 
@@ -70,6 +79,7 @@ COSCDlg& ScopeWindows::ensureWindow() {
         connect(window_, &COSCDlg::closed, this, &ScopeWindows::windowClosed);
         connect(window_, &COSCDlg::liveChosen, this, &ScopeWindows::showLive);
         connect(window_, &COSCDlg::exported, this, &ScopeWindows::exported);
+        emit availabilityChanged();
     }
     return *window_;
 }
@@ -98,10 +108,11 @@ void ScopeWindows::onWaveformBlock(const std::string& text) {
         window_->setLiveCapturesWaiting(++live_waiting_);
         return;
     }
-    present(store_[0], QString::fromStdString(scope::LiveCaption(store_[0].info)), false);
+    present(store_[0], QString::fromStdString(scope::LiveCaption(store_[0].info)), false, false);
 }
 
-void ScopeWindows::present(const scope::WaveformRecord& record, const QString& caption, bool held) {
+void ScopeWindows::present(const scope::WaveformRecord& record, const QString& caption, bool held,
+                           bool asked) {
     COSCDlg& window = ensureWindow();
     held_ = held;
     live_waiting_ = 0;
@@ -119,11 +130,8 @@ void ScopeWindows::present(const scope::WaveformRecord& record, const QString& c
     if (!window.isVisible()) {
         window.show();
     }
-    // Only what the user asked for comes to the front: a capture arriving
-    // every second must not pull the window up (and close open menus).
-    if (held) {
-        window.raise();
-        window.activateWindow();
+    if (asked) {
+        ToFront(window);
     }
 }
 
@@ -135,7 +143,7 @@ void ScopeWindows::place(COSCDlg& window, const QRect& wanted) const {
                            window.frameGeometry().bottom() - window.geometry().bottom());
     const QScreen* screen = owner_ != nullptr ? owner_->screen() : window.screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : wanted;
-    const QRect frame = FitWindowFrame(wanted, margins, available, window.minimumSizeHint());
+    const QRect frame = FitWindowFrame(wanted, margins, available, window.minimumSize());
     const QSize client = frame.size().shrunkBy(margins);
     if (window.pos() != frame.topLeft() || window.size() != client) {
         window.move(frame.topLeft());
@@ -151,7 +159,7 @@ void ScopeWindows::showSlot(int slot) {
     if (slot < 1 || slot > scope::kLastMemorySlot || !store_[slot].has_data) {
         return;
     }
-    present(store_[slot], QString::fromStdString(scope::SlotCaption(slot, store_[slot].info)),
+    present(store_[slot], QString::fromStdString(scope::SlotCaption(slot, store_[slot].info)), true,
             true);
 }
 
@@ -163,7 +171,30 @@ void ScopeWindows::showLive() {
         }
         return;
     }
-    present(store_[0], QString::fromStdString(scope::LiveCaption(store_[0].info)), false);
+    present(store_[0], QString::fromStdString(scope::LiveCaption(store_[0].info)), false, true);
+}
+
+bool ScopeWindows::canShow() const {
+    return (window_ != nullptr && !delete_timer_.isActive()) ||
+           std::any_of(store_.records.begin(), store_.records.end(),
+                       [](const scope::WaveformRecord& record) { return record.has_data; });
+}
+
+void ScopeWindows::bringToFront() {
+    if (window_ != nullptr && !delete_timer_.isActive() && window_->isVisible()) {
+        ToFront(*window_);
+        return;
+    }
+    if (store_[0].has_data) {
+        showLive();
+        return;
+    }
+    for (int slot = 1; slot <= scope::kLastMemorySlot; ++slot) {
+        if (store_[slot].has_data) {
+            showSlot(slot);
+            return;
+        }
+    }
 }
 
 bool ScopeWindows::openFile(const QString& path) {
@@ -185,7 +216,7 @@ bool ScopeWindows::openFile(const QString& path) {
     present(record,
             QFileInfo(path).fileName() + QStringLiteral(" | ") +
                 QString::fromStdString(scope::DateTimeText(record.info)),
-            true);
+            true, true);
     return true;
 }
 

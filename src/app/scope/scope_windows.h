@@ -50,8 +50,14 @@ class ScopeWindows : public QObject {
     // waveform view; nothing for a slot without a capture. Slot 0 goes back
     // to the live captures (showLive).
     void showSlot(int slot);
-    // The live capture again, and every later one as it arrives.
+    // The live capture again, and every later one as it arrives; the window
+    // comes to the front.
     void showLive();
+    // Window > "OSC": the window to the front; when it is not on the screen,
+    // it shows the live capture, or else the first memory that holds one.
+    void bringToFront();
+    // Whether there is a window or a capture that bringToFront() can show.
+    bool canShow() const;
     // True while a memory or a file holds the window.
     bool holdingCapture() const { return held_; }
     // A saved ".osc" file in the window; a damaged or unreadable file gives
@@ -71,12 +77,17 @@ class ScopeWindows : public QObject {
     void exported(const QString& path);
     // A memory slot (1..10) received a capture.
     void memoryChanged(int slot);
+    // canShow() may have changed: a window was made or deleted.
+    void availabilityChanged();
 
   private:
     COSCDlg& ensureWindow();
     // Shows `record` with `caption`, placed as a live capture; `held` (a
     // memory or a file) in the waveform view until the user goes live again.
-    void present(const scope::WaveformRecord& record, const QString& caption, bool held);
+    // Only what the user asked for (`asked`) comes to the front: a capture
+    // arriving every second must not pull the window up (and close open menus).
+    void present(const scope::WaveformRecord& record, const QString& caption, bool held,
+                 bool asked);
     void windowClosed();
     // Moves and sizes the window so that its frame stands at `wanted`, as far
     // as the screen allows.

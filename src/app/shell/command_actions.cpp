@@ -32,6 +32,7 @@ CommandActions::CommandActions(QWidget* window) : QObject(window), window_(windo
     add(cmd::kStart, QStringLiteral("Start"), true);
     add(cmd::kStop, QStringLiteral("Stop"), false);
     add(cmd::kWholeRun, QStringLiteral("&Whole Run"), true);
+    add(cmd::kOscWindow, QStringLiteral("&OSC"), false);
     add(cmd::kDownloadLogger, QStringLiteral("Download Multimeter Logger"), false);
     add(cmd::kGraphSetting, QStringLiteral("Setting"), false);
     add(cmd::kHelp, QStringLiteral("&Help"), true);

@@ -42,6 +42,8 @@ inline constexpr int kReconnect = 32900;
 // Run", File > "Open as One Run..." (the program's own commands).
 inline constexpr int kWholeRun = 32901;
 inline constexpr int kOpenAsOneRun = 32902;
+// Window > "OSC": the oscilloscope window to the front (the program's own command).
+inline constexpr int kOscWindow = 32903;
 
 // Graph tool bar commands, sent to the active recording view.
 inline constexpr int kToolMove = 32771;

@@ -2,6 +2,7 @@
 #include "app/shell/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -12,12 +13,9 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "app/display/left_dlg.h"
 #include "app/link/ble_scan.h"
@@ -33,6 +31,7 @@
 #include "app/shell/control_dlg_bar.h"
 #include "app/shell/dock_page_bar.h"
 #include "app/shell/help_file.h"
+#include "app/shell/long_names.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/status_panes.h"
@@ -53,6 +52,8 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
       commands_(new CommandActions(this)),
       mdi_(new QMdiArea(this)) {
     link_->setParent(this);
+    // Every message box of the program wraps a long file name inside itself.
+    qApp->installEventFilter(new MessageBoxWrapping(this));
     setWindowTitle(kAppTitle);
     setWindowIcon(ToolIcon(ToolGlyph::AppIcon));
     setObjectName(QStringLiteral("MainFrame"));
@@ -82,6 +83,12 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
     });
     connect(memory_panel_, &scope_ui::COSCList::slotClicked, scope_,
             &scope_ui::ScopeWindows::showSlot);
+    // Window > "OSC" brings the oscilloscope window back from behind the main
+    // window, once there is one or a capture to show in it.
+    QAction* osc = commands_->action(cmd::kOscWindow);
+    connect(osc, &QAction::triggered, scope_, &scope_ui::ScopeWindows::bringToFront);
+    connect(scope_, &scope_ui::ScopeWindows::availabilityChanged, osc,
+            [this, osc] { osc->setEnabled(scope_->canShow()); });
     connectCommands();
     connectRecordings();
     connectLogger();
@@ -121,28 +128,6 @@ void CMainFrame::createDocking() {
 
     graph_bar_ = new CControlDlgBar(this);
     addToolBar(Qt::TopToolBarArea, graph_bar_);
-    connect(dock_->pages(), &QTabWidget::currentChanged, this, &CMainFrame::fitDockToPage);
-}
-
-void CMainFrame::fitDockToPage() {
-    if (dock_->isFloating() || !dock_->isVisible()) {
-        return;
-    }
-    if (dock_->pages()->currentWidget() == logger_list_) {
-        const int frame = dock_->width() - logger_list_->width();
-        const int room = width() - mdi_->minimumWidth() -
-                         style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
-        const int wanted = std::min(logger_list_->neededWidth() + frame, room);
-        if (wanted > dock_->width()) {
-            if (display_pane_width_ == 0) {
-                display_pane_width_ = dock_->width();
-            }
-            resizeDocks({dock_}, {wanted}, Qt::Horizontal);
-        }
-    } else if (display_pane_width_ > 0) {
-        resizeDocks({dock_}, {display_pane_width_}, Qt::Horizontal);
-        display_pane_width_ = 0;
-    }
 }
 
 void CMainFrame::connectCommands() {

@@ -108,9 +108,6 @@ class CMainFrame : public QMainWindow {
 
   private:
     void createDocking();
-    // The Logger List page widens the pane to show its columns whole, as far
-    // as the recordings area allows; the Display page gives the width back.
-    void fitDockToPage();
     void connectCommands();
     void showAbout();
     void showHelp();
@@ -154,13 +151,13 @@ class CMainFrame : public QMainWindow {
     QMdiArea* mdi_;
     QToolBar* tool_bar_ = nullptr;
     CDockPageBar* dock_ = nullptr;
-    int display_pane_width_ = 0;  // the pane's width before the Logger List widened it
     CControlDlgBar* graph_bar_ = nullptr;
     RecentFileList* recent_files_ = nullptr;
     display::CLeftDlg* panel_ = nullptr;
     link_ui::CBleScan* scan_dialog_ = nullptr;
     LinkStatusPane* link_status_ = nullptr;
     QPointer<QMessageBox> message_box_;
+    QString message_text_;  // the message that box shows
     recordings_ui::RecordingWindows* recordings_ = nullptr;
     run_ui::RunWindows* runs_ = nullptr;
     scope_ui::ScopeWindows* scope_ = nullptr;

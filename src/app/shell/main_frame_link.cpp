@@ -162,7 +162,8 @@ void CMainFrame::onReading(const protocol::ReadingEvent& event) {
 void CMainFrame::onMessage(const QString& text, const QString& caption) {
     // Decoding never waits for the box. A frame that raises the same message
     // again while its box is open would only pile up copies of it.
-    if (message_box_ != nullptr && message_box_->isVisible() && message_box_->text() == text) {
+    // (The box's own text may differ: a long name gets line break chances.)
+    if (message_box_ != nullptr && message_box_->isVisible() && message_text_ == text) {
         return;
     }
     auto* box = new QMessageBox(QMessageBox::NoIcon, caption.isEmpty() ? windowTitle() : caption,
@@ -170,6 +171,7 @@ void CMainFrame::onMessage(const QString& text, const QString& caption) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     message_box_ = box;
+    message_text_ = text;
 }
 
 // Right of the docking pane, 130 pixels below the window's top, as wide as

@@ -44,10 +44,11 @@ void CMainFrame::connectLogger() {
             [this](const QString& text, const QString& caption) { onMessage(text, caption); });
     connect(downloads, &logger_ui::LoggerDownloads::status, this,
             [this](const QString& text) { statusBar()->showMessage(text, kStatusMessageMs); });
+    // The pane keeps its width: the list scrolls sideways to columns wider
+    // than the pane, and the recordings beside it stay where they are.
     connect(downloads, &logger_ui::LoggerDownloads::finished, this, [this] {
         dock_->show();
         dock_->pages()->setCurrentWidget(logger_list_);
-        fitDockToPage();  // the rows may have widened the columns
     });
     updateLoggerCommand();
 }

@@ -6,12 +6,32 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/tool_icons.h"
 #include "app/shell/window_menu.h"
 
 namespace md::shell {
+namespace {
+
+// A submenu whose entries are all disabled is disabled itself: it would open
+// on nothing but grey entries.
+void FollowEntries(QMenu& submenu) {
+    const auto update = [&submenu] {
+        const QList<QAction*> entries = submenu.actions();
+        submenu.menuAction()->setEnabled(
+            std::any_of(entries.begin(), entries.end(),
+                        [](const QAction* entry) { return entry->isEnabled(); }));
+    };
+    for (QAction* entry : submenu.actions()) {
+        QObject::connect(entry, &QAction::changed, &submenu, update);
+    }
+    update();
+}
+
+}  // namespace
 
 void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area) {
     auto item = [&commands](QMenu* menu, int id) { menu->addAction(commands.action(id)); };
@@ -26,6 +46,7 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area
     QMenu* print = file->addMenu(QStringLiteral("&Print"));
     item(print, cmd::kPrintGraph);
     item(print, cmd::kPrintData);
+    FollowEntries(*print);
     file->addSeparator();
     for (int k = 0; k < cmd::kRecentFileCount; ++k) {
         item(file, cmd::kFileMru1 + k);
@@ -54,6 +75,7 @@ void BuildMainMenu(QMenuBar& bar, const CommandActions& commands, QMdiArea& area
     item(bar.addMenu(QStringLiteral("&Graph Setting")), cmd::kGraphSetting);
     QMenu* window = bar.addMenu(QStringLiteral("&Window"));
     item(window, cmd::kWholeRun);
+    item(window, cmd::kOscWindow);
     new WindowMenu(*window, area, commands);
 
     QMenu* help = bar.addMenu(QStringLiteral("&Help"));

@@ -2,11 +2,14 @@
 #include "app/shell/recent_file_list.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
+#include <QFont>
 #include <QSettings>
 
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/long_names.h"
 
 namespace md::shell {
 namespace {
@@ -66,8 +69,8 @@ void RecentFileList::updateActions() {
     for (int k = 0; k < cmd::kRecentFileCount; ++k) {
         QAction* action = commands_.action(cmd::kFileMru1 + k);
         if (k < files_.size()) {
-            action->setText(
-                QStringLiteral("&%1 %2").arg(k + 1).arg(QFileInfo(files_.at(k)).fileName()));
+            action->setText(QStringLiteral("&%1 %2").arg(k + 1).arg(
+                MenuEntryName(QFileInfo(files_.at(k)).fileName(), QApplication::font("QMenu"))));
             action->setToolTip(files_.at(k));
             action->setEnabled(true);
             action->setVisible(true);

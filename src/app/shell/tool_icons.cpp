@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/tool_icons.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
+
+#include <cmath>
+#include <utility>
 
 namespace md::shell {
 namespace {
@@ -14,20 +20,12 @@ constexpr qreal kGrid = 32.0;
 
 class GlyphPainter {
   public:
-    GlyphPainter(QPainter& painter, QIcon::Mode mode)
-        : p_(painter), disabled_(mode == QIcon::Disabled) {}
+    explicit GlyphPainter(QPainter& painter) : p_(painter) {}
 
-    QColor tone(QColor color) const {
-        if (!disabled_) {
-            return color;
-        }
-        const int grey = qGray(color.rgb());
-        return QColor(grey, grey, grey, 110);
-    }
     void pen(QColor color, qreal width = 2.0) {
-        p_.setPen(QPen(tone(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p_.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
-    void fill(QColor color) { p_.setBrush(tone(color)); }
+    void fill(QColor color) { p_.setBrush(color); }
     void noFill() { p_.setBrush(Qt::NoBrush); }
     QPainter& painter() { return p_; }
 
@@ -54,7 +52,6 @@ class GlyphPainter {
 
   private:
     QPainter& p_;
-    bool disabled_;
 };
 
 const QColor kInk(45, 52, 70);
@@ -162,7 +159,7 @@ void DrawGlyph(GlyphPainter& g, ToolGlyph glyph) {
             break;
         }
         case ToolGlyph::Rect: {
-            QPen dashed(g.tone(kInk), 1.6, Qt::DashLine);
+            QPen dashed(kInk, 1.6, Qt::DashLine);
             p.setPen(dashed);
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(3, 3, 17, 14));
@@ -237,34 +234,58 @@ void DrawGlyph(GlyphPainter& g, ToolGlyph glyph) {
     }
 }
 
+// The disabled look: the glyph in the greys of disabled text, its darkest
+// lines as dark as that text on the tool bar and its light fills fading into
+// the bar, so that it reads as unavailable as the text beside it does.
+QImage Faded(QImage glyph) {
+    const QPalette palette = QGuiApplication::palette();
+    const QColor bar = palette.color(QPalette::Disabled, QPalette::Window);
+    const QColor text = palette.color(QPalette::Disabled, QPalette::WindowText);
+    glyph = glyph.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < glyph.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(glyph.scanLine(y));
+        for (int x = 0; x < glyph.width(); ++x) {
+            const QRgb pixel = line[x];
+            const double ink = 1.0 - qGray(pixel) / 255.0;  // 1 for black, 0 for white
+            const auto mix = [ink](int light, int dark) {
+                return static_cast<int>(std::lround(light + (dark - light) * ink));
+            };
+            line[x] = qRgba(mix(bar.red(), text.red()), mix(bar.green(), text.green()),
+                            mix(bar.blue(), text.blue()), qAlpha(pixel));
+        }
+    }
+    return glyph;
+}
+
 class GlyphIconEngine : public QIconEngine {
   public:
     explicit GlyphIconEngine(ToolGlyph glyph) : glyph_(glyph) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const qreal side = qMin(rect.width(), rect.height());
-        painter->translate(rect.x() + (rect.width() - side) / 2.0,
-                           rect.y() + (rect.height() - side) / 2.0);
-        painter->scale(side / kGrid, side / kGrid);
-        GlyphPainter glyph_painter(*painter, mode);
-        DrawGlyph(glyph_painter, glyph_);
-        painter->restore();
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        if (mode == QIcon::Disabled) {
+            const qreal ratio =
+                painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+            painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
+            return;
+        }
+        drawGlyph(*painter, rect);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/,
                          qreal scale) override {
-        QPixmap pixmap(size * scale);
-        pixmap.fill(Qt::transparent);
+        QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
         {
-            QPainter painter(&pixmap);
-            paint(&painter, QRect(QPoint(0, 0), pixmap.size()), mode, state);
+            QPainter painter(&image);
+            drawGlyph(painter, image.rect());
         }
+        QPixmap pixmap =
+            QPixmap::fromImage(mode == QIcon::Disabled ? Faded(std::move(image)) : image);
         pixmap.setDevicePixelRatio(scale);
         return pixmap;
     }
@@ -272,6 +293,18 @@ class GlyphIconEngine : public QIconEngine {
     QIconEngine* clone() const override { return new GlyphIconEngine(glyph_); }
 
   private:
+    void drawGlyph(QPainter& painter, const QRect& rect) const {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal side = qMin(rect.width(), rect.height());
+        painter.translate(rect.x() + (rect.width() - side) / 2.0,
+                          rect.y() + (rect.height() - side) / 2.0);
+        painter.scale(side / kGrid, side / kGrid);
+        GlyphPainter glyph_painter(painter);
+        DrawGlyph(glyph_painter, glyph_);
+        painter.restore();
+    }
+
     ToolGlyph glyph_;
 };
 

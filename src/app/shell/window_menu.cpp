@@ -13,6 +13,7 @@
 
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
+#include "app/shell/long_names.h"
 
 namespace md::shell {
 namespace {
@@ -120,7 +121,8 @@ void WindowMenu::listWindows() {
         if (title.isEmpty() && window->widget() != nullptr) {
             title = window->widget()->windowTitle();
         }
-        // The first nine get a digit to press.
+        // The first nine get a digit to press; a long title is elided in the middle.
+        title = MenuEntryName(title, menu_.font());
         const QString text = number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(title)
                                          : QStringLiteral("%1 %2").arg(number).arg(title);
         QAction* entry = menu_.addAction(text);

@@ -167,9 +167,13 @@ std::optional<GraphPrintLayout> PrintGraphLayout(const CMyZeripDoc& doc, const P
             2 * l);
     const int s = out.side_margin;
     const int y = page.height / 2;
+    // Each extreme's time follows its value after 20 pixels, or two spaces of
+    // the font where those are wider: on a fine printer 20 pixels are a
+    // fraction of a millimetre, and the two would run together.
+    const int time_gap = std::max(20, text_width("  "));
     const auto extreme = [&](const std::string& text, const std::string& time, int line_y) {
         out.texts.push_back({s, line_y, text});
-        out.texts.push_back({s + text_width(text) + 20, line_y, time});
+        out.texts.push_back({s + text_width(text) + time_gap, line_y, time});
     };
     out.texts.push_back({s, y, "Start Time:    " + doc.first_time});
     out.texts.push_back({s, y + l, "End Time:    " + doc.last_time});

@@ -109,7 +109,8 @@ struct GraphPrintLayout {
 
 // `page.line_height` is the line height of the printer's default font and
 // `text_width` measures a text in it (the titles are centred, each extreme's
-// time stands 20 pixels after its value). Nothing when list 0 is empty.
+// time stands 20 pixels after its value, or two spaces where those are
+// wider). Nothing when list 0 is empty.
 std::optional<GraphPrintLayout> PrintGraphLayout(const CMyZeripDoc& doc, const PageMetrics& page,
                                                  const ScreenScales& screen,
                                                  const TextWidth& text_width,

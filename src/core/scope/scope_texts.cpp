@@ -75,6 +75,11 @@ std::string CaptureLabel(int capture_type) {
     return "";
 }
 
+std::string CaptureKindText(int capture_type) {
+    const std::string label = CaptureLabel(capture_type);
+    return label.empty() ? SlotPictureFor(capture_type, 0).text : label;
+}
+
 std::string StatusText(int capture_type) {
     return capture_type == static_cast<int>(CaptureType::Single) ? "SINGLE"
                                                                  : CaptureLabel(capture_type);

@@ -29,8 +29,12 @@ struct SlotPicture {
 };
 SlotPicture SlotPictureFor(int capture_type, int slot);
 
-// The graph header's capture label: "HOLD", "REC", "FFT", "Single"; empty otherwise.
+// The capture types' labels: "HOLD", "REC", "FFT", "Single"; empty otherwise.
 std::string CaptureLabel(int capture_type);
+
+// The graph header's kind box: the capture's label, or "No store" for a
+// capture of no stored kind (a live capture), as the memory panel names it.
+std::string CaptureKindText(int capture_type);
 
 // The export and printout status: "HOLD", "REC", "FFT", "SINGLE"; empty otherwise.
 std::string StatusText(int capture_type);
