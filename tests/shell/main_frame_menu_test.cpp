@@ -3,6 +3,7 @@
 // command ids their actions carry.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <algorithm>
@@ -478,6 +480,12 @@ TEST_F(MainFrameMenuTest, AMessageBoxWrapsALongFileNameInsideItself) {
     EXPECT_LE(text.width(), label->width());
     EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
     EXPECT_TRUE(label->text().contains(QStringLiteral("cannot be opened")));
+    // Ctrl+C gives the path as it is, without the invisible break chances.
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("\"/home/user/measurements/2025/%1\" cannot be opened:\n"
+                             "damaged recording file")
+                  .arg(kLongName));
     box.close();
 }
 

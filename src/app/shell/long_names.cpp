@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/long_names.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QStringView>
 #include <QTextDocument>
@@ -65,7 +68,24 @@ QString WithLineBreakChances(const QString& text) {
     return out;
 }
 
+QString WithoutLineBreakChances(QString text) {
+    return text.remove(kBreakChance);
+}
+
 bool MessageBoxWrapping::eventFilter(QObject* watched, QEvent* event) {
+    // Copying a box (Ctrl+C) gives its texts as they were, so that a file
+    // name pasted elsewhere carries no invisible characters.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            QString copied = WithoutLineBreakChances(box->text());
+            if (!box->informativeText().isEmpty()) {
+                copied += QLatin1Char('\n') + WithoutLineBreakChances(box->informativeText());
+            }
+            QGuiApplication::clipboard()->setText(copied);
+            return true;
+        }
+    }
     // The box measures its texts when it is shown, after this filter.
     if (event->type() == QEvent::Show) {
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {

@@ -23,10 +23,12 @@ QString MenuEntryName(const QString& name, const QFont& font);
 // Shorter words stay as they are.
 inline constexpr int kLongestUnbrokenRun = 30;
 QString WithLineBreakChances(const QString& text);
+// `text` without them again.
+QString WithoutLineBreakChances(QString text);
 
 // Installed on the application: a message box about to be shown gets line
 // break chances in its texts, so that a long file name wraps inside the box
-// instead of running off its edge.
+// instead of running off its edge; Ctrl+C copies its texts without them.
 class MessageBoxWrapping : public QObject {
     Q_OBJECT
   public:
