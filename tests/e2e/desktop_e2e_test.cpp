@@ -178,23 +178,32 @@ TEST_F(DesktopEndToEnd, StopWhileReconnectingThenTheDongleReturnsAndStartRecords
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
+// The program on the simulated BlueZ's bus, told (in the program's own
+// settings, which a run with --settings FILE keeps beside FILE) to connect
+// through hci0, connecting and recording by itself.
+QProcess& StartThroughHci0(DesktopSession& session, const md::e2e::SimulatedBluez& bluez,
+                           const QStringList& more = {}) {
+    session.setEnvironment(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bluez.address);
+    QFile choices(session.filePath(QStringLiteral("settings.ini.meterdesk.conf")));
+    if (choices.open(QIODevice::WriteOnly)) {
+        choices.write("[Link]\nThrough=hci0\n");
+    }
+    choices.close();
+    return session.startProgram(QStringList{QStringLiteral("--autoconnect"),
+                                            QStringLiteral("--autostart"),
+                                            QStringLiteral("--settings"),
+                                            session.filePath(QStringLiteral("settings.ini"))} +
+                                more);
+}
+
 // The adapter chosen last time is remembered in the program's own settings:
 // --autoconnect scans through it, connects to the meter and records, with no
 // dongle and no serial port.
 TEST_F(DesktopEndToEnd, ConnectsThroughTheRememberedBluetoothAdapter) {
     md::e2e::SimulatedBluez bluez({});
     ASSERT_FALSE(bluez.address.isEmpty());
-    session_.setEnvironment(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bluez.address);
-    // The program's own settings of a run with --settings FILE are kept beside FILE.
-    QFile choices(session_.filePath(QStringLiteral("settings.ini.meterdesk.conf")));
-    ASSERT_TRUE(choices.open(QIODevice::WriteOnly));
-    choices.write("[Link]\nThrough=hci0\n");
-    choices.close();
-
-    QProcess& program = session_.startProgram(
-        {QStringLiteral("--autoconnect"), QStringLiteral("--autostart"),
-         QStringLiteral("--settings"), session_.filePath(QStringLiteral("settings.ini")),
-         QStringLiteral("--quit-after"), QStringLiteral("12")});
+    QProcess& program =
+        StartThroughHci0(session_, bluez, {QStringLiteral("--quit-after"), QStringLiteral("12")});
     ExpectCleanExit(program, 40000);
     const nlohmann::json stopped = bluez.stop();
     // The meter starts sending only once notifications were enabled, at two
@@ -227,14 +236,7 @@ bool AdapterPowered(const QString& bus_address, std::optional<bool> set = std::n
 TEST_F(DesktopEndToEnd, AnAdapterSwitchedOffIsToldAndSwitchedOnAgain) {
     md::e2e::SimulatedBluez bluez({QStringLiteral("--rate"), QStringLiteral("5")});
     ASSERT_FALSE(bluez.address.isEmpty());
-    session_.setEnvironment(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bluez.address);
-    QFile choices(session_.filePath(QStringLiteral("settings.ini.meterdesk.conf")));
-    ASSERT_TRUE(choices.open(QIODevice::WriteOnly));
-    choices.write("[Link]\nThrough=hci0\n");
-    choices.close();
-    QProcess& program = session_.startProgram(
-        {QStringLiteral("--autoconnect"), QStringLiteral("--autostart"),
-         QStringLiteral("--settings"), session_.filePath(QStringLiteral("settings.ini"))});
+    QProcess& program = StartThroughHci0(session_, bluez);
     const QString data = session_.filePath(QStringLiteral("data"));
     const auto recorded = [&data] { return JournalPoints(data, QStringLiteral("New File1")); };
     QElapsedTimer waited;

@@ -314,6 +314,14 @@ struct ScriptedScopeDialogs : ScopeDialogs {
     }
 };
 
+// Gives `window` scripted dialogs and returns them.
+ScriptedScopeDialogs& ScriptDialogs(COSCDlg& window) {
+    auto owned = std::make_unique<ScriptedScopeDialogs>();
+    ScriptedScopeDialogs& dialogs = *owned;
+    window.setDialogs(std::move(owned));
+    return dialogs;
+}
+
 QString PdfText(const QString& pdf) {
     QProcess process;
     process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
@@ -339,9 +347,7 @@ TEST(ScopeWindows, CommandsActOnTheCaptureShownWhenChosen) {
     ScopeWindows scope(nullptr, nullptr);
     scope.onWaveformBlock(OneVoltCapture());
     COSCDlg& window = *scope.window();
-    auto owned = std::make_unique<ScriptedScopeDialogs>();
-    ScriptedScopeDialogs& dialogs = *owned;
-    window.setDialogs(std::move(owned));
+    ScriptedScopeDialogs& dialogs = ScriptDialogs(window);
     bool volt = true;  // the capture that arrives next alternates
     dialogs.while_open = [&] {
         volt = !volt;
@@ -390,9 +396,7 @@ TEST(ScopeWindows, AnExportSaysWhereItWroteAndWhenNoProgramOpensIt) {
     ScopeWindows scope(nullptr, nullptr);
     scope.onWaveformBlock(OneVoltCapture());
     COSCDlg& window = *scope.window();
-    auto owned = std::make_unique<ScriptedScopeDialogs>();
-    ScriptedScopeDialogs& dialogs = *owned;
-    window.setDialogs(std::move(owned));
+    ScriptedScopeDialogs& dialogs = ScriptDialogs(window);
     QStringList exported;
     QObject::connect(&scope, &ScopeWindows::exported,
                      [&exported](const QString& path) { exported << path; });
