@@ -42,7 +42,7 @@ QString FileFolders::folder(FileKind kind) {
 }
 
 QString FileFolders::startPath(FileKind kind, const QString& name) {
-    const QString last = folder(kind);
+    QString last = folder(kind);
     if (name.isEmpty()) {
         return last;
     }
