@@ -14,6 +14,10 @@ namespace {
 
 int g_write_end = -1;  // read by the handler only
 
+// Ctrl+C, the system's request to end, and the terminal closing (an ssh
+// session dropped): each ends the command the same orderly way.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 void WriteStopByte(int) {
     const char byte = 1;
     // Nothing to do when the pipe is full: a stop is already waiting.
@@ -34,13 +38,15 @@ StopOnSignals::StopOnSignals() {
         }
         QCoreApplication::quit();
     });
-    std::signal(SIGINT, WriteStopByte);
-    std::signal(SIGTERM, WriteStopByte);
+    for (const int signal : kStopSignals) {
+        std::signal(signal, WriteStopByte);
+    }
 }
 
 StopOnSignals::~StopOnSignals() {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (const int signal : kStopSignals) {
+        std::signal(signal, SIG_DFL);
+    }
     g_write_end = -1;
     ::close(pipe_[0]);
     ::close(pipe_[1]);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Ctrl+C and SIGTERM end the event loop the way a quit does, so that the
-// command closes the link and saves what it holds. The handler only writes a
+// Ctrl+C, SIGTERM and SIGHUP (the terminal closed) end the event loop the way
+// a quit does, so that the command closes the link and saves what it holds. The handler only writes a
 // byte to a pipe; the event loop wakes on it (no polling, so an idle command
 // sleeps between the meter's readings).
 
@@ -14,7 +14,7 @@ namespace md::cli {
 
 class StopOnSignals : public QObject {
   public:
-    // Installs the handlers for SIGINT and SIGTERM; one object at a time.
+    // Installs the handlers for SIGINT, SIGTERM and SIGHUP; one object at a time.
     StopOnSignals();
     // Restores the default handlers.
     ~StopOnSignals() override;

@@ -78,24 +78,57 @@ TEST_F(RecordCommand, ALostLinkIsConnectedAgainAndRecordingGoesOn) {
     EXPECT_FALSE(fs::exists(dir_ / "gap-2.mLog"));
 }
 
-TEST_F(RecordCommand, AKilledRunIsRecoveredFromItsJournal) {
-    const fs::path out = dir_ / "killed.mLog";
-    const fs::path log = dir_ / "log";
+// `record --demo --out out` in a child process writing its output to `log`;
+// true once its recording has started.
+pid_t StartRecording(const std::string& out, const std::string& log) {
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        const std::string command = std::string("exec '") + MD_CLI + "' record --demo --out " +
-                                    quoted(out) + " >" + quoted(log) + " 2>&1";
+        const std::string command =
+            std::string("exec '") + MD_CLI + "' record --demo --out " + out + " >" + log + " 2>&1";
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // Recording starts after the connect; then three seconds of readings.
-    bool started = false;
-    for (int i = 0; i < 300 && !started; ++i) {
+    return child;
+}
+
+bool WaitUntilStarted(const fs::path& log) {
+    // Recording starts after the connect.
+    for (int i = 0; i < 300; ++i) {
+        if (ReadWholeFile(log).find("\"state\":\"started\"") != std::string::npos) {
+            return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        started = ReadWholeFile(log).find("\"state\":\"started\"") != std::string::npos;
     }
-    ASSERT_TRUE(started) << ReadWholeFile(log);
+    return false;
+}
+
+// Asked to stop by Ctrl+C, by the system (SIGTERM) or by its terminal
+// closing (SIGHUP), a run ends normally and saves what it recorded.
+TEST_F(RecordCommand, ARunAskedToStopBySignalSavesItsRecording) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const fs::path out = dir_ / ("stopped-" + std::to_string(signal) + ".mLog");
+        const fs::path log = dir_ / ("log-" + std::to_string(signal));
+        const pid_t child = StartRecording(quoted(out), quoted(log));
+        ASSERT_GE(child, 0);
+        ASSERT_TRUE(WaitUntilStarted(log)) << ReadWholeFile(log);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(log);
+        ASSERT_TRUE(fs::exists(out)) << ReadWholeFile(log);
+        EXPECT_GE(recordings::LoadMlogFile(out.string()).list0().size(), 2u);
+    }
+}
+
+TEST_F(RecordCommand, AKilledRunIsRecoveredFromItsJournal) {
+    const fs::path out = dir_ / "killed.mLog";
+    const fs::path log = dir_ / "log";
+    const pid_t child = StartRecording(quoted(out), quoted(log));
+    ASSERT_GE(child, 0);
+    ASSERT_TRUE(WaitUntilStarted(log)) << ReadWholeFile(log);
+    // Three seconds of readings.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ::kill(child, SIGKILL);
     int status = 0;
