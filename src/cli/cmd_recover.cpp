@@ -44,7 +44,7 @@ recordings::RecoveredJournal ReadJournalFile(const std::string& path) {
 void ListJournals(const std::string& dir) {
     std::size_t running = 0;
     for (const auto& path : recordings::FindJournals(dir)) {
-        if (recordings::JournalWriterRunning(path)) {
+        if (recordings::JournalBeingWritten(path)) {
             ++running;
             continue;
         }
@@ -67,10 +67,11 @@ void ListJournals(const std::string& dir) {
 }
 
 void Recover(const std::string& journal_path, std::string out, bool keep) {
-    if (const std::optional<long long> writer = recordings::JournalWriterProcess(journal_path);
-        writer && recordings::SystemProcessRunning(*writer)) {
-        throw InputError(journal_path + ": a running program (process " + std::to_string(*writer) +
-                         ") is still writing this journal; save the recording there");
+    if (recordings::JournalBeingWritten(journal_path)) {
+        const std::optional<long long> writer = recordings::JournalWriterProcess(journal_path);
+        throw InputError(journal_path + ": a running program" +
+                         (writer ? " (process " + std::to_string(*writer) + ")" : std::string()) +
+                         " is still writing this journal; save the recording there");
     }
     const recordings::RecoveredJournal journal = ReadJournalFile(journal_path);
     if (out.empty()) {

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// meterdesk-cli recover: journals of a running program are neither listed nor
-// taken, and one unreadable journal does not stop the others.
+// meterdesk-cli recover: journals a running program still writes are neither
+// listed nor taken, and one unreadable journal does not stop the others.
 #include "cli_runner.h"
 #include "core/protocol/reading.h"
 #include "core/recordings/journal.h"
 #include "core/recordings/zerip_doc.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,9 +50,14 @@ class RecoverCommand : public ::testing::Test {
 };
 
 // This test process stands for the running program: its journal stays put.
+// A journal is being written while its writer holds its lock (this test
+// process takes it here); the process id in a name says nothing: a journal
+// named after a running process (this one) whose writer ended is recovered.
 TEST_F(RecoverCommand, AJournalStillBeingWrittenIsNeitherListedNorTaken) {
-    const fs::path live = writeJournal("bench-" + std::to_string(::getpid()) + "-1.journal");
-    const fs::path ended = writeJournal("bench-999999999-1.journal");
+    const fs::path live = writeJournal("bench-999999999-1.journal");
+    const int writer = ::open(live.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    const fs::path ended = writeJournal("bench-" + std::to_string(::getpid()) + "-2.journal");
 
     const CliResult list = RunCli("recover --list " + quoted(dir_));
     EXPECT_EQ(list.exit_code, 0) << list.err;
@@ -63,6 +70,7 @@ TEST_F(RecoverCommand, AJournalStillBeingWrittenIsNeitherListedNorTaken) {
     EXPECT_NE(take.err.find("still writing"), std::string::npos) << take.err;
     EXPECT_TRUE(fs::exists(live));
     EXPECT_FALSE(fs::exists(fs::path(live).replace_extension(".mLog")));
+    ::close(writer);
 }
 
 TEST_F(RecoverCommand, AnUnreadableJournalDoesNotStopTheOthers) {

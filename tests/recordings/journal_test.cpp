@@ -11,8 +11,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -259,20 +261,51 @@ TEST(JournalFiles, TheWriterIsNamedInTheFileName) {
     }
 }
 
-TEST(JournalFiles, JournalsOfRunningWritersAreNotUnfinished) {
+// Whether a journal is still written is told by its writer's lock, not by
+// the process id in its name: a journal named after a running process (here
+// this one) whose writer has ended is offered; one whose writer holds it open
+// is not, until the writer lets go.
+TEST(JournalFiles, AJournalIsBeingWrittenWhileItsWriterHoldsIt) {
     const auto dir = std::filesystem::temp_directory_path() / "meterdesk-journal-files-test";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    for (const char* name : {"meterdesk-10-1.journal", "meterdesk-20-1.journal", "odd.journal"})
-        std::ofstream(dir / name) << "x";
-    const auto running = [](long long process_id) { return process_id == 20; };
-    EXPECT_EQ(
-        recordings::UnfinishedJournals(dir, running),
-        (std::vector<std::filesystem::path>{dir / "meterdesk-10-1.journal", dir / "odd.journal"}));
-    EXPECT_TRUE(recordings::JournalWriterRunning(dir / "meterdesk-20-1.journal", running));
-    // The system's answer for this very process, and for no process at all.
-    EXPECT_TRUE(recordings::SystemProcessRunning(::getpid()));
-    EXPECT_FALSE(recordings::SystemProcessRunning(0));
+    const std::string alive_pid = std::to_string(::getpid());
+    std::ofstream(dir / ("meterdesk-" + alive_pid + "-1.journal")) << "x";  // a writer gone
+    recordings::DirectoryJournalStore store(dir, "meterdesk-" + alive_pid);
+    auto written = store.create(2);
+    EXPECT_TRUE(recordings::JournalBeingWritten(store.pathOf(2)));
+    EXPECT_EQ(recordings::UnfinishedJournals(dir),
+              std::vector<std::filesystem::path>{dir / ("meterdesk-" + alive_pid + "-1.journal")});
+    written.reset();  // the writer ends
+    EXPECT_FALSE(recordings::JournalBeingWritten(store.pathOf(2)));
+    EXPECT_EQ(recordings::UnfinishedJournals(dir).size(), 2u);
+    std::filesystem::remove_all(dir);
+}
+
+// A journal is the user's data: readable by its owner alone, made new, never
+// written through a link planted at its name, and never over an earlier
+// journal of the same name, which stays to be recovered.
+TEST(DirectoryJournals, AJournalIsMadeNewAndPrivate) {
+    const auto dir = std::filesystem::temp_directory_path() / "meterdesk-journal-private-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "target") << "not to be touched";
+    std::filesystem::create_symlink(dir / "target", dir / "run-7-1.journal");
+    std::ofstream(dir / "run-7-2.journal") << "an earlier run's journal";
+    recordings::DirectoryJournalStore store(dir, "run-7");
+    for (const recordings::RecordingId id : {1, 2}) {
+        auto stream = store.create(id);
+        *stream << "x";
+        stream->flush();
+        const std::filesystem::path path = store.pathOf(id);
+        EXPECT_EQ(path, dir / ("run-7-" + std::to_string(id) + "~2.journal"));
+        EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    std::ifstream target(dir / "target");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "not to be touched");
+    std::ifstream earlier(dir / "run-7-2.journal");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier run's journal");
     std::filesystem::remove_all(dir);
 }
 

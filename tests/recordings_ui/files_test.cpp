@@ -8,6 +8,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "app/graph/graph_dlg.h"
@@ -340,11 +344,17 @@ TEST_F(RecoveryTest, AnUnfinishedJournalIsOfferedAndReopened) {
     EXPECT_TRUE(JournalFiles(journalDir()).isEmpty());
 }
 
+// A journal whose writer holds its lock is left alone, whatever process id
+// its name carries; a journal named after a running process (this one) whose
+// writer ended is offered.
 TEST_F(RecoveryTest, DeclinedJournalsAreDiscardedAndRunningOnesLeftAlone) {
-    writeJournal(QStringLiteral("meterdesk-999999999-1.journal"), 2);
-    const QString running =
-        QStringLiteral("meterdesk-%1-7.journal").arg(QCoreApplication::applicationPid());
+    writeJournal(QStringLiteral("meterdesk-%1-1.journal").arg(QCoreApplication::applicationPid()),
+                 2);
+    const QString running = QStringLiteral("meterdesk-999999999-7.journal");
     writeJournal(running, 2);
+    const int writer =
+        ::open(QDir(journalDir()).filePath(running).toLocal8Bit().constData(), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
     dialogs_->recover = false;
     EXPECT_EQ(windows_->recoverJournals(), 0);
     EXPECT_EQ(dialogs_->offered.size(), 1);
@@ -354,6 +364,7 @@ TEST_F(RecoveryTest, DeclinedJournalsAreDiscardedAndRunningOnesLeftAlone) {
     dialogs_->offered.clear();
     EXPECT_EQ(windows_->recoverJournals(), 0);
     EXPECT_TRUE(dialogs_->offered.isEmpty()) << "nothing left to offer";
+    ::close(writer);
 }
 
 }  // namespace

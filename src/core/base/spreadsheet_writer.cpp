@@ -3,7 +3,12 @@
 
 #include "core/base/temporary_name.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <charconv>
@@ -91,11 +96,20 @@ XlsxWorkbookWriter::XlsxWorkbookWriter(std::string path, bool rows_in_order)
     if (!folder.empty() && !std::filesystem::is_directory(folder)) {
         throw WorkbookError(path_, "the folder does not exist");
     }
+    // The name is taken now, as a new file of our own; the library writes it
+    // when the workbook is closed.
+    const int reserved =
+        ::open(partial_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (reserved < 0) {
+        throw WorkbookError(path_, std::strerror(errno));
+    }
+    ::close(reserved);
     lxw_workbook_options options{};
     options.constant_memory = rows_in_order ? LXW_TRUE : LXW_FALSE;
     options.use_zip64 = rows_in_order ? LXW_TRUE : LXW_FALSE;  // large exports may pass 4 GB
     open_->workbook = workbook_new_opt(partial_.c_str(), &options);
     if (open_->workbook == nullptr) {
+        RemovePartial(partial_);
         throw WorkbookError(path_, "the workbook could not be created");
     }
 }

@@ -3,15 +3,18 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 
 namespace md::base {
 
 std::string TemporaryNameBeside(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    const std::string name = ".meterdesk-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter.fetch_add(1)) + ".part";
+    std::random_device source;
+    char random[17];
+    std::snprintf(random, sizeof random, "%08x%08x", source(), source());
+    const std::string name =
+        ".meterdesk-" + std::to_string(::getpid()) + "-" + std::string(random) + ".part";
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     return folder.empty() ? name : (folder / name).string();
 }

@@ -3,7 +3,9 @@
 
 #include "core/recordings/journal_keeper.h"
 
-#include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -34,25 +36,21 @@ std::optional<long long> JournalWriterProcess(const std::filesystem::path& journ
     return process_id;
 }
 
-bool SystemProcessRunning(long long process_id) {
-    if (process_id <= 0) {
+bool JournalBeingWritten(const std::filesystem::path& journal) {
+    const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    // Signal 0 only asks whether the process exists; EPERM means it does but
-    // belongs to someone else.
-    return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
+    // A shared lock is refused only while the writer holds its own.
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // releases the shared lock when it was taken
+    return locked;
 }
 
-bool JournalWriterRunning(const std::filesystem::path& journal, const ProcessRunning& running) {
-    const std::optional<long long> writer = JournalWriterProcess(journal);
-    return writer && running(*writer);
-}
-
-std::vector<std::filesystem::path> UnfinishedJournals(const std::filesystem::path& directory,
-                                                      const ProcessRunning& running) {
+std::vector<std::filesystem::path> UnfinishedJournals(const std::filesystem::path& directory) {
     std::vector<std::filesystem::path> unfinished;
     for (const std::filesystem::path& journal : FindJournals(directory)) {
-        if (!JournalWriterRunning(journal, running)) {
+        if (!JournalBeingWritten(journal)) {
             unfinished.push_back(journal);
         }
     }

@@ -3,8 +3,14 @@
 
 #include "core/recordings/file_io.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <ext/stdio_filebuf.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -13,18 +19,57 @@ namespace md::recordings {
 DirectoryJournalStore::DirectoryJournalStore(std::filesystem::path directory, std::string prefix)
     : directory_(std::move(directory)), prefix_(std::move(prefix)) {}
 
+namespace {
+
+// A journal file open for writing: the stream owns the descriptor, and with
+// it the lock, until it is destroyed.
+class JournalFileStream : public std::ostream {
+  public:
+    explicit JournalFileStream(int fd)
+        : std::ostream(nullptr), buffer_(fd, std::ios::out | std::ios::binary) {
+        rdbuf(&buffer_);
+    }
+
+  private:
+    __gnu_cxx::stdio_filebuf<char> buffer_;
+};
+
+// Names after the first a journal may take when that one exists already.
+constexpr int kMostNameTries = 100;
+
+}  // namespace
+
 std::filesystem::path DirectoryJournalStore::pathOf(RecordingId id) const {
+    if (const auto taken = paths_.find(id); taken != paths_.end()) {
+        return taken->second;
+    }
     return directory_ / (prefix_ + "-" + std::to_string(id) + kExtension);
 }
 
 std::unique_ptr<std::ostream> DirectoryJournalStore::create(RecordingId id) {
     std::error_code ignored;
     std::filesystem::create_directories(directory_, ignored);
-    auto file = std::make_unique<std::ofstream>(pathOf(id), std::ios::binary | std::ios::trunc);
-    if (!*file) {
-        throw std::runtime_error("cannot create the journal \"" + pathOf(id).string() + "\"");
+    const std::string stem = prefix_ + "-" + std::to_string(id);
+    for (int attempt = 1; attempt <= kMostNameTries; ++attempt) {
+        const std::filesystem::path path =
+            directory_ /
+            (stem + (attempt == 1 ? std::string() : "~" + std::to_string(attempt)) + kExtension);
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            continue;  // an earlier journal (or a link) holds the name: it stays
+        }
+        if (fd < 0) {
+            throw std::runtime_error("cannot create the journal \"" + path.string() +
+                                     "\": " + std::strerror(errno));
+        }
+        // A new file: nobody else can hold its lock.
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        paths_[id] = path;
+        return std::make_unique<JournalFileStream>(fd);
     }
-    return file;
+    throw std::runtime_error("cannot create a journal named \"" + stem + "\" in \"" +
+                             directory_.string() + "\": the names are taken");
 }
 
 bool DirectoryJournalStore::sync(RecordingId id) {
@@ -34,6 +79,7 @@ bool DirectoryJournalStore::sync(RecordingId id) {
 void DirectoryJournalStore::remove(RecordingId id) {
     std::error_code ignored;
     std::filesystem::remove(pathOf(id), ignored);
+    paths_.erase(id);
 }
 
 std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& directory) {

@@ -27,7 +27,11 @@ class JournalStore {
 
 // Journals as files "<prefix>-<id>.journal" in one folder. The prefix should
 // tell running programs apart (the CLI and the desktop program use their
-// process id), so that no two writers share a file.
+// process id), so that no two writers share a file. Each file is made new,
+// readable by its owner alone, never through a link planted at its name (a
+// name taken already gets "~2", "~3"... before the extension), and locked for
+// as long as it is written: the lock, which the system releases when the
+// writer ends however it ends, tells others that it is still being written.
 class DirectoryJournalStore : public JournalStore {
   public:
     static constexpr const char* kExtension = ".journal";
@@ -42,6 +46,7 @@ class DirectoryJournalStore : public JournalStore {
   private:
     std::filesystem::path directory_;
     std::string prefix_;
+    std::map<RecordingId, std::filesystem::path> paths_;  // the names taken
 };
 
 // The journal files in `directory` (none when it does not exist), sorted.
