@@ -2,9 +2,9 @@
 #pragma once
 
 // Ctrl+C, SIGTERM and SIGHUP (the terminal closed) end the event loop the way
-// a quit does, so that the command closes the link and saves what it holds. The handler only writes a
-// byte to a pipe; the event loop wakes on it (no polling, so an idle command
-// sleeps between the meter's readings).
+// a quit does, so that the command closes the link and saves what it holds. The handler only writes
+// a byte to a pipe; the event loop wakes on it (no polling, so an idle command sleeps between the
+// meter's readings).
 
 #include <QObject>
 
