@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // meterdesk-cli record: connects to a meter, starts live recording and saves
 // what was recorded when the time is up (--seconds, counted from the start of
-// recording) or the process is asked to stop (Ctrl+C, SIGTERM). A change of function opens a new
-// recording and saved readings go to their statistics recording, as in the desktop program; every
-// recording with points is saved, the first as --out and the others beside it
-// with a number; a recording that reaches its point limit goes on in the next
-// numbered file. Until then each recording is journaled beside --out, so a
-// crash loses nothing ("meterdesk-cli recover").
+// recording) or the process is asked to stop (Ctrl+C, SIGTERM, SIGHUP). A
+// change of function opens a new recording and saved readings go to their
+// statistics recording, as in the desktop program; a recording that reaches
+// its point limit goes on in the next one. Each recording is saved as soon as
+// it can no longer grow and the rest at the end (RecordSaving), the first as
+// --out and the others beside it with a number (RecordOutput). Until then
+// each recording is journaled beside --out, so a crash loses nothing
+// ("meterdesk-cli recover").
 #include "cli/cli_common.h"
 #include "cli/link_session.h"
+#include "cli/record_output.h"
+#include "cli/record_saving.h"
 #include "core/recordings/journal_files.h"
 #include "core/recordings/journal_keeper.h"
-#include "core/recordings/mlog_archive.h"
 #include "core/recordings/recording_set.h"
 #include "io/meter_link_flags.h"
 
@@ -37,6 +40,8 @@ struct RecordOptions {
     std::string mac;
     std::string out;
     double connect_timeout = 30;  // seconds until the first reading
+    bool overwrite = false;       // replace an earlier run of the --out name
+    bool journal = true;          // without one, a crash loses what is not saved
 };
 
 // Reports a full recording going on in the next one.
@@ -51,70 +56,31 @@ struct ContinuationPrinter : recordings::RecordingsObserver {
     }
 };
 
-// --out for the first recording with points, "<stem>-2<ext>", "<stem>-3<ext>", ... after it.
-std::string NumberedPath(const std::filesystem::path& out, int number) {
-    if (number == 1) {
-        return out.string();
-    }
-    std::filesystem::path numbered = out;
-    numbered.replace_filename(out.stem().string() + "-" + std::to_string(number) +
-                              out.extension().string());
-    return numbered.string();
-}
+// The journal's notices as JSON lines. A journal that cannot be made ends the
+// run unless journals were turned off: recording on for hours unprotected,
+// unasked, is worse than stopping at once.
+struct JournalNotices {
+    std::string not_created;  // why the run ended
 
-bool HasPoints(const recordings::Recording& recording) {
-    for (const auto& points : recording.doc.point_lists) {
-        if (!points.empty()) {
-            return true;
+    void operator()(const recordings::JournalNotice& notice) {
+        using Kind = recordings::JournalNotice::Kind;
+        EmitJsonLine({{"event", notice.kind == Kind::CaughtUp ? "journal" : "warning"},
+                      {"message", notice.message}});
+        if (notice.kind == Kind::NotCreated && not_created.empty()) {
+            not_created = notice.message;
+            QCoreApplication::quit();
         }
     }
-    return false;
-}
-
-// Saves every recording with points and closes it (which removes its journal);
-// a recording that cannot be saved keeps its journal for `recover`. Returns
-// how many were saved.
-int SaveAll(recordings::RecordingSet& set, const std::filesystem::path& out) {
-    set.stop();
-    int number = 0;
-    std::string failures;
-    std::vector<recordings::RecordingId> saved;
-    for (const auto& recording : set.recordings()) {
-        if (!HasPoints(*recording)) {
-            continue;
-        }
-        const std::string path = NumberedPath(out, ++number);
-        try {
-            recordings::SaveMlogFile(recording->doc, path);
-        } catch (const std::runtime_error& error) {
-            failures += std::string(failures.empty() ? "" : "\n") + error.what();
-            continue;
-        }
-        saved.push_back(recording->id);
-        EmitJsonLine({{"event", "saved"},
-                      {"file", path},
-                      {"kind", recording->view.statistics_view ? "statistics" : "live"},
-                      {"points", recording->doc.list0().size()},
-                      {"sub_points", recording->doc.point_lists[1].size()},
-                      {"function", recording->doc.list0().empty()
-                                       ? std::string()
-                                       : recording->doc.list0().front().function}});
-    }
-    for (recordings::RecordingId id : saved) {
-        set.close(id);
-    }
-    if (!failures.empty()) {
-        throw Failure(failures + "\n(the journals of the unsaved recordings are kept)");
-    }
-    return number;
-}
+};
 
 void RunRecord(RecordOptions options) {
-    options.mac = LinkSession::resolveMac(options.link, options.mac);
     const std::filesystem::path out(options.out);
     if (out.filename().empty() || out.stem().empty()) {
         throw InputError("--out needs a file name: " + options.out);
     }
+    RecordOutput output(out);
+    output.check(options.overwrite);
+    options.mac = LinkSession::resolveMac(options.link, options.mac);
 
     // The session itself runs until stopped; the recording time starts with
     // the recording.
@@ -124,19 +90,22 @@ void RunRecord(RecordOptions options) {
     md::io::MeterLink& link = session.link();
     md::io::MeterLinkFlags flags(link);
     recordings::RecordingSet set(flags);
-    const std::filesystem::path journal_dir =
-        out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
-    recordings::DirectoryJournalStore journals(
-        journal_dir, recordings::JournalPrefix(out.stem().string(), ::getpid()));
-    recordings::JournalKeeper keeper(journals, [](const std::string& message) {
-        EmitJsonLine({{"event", "warning"}, {"message", message}});
-    });
-    set.addObserver(keeper);
+    recordings::DirectoryJournalStore journal_files(
+        output.folder(), recordings::JournalPrefix(out.stem().string(), ::getpid()));
+    JournalNotices journal_notices;
+    recordings::JournalKeeper journals(
+        journal_files,
+        [&journal_notices](const recordings::JournalNotice& notice) { journal_notices(notice); });
+    if (options.journal) {
+        set.addObserver(journals);
+    }
+    RecordSaving saving(set, options.journal ? &journals : nullptr, output);
     ContinuationPrinter continuations;
     set.addObserver(continuations);
-    // A power cut loses at most the last second of a journal.
+    // A power cut loses at most the last second of a journal; points that
+    // waited for space are written as soon as the disk takes them.
     QTimer journal_sync;
-    QObject::connect(&journal_sync, &QTimer::timeout, [&keeper] { keeper.syncJournals(); });
+    QObject::connect(&journal_sync, &QTimer::timeout, [&journals] { journals.syncJournals(); });
     journal_sync.start(1000);
 
     bool started = false;
@@ -170,6 +139,7 @@ void RunRecord(RecordOptions options) {
                              return;
                          live_readings += reading->live ? 1 : 0;
                          set.apply(*reading);
+                         saving.saveFinished();
                          // Real Time Start as soon as data arrives; the engine
                          // appends from the next live frame on.
                          if (!started && link.receiving()) {
@@ -194,18 +164,21 @@ void RunRecord(RecordOptions options) {
              << " s of the start (--connect-timeout): is it on and in range?";
         throw Failure(text.str());
     }
-    std::size_t points = 0;
-    for (const auto& recording : set.recordings()) {
-        points += recording->doc.list0().size();
-    }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
+    const std::size_t points = saving.pointsRecorded();
     EmitOrderedJsonLine({{"event", "summary"},
                          {"live_readings_received", live_readings},
                          {"points_recorded", points},
                          {"reconnects", std::max(connects - 1, 0)},
                          {"peak_rss_mb", static_cast<double>(usage.ru_maxrss) / 1024.0}});
-    if (SaveAll(set, out) == 0) {
+    saving.saveAll();
+    if (!journal_notices.not_created.empty()) {
+        throw Failure(journal_notices.not_created +
+                      "\nthe recording ended, as it would have gone on unprotected against a "
+                      "crash (--no-journal records without journals)");
+    }
+    if (output.saved() == 0) {
         throw Failure("nothing was recorded: no live reading arrived after the recording started");
     }
 }
@@ -220,6 +193,11 @@ void RegisterRecordCommand(CLI::App& app) {
     AddReconnectOption(*command, options->link);
     command->add_option("--mac,--address", options->mac, "The meter's address aa:bb:cc:dd:ee:ff");
     command->add_option("--out", options->out, "Recording file to write (.mLog)")->required();
+    command->add_flag("--overwrite", options->overwrite,
+                      "Replace a recording of the --out name and its numbered continuations");
+    command->add_flag_callback(
+        "--no-journal", [options] { options->journal = false; },
+        "Record without journals: a crash loses what was not saved yet");
     command
         ->add_option("--connect-timeout", options->connect_timeout,
                      "Seconds to wait for the first reading before giving up")

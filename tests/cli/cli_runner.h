@@ -37,12 +37,14 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
 
 // `arguments` are passed through the shell as written; `input` becomes the
 // program's standard input.
-inline CliResult RunCli(const std::string& arguments, const std::string& input = {}) {
+// `launcher` goes before the program in the shell's command line (limits, traps).
+inline CliResult RunCli(const std::string& arguments, const std::string& input = {},
+                        const std::string& launcher = {}) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("meterdesk-cli-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "in", std::ios::binary) << input;
-    const std::string command = std::string("'") + MD_CLI + "' " + arguments + " <'" +
+    const std::string command = launcher + "'" + MD_CLI + "' " + arguments + " <'" +
                                 (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
                                 (dir / "err").string() + "'";
     const int status = std::system(command.c_str());

@@ -6,6 +6,8 @@
 #include "cli_runner.h"
 #include "core/recordings/mlog_archive.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -76,6 +80,52 @@ TEST_F(RecordCommand, ALostLinkIsConnectedAgainAndRecordingGoesOn) {
                             [](const std::string& l) { return l.find("saved") != l.npos; }),
               1);
     EXPECT_FALSE(fs::exists(dir_ / "gap-2.mLog"));
+}
+
+// Where the run cannot write, it says so before connecting; a run of the
+// same name is never replaced or mixed with unasked.
+TEST_F(RecordCommand, WhereItCannotWriteOrWouldMixRunsItEndsBeforeConnecting) {
+    const CliResult missing =
+        RunCli("record --demo --seconds 30 --out " + quoted(dir_ / "missing" / "r.mLog"));
+    EXPECT_EQ(missing.exit_code, 2);
+    EXPECT_NE(missing.err.find((dir_ / "missing").string()), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.out, "");  // not even connected
+
+    for (const char* name : {"r.mLog", "r-2.mLog"}) {
+        std::ofstream(dir_ / name) << "an earlier run";
+    }
+    const CliResult again = RunCli("record --demo --seconds 30 --out " + quoted(dir_ / "r.mLog"));
+    EXPECT_EQ(again.exit_code, 2);
+    EXPECT_NE(again.err.find("--overwrite"), std::string::npos) << again.err;
+    EXPECT_EQ(ReadWholeFile(dir_ / "r.mLog"), "an earlier run");
+
+    const CliResult replaced =
+        RunCli("record --demo --seconds 2 --overwrite --out " + quoted(dir_ / "r.mLog"));
+    ASSERT_EQ(replaced.exit_code, 0) << replaced.err;
+    EXPECT_GE(recordings::LoadMlogFile((dir_ / "r.mLog").string()).list0().size(), 2u);
+    EXPECT_FALSE(fs::exists(dir_ / "r-2.mLog"));
+}
+
+// A disk that fills up (here a file size limit, which fails writes the same
+// way) loses nothing the messages do not name: the journal keeps whole
+// records that `recover` reads, and the message counts what it holds.
+TEST_F(RecordCommand, AFullDiskLosesNothingTheMessagesDoNotName) {
+    const CliResult run = RunCli("record --demo --seconds 4 --out " + quoted(dir_ / "r.mLog"), "",
+                                 "trap '' XFSZ; prlimit --fsize=700 ");
+    EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("cannot write the journal"), std::string::npos) << run.out;
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(run.err, counts,
+                                  std::regex("holds ([0-9]+) of its ([0-9]+) points; the other "
+                                             "([0-9]+) are lost")))
+        << run.err;
+    const CliResult list = RunCli("recover --list " + quoted(dir_));
+    ASSERT_EQ(list.lines().size(), 1u) << list.out;
+    const nlohmann::json journal = nlohmann::json::parse(list.lines()[0]);
+    EXPECT_EQ(journal["points"].get<int>(), std::stoi(counts[1])) << list.out;
+    EXPECT_FALSE(journal["torn"].get<bool>());
+    EXPECT_GT(std::stoi(counts[1]), 0);
+    EXPECT_EQ(std::stoi(counts[1]) + std::stoi(counts[3]), std::stoi(counts[2]));
 }
 
 // `record --demo --out out` in a child process writing its output to `log`;

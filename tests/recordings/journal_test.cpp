@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -33,22 +37,46 @@ protocol::Reading Live(float value, const std::string& unit = "V") {
     return r;
 }
 
-// Journals kept in memory, so a test can read them back or cut them short.
-struct MemoryStore : recordings::JournalStore {
-    std::map<recordings::RecordingId, std::ostringstream*> open;
-    std::vector<recordings::RecordingId> removed;
-    std::unique_ptr<std::ostream> create(recordings::RecordingId id) override {
-        auto stream = std::make_unique<std::ostringstream>();
-        open[id] = stream.get();
-        return stream;
-    }
-    void remove(recordings::RecordingId id) override { removed.push_back(id); }
-    std::vector<recordings::RecordingId> synced;
-    bool sync(recordings::RecordingId id) override {
-        synced.push_back(id);
+// A journal in memory on a "disk" of `space` bytes shared by all journals:
+// a write that does not fit fails whole, as the file on a full disk does.
+struct MemoryFile : recordings::JournalFile {
+    std::string text;
+    std::size_t* space;
+    std::function<void()> on_sync;
+    MemoryFile(std::size_t* disk_space, std::function<void()> synced)
+        : space(disk_space), on_sync(std::move(synced)) {}
+    bool sync() override {
+        on_sync();
         return true;
     }
-    std::string text(recordings::RecordingId id) { return open.at(id)->str(); }
+    bool append(std::string_view records) override {
+        if (records.size() > *space) {
+            return false;
+        }
+        *space -= records.size();
+        text += records;
+        return true;
+    }
+    std::string error() const override { return "No space left on device"; }
+};
+
+// Journals kept in memory, so a test can read them back or cut them short.
+struct MemoryStore : recordings::JournalStore {
+    std::size_t space = static_cast<std::size_t>(-1);
+    bool refuse_create = false;
+    std::map<recordings::RecordingId, MemoryFile*> open;
+    std::vector<recordings::RecordingId> removed;
+    std::vector<recordings::RecordingId> synced;
+    std::unique_ptr<recordings::JournalFile> create(recordings::RecordingId id) override {
+        if (refuse_create) {
+            throw std::runtime_error("cannot create the journal: Read-only file system");
+        }
+        auto file = std::make_unique<MemoryFile>(&space, [this, id] { synced.push_back(id); });
+        open[id] = file.get();
+        return file;
+    }
+    void remove(recordings::RecordingId id) override { removed.push_back(id); }
+    std::string text(recordings::RecordingId id) { return open.at(id)->text; }
 };
 
 class Journals : public testing::Test {
@@ -189,54 +217,109 @@ TEST_F(Journals, RenamingIsRecorded) {
     EXPECT_EQ(recover(store.text(id)).title, "bench.mLog");
 }
 
-// A store whose journals cannot be created, or whose stream fails on writing.
-struct BrokenStore : recordings::JournalStore {
-    bool refuse_create = true;
-    std::vector<recordings::RecordingId> removed;
-    std::unique_ptr<std::ostream> create(recordings::RecordingId) override {
-        if (refuse_create) {
-            throw std::runtime_error("cannot create the journal");
+// A full disk or a folder made read-only loses nothing while the program
+// runs: the journal keeps every whole record it took, the points it could not
+// take wait and are written, in order, once space is back; each change is told once.
+TEST_F(Journals, PointsAJournalCannotTakeWaitUntilItTakesThemAgain) {
+    std::vector<recordings::JournalNotice> notices;
+    recordings::JournalKeeper told(
+        store, [&](const recordings::JournalNotice& notice) { notices.push_back(notice); });
+    set.removeObserver(keeper);
+    set.addObserver(told);
+    set.start();
+    const recordings::RecordingId id = set.recordings().front()->id;
+    auto record = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            protocol::Reading reading = Live(static_cast<float>(i));
+            set.AppendReading(reading, "t" + std::to_string(i));
         }
-        auto stream = std::make_unique<std::ostringstream>();
-        stream->setstate(std::ios::badbit);
-        return stream;
-    }
-    void remove(recordings::RecordingId id) override { removed.push_back(id); }
-};
+    };
+    record(2);
+    store.space = 0;  // the disk is full
+    record(3);
+    EXPECT_FALSE(told.hasJournal(id));
+    EXPECT_EQ(recover(store.text(id)).points, 2u);  // what it holds stays readable
+    EXPECT_EQ(told.status(id).points_stored, 2u);
+    EXPECT_EQ(told.status(id).points_waiting, 3u);
+    told.syncJournals();  // still full: tried again, told no more
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, recordings::JournalNotice::Kind::Behind);
+    EXPECT_NE(notices[0].message.find("holds 2 points"), std::string::npos) << notices[0].message;
 
-TEST(JournalFailures, AreReportedOnceAndRecordingGoesOn) {
-    for (bool refuse_create : {true, false}) {
-        FakeFlags flags;
-        recordings::RecordingSet set{flags};
-        BrokenStore store;
-        store.refuse_create = refuse_create;
-        std::vector<std::string> errors;
-        recordings::JournalKeeper keeper(
-            store, [&](const std::string& message) { errors.push_back(message); });
-        set.addObserver(keeper);
-        set.start();
-        for (int i = 0; i < 3; ++i) {
-            protocol::Reading reading = Live(1);
-            set.AppendReading(reading, "t");
-        }
-        EXPECT_EQ(set.recordings().front()->doc.list0().size(), 3u);
-        EXPECT_EQ(errors.size(), 1u) << refuse_create;
-        EXPECT_FALSE(keeper.hasJournal(set.recordings().front()->id));
-        const recordings::RecordingId id = set.recordings().front()->id;
-        set.close(id);
-        EXPECT_EQ(store.removed,
-                  std::vector<recordings::RecordingId>{id});  // whatever part was left
+    store.space = static_cast<std::size_t>(-1);  // space is back
+    told.syncJournals();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1].kind, recordings::JournalNotice::Kind::CaughtUp);
+    EXPECT_TRUE(told.hasJournal(id));
+    const recordings::RecoveredJournal recovered = recover(store.text(id));
+    EXPECT_EQ(recovered.points, 5u);
+    EXPECT_FALSE(recovered.torn);
+    EXPECT_EQ(recordings::WriteMlog(recovered.doc),
+              recordings::WriteMlog(set.recordings().front()->doc));
+}
+
+TEST(JournalFailures, AJournalThatCannotBeMadeIsToldOnceAndMadeWithAllPointsLater) {
+    FakeFlags flags;
+    recordings::RecordingSet set{flags};
+    MemoryStore store;
+    store.refuse_create = true;
+    std::vector<recordings::JournalNotice> notices;
+    recordings::JournalKeeper keeper(
+        store, [&](const recordings::JournalNotice& notice) { notices.push_back(notice); });
+    set.addObserver(keeper);
+    set.start();
+    for (int i = 0; i < 3; ++i) {
+        protocol::Reading reading = Live(1);
+        set.AppendReading(reading, "t");
     }
+    const recordings::RecordingId id = set.recordings().front()->id;
+    EXPECT_EQ(set.recordings().front()->doc.list0().size(), 3u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, recordings::JournalNotice::Kind::NotCreated);
+    EXPECT_FALSE(keeper.status(id).exists);
+    keeper.syncJournals();
+    EXPECT_EQ(notices.size(), 1u);
+
+    store.refuse_create = false;
+    keeper.syncJournals();
+    std::istringstream made(store.text(id));
+    EXPECT_EQ(recordings::ReadJournal(made).points, 3u);
+    set.close(id);
+    EXPECT_EQ(store.removed, std::vector<recordings::RecordingId>{id});
+}
+
+// On a real file system a write that fails half way (a full disk) is taken
+// back, so the file ends with a whole record and later records stay readable.
+TEST(DirectoryJournals, AFailedWriteLeavesOnlyWholeRecords) {
+    const auto dir = std::filesystem::temp_directory_path() / "meterdesk-journal-full-test";
+    std::filesystem::remove_all(dir);
+    recordings::DirectoryJournalStore store(dir, "9");
+    auto file = store.create(1);
+    ASSERT_TRUE(file->append("meterdesk-journal\t1\nT\tx\tlive\n"));
+    // /dev/full is not at hand for a file of our own: a file size limit makes
+    // the same short write and ENOSPC-like failure.
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 40;
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_FALSE(file->append(std::string(30, 'P') + "\n"));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_FALSE(file->error().empty());
+    EXPECT_EQ(std::filesystem::file_size(store.pathOf(1)), 29u);  // the records before
+    ASSERT_TRUE(file->append("P\n"));
+    std::ifstream in(store.pathOf(1));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "meterdesk-journal\t1\nT\tx\tlive\nP\n");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DirectoryJournals, FilesAreCreatedFoundAndRemoved) {
     const auto dir = std::filesystem::temp_directory_path() / "meterdesk-journal-test";
     std::filesystem::remove_all(dir);
     recordings::DirectoryJournalStore store(dir, "42");
-    {
-        auto stream = store.create(3);
-        recordings::JournalWriter writer(*stream, "x", false);
-    }
+    store.create(3)->append(recordings::JournalOpeningRecords("x", false));
     EXPECT_EQ(recordings::FindJournals(dir),
               std::vector<std::filesystem::path>{dir / "42-3.journal"});
     store.remove(3);
@@ -294,9 +377,7 @@ TEST(DirectoryJournals, AJournalIsMadeNewAndPrivate) {
     std::ofstream(dir / "run-7-2.journal") << "an earlier run's journal";
     recordings::DirectoryJournalStore store(dir, "run-7");
     for (const recordings::RecordingId id : {1, 2}) {
-        auto stream = store.create(id);
-        *stream << "x";
-        stream->flush();
+        ASSERT_TRUE(store.create(id)->append("x"));
         const std::filesystem::path path = store.pathOf(id);
         EXPECT_EQ(path, dir / ("run-7-" + std::to_string(id) + "~2.journal"));
         EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,

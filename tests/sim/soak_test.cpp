@@ -29,13 +29,20 @@ constexpr std::int64_t kHourMs = 3600 * 1000;
 
 // Journals kept in memory.
 struct MemoryJournals : recordings::JournalStore {
-    std::map<recordings::RecordingId, std::ostringstream*> streams;
-    std::unique_ptr<std::ostream> create(recordings::RecordingId id) override {
-        auto stream = std::make_unique<std::ostringstream>();
-        streams[id] = stream.get();
-        return stream;
+    struct File : recordings::JournalFile {
+        std::string text;
+        bool append(std::string_view records) override {
+            text += records;
+            return true;
+        }
+    };
+    std::map<recordings::RecordingId, File*> files;
+    std::unique_ptr<recordings::JournalFile> create(recordings::RecordingId id) override {
+        auto file = std::make_unique<File>();
+        files[id] = file.get();
+        return file;
     }
-    void remove(recordings::RecordingId id) override { streams.erase(id); }
+    void remove(recordings::RecordingId id) override { files.erase(id); }
 };
 
 // Counts the recordings the restart rule opened (each drops the reading that
@@ -239,9 +246,9 @@ TEST_P(Soak24h, LosesNothingTheRulesDoNotName) {
 
     // Each journal replays to exactly the recording it was kept for.
     for (const auto& recording : soak.set_.recordings()) {
-        const auto stream = soak.journals_.streams.find(recording->id);
-        ASSERT_NE(stream, soak.journals_.streams.end()) << recording->title;
-        std::istringstream in(stream->second->str());
+        const auto file = soak.journals_.files.find(recording->id);
+        ASSERT_NE(file, soak.journals_.files.end()) << recording->title;
+        std::istringstream in(file->second->text);
         const recordings::RecoveredJournal replayed = recordings::ReadJournal(in);
         EXPECT_FALSE(replayed.torn);
         EXPECT_EQ(recordings::WriteMlog(replayed.doc), recordings::WriteMlog(recording->doc))

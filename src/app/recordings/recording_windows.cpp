@@ -32,9 +32,10 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent,
       journal_store_(journal_directory_,
                      recordings::JournalPrefix("meterdesk", QCoreApplication::applicationPid())),
       journals_(journal_store_,
-                [this](const std::string& message) {
-                    if (!journal_error_shown_ && !journal_error_) {
-                        journal_error_ = message;
+                [this](const recordings::JournalNotice& notice) {
+                    if (notice.kind != recordings::JournalNotice::Kind::CaughtUp &&
+                        !journal_error_shown_ && !journal_error_) {
+                        journal_error_ = notice.message;
                     }
                 }),
       announced_recording_(flags.recording()) {

@@ -40,10 +40,6 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool SyncFile(const std::string& path) {
-    return SyncPath(path, O_RDONLY);
-}
-
 std::string ReadWholeFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {

@@ -18,8 +18,4 @@ std::string ReadWholeFile(const std::string& path);
 // cut leaves either the old file or the new one.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
-// Puts what was written to the file at `path` on the disk (a power cut no
-// longer loses it). False when the file cannot be opened or synced.
-bool SyncFile(const std::string& path);
-
 }  // namespace md::recordings

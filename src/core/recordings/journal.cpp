@@ -157,18 +157,15 @@ bool ParseStatistics(const std::vector<std::string_view>& f, CMyZeripDoc& doc) {
 
 }  // namespace
 
-JournalWriter::JournalWriter(std::ostream& out, const std::string& title, bool statistics)
-    : out_(out), statistics_(statistics) {
-    out_ << kMagic << '\n';
-    retitle(title);
+std::string JournalOpeningRecords(const std::string& title, bool statistics) {
+    return std::string(kMagic) + '\n' + JournalTitleRecord(title, statistics);
 }
 
-void JournalWriter::retitle(const std::string& title) {
-    out_ << "T\t" << Escape(title) << '\t' << (statistics_ ? "statistics" : "live") << '\n';
-    out_.flush();
+std::string JournalTitleRecord(const std::string& title, bool statistics) {
+    return "T\t" + Escape(title) + '\t' + (statistics ? "statistics" : "live") + '\n';
 }
 
-void JournalWriter::append(int list, const CObData& point, const CMyZeripDoc& doc) {
+std::string JournalPointRecords(int list, const CObData& point, const CMyZeripDoc& doc) {
     std::string record = "P\t";
     record += NumberText(list) + '\t' + NumberText(point.index) + '\t' + NumberText(point.value) +
               '\t' + NumberText(point.aux) + '\t' + NumberText(point.ol_value) + '\t' +
@@ -180,7 +177,22 @@ void JournalWriter::append(int list, const CObData& point, const CMyZeripDoc& do
               Escape(doc.maximum_time) + '\t' + Escape(doc.minimum_time) + '\t' +
               Escape(doc.first_time) + '\t' + Escape(doc.last_time) + '\t' +
               Escape(doc.doc_function) + '\t' + Escape(doc.stat_unit) + '\n';
-    out_ << record;
+    return record;
+}
+
+JournalWriter::JournalWriter(std::ostream& out, const std::string& title, bool statistics)
+    : out_(out), statistics_(statistics) {
+    out_ << JournalOpeningRecords(title, statistics);
+    out_.flush();
+}
+
+void JournalWriter::retitle(const std::string& title) {
+    out_ << JournalTitleRecord(title, statistics_);
+    out_.flush();
+}
+
+void JournalWriter::append(int list, const CObData& point, const CMyZeripDoc& doc) {
+    out_ << JournalPointRecords(list, point, doc);
     out_.flush();
 }
 

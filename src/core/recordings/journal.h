@@ -32,6 +32,15 @@ struct JournalError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The records of a journal as text, each ending with a line feed.
+// The first line and the title record that open a journal.
+std::string JournalOpeningRecords(const std::string& title, bool statistics);
+// A title record (the recording was renamed).
+std::string JournalTitleRecord(const std::string& title, bool statistics);
+// A point of list `list` and the statistics of `doc` after it.
+std::string JournalPointRecords(int list, const CObData& point, const CMyZeripDoc& doc);
+
+// Writes a journal to a stream.
 class JournalWriter {
   public:
     // Writes the first line and the title record.

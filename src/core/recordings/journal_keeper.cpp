@@ -1,148 +1,111 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recordings/journal_keeper.h"
 
-#include "core/recordings/file_io.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#include <ext/stdio_filebuf.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
-#include <system_error>
 
 namespace md::recordings {
 
-DirectoryJournalStore::DirectoryJournalStore(std::filesystem::path directory, std::string prefix)
-    : directory_(std::move(directory)), prefix_(std::move(prefix)) {}
-
-namespace {
-
-// A journal file open for writing: the stream owns the descriptor, and with
-// it the lock, until it is destroyed.
-class JournalFileStream : public std::ostream {
-  public:
-    explicit JournalFileStream(int fd)
-        : std::ostream(nullptr), buffer_(fd, std::ios::out | std::ios::binary) {
-        rdbuf(&buffer_);
-    }
-
-  private:
-    __gnu_cxx::stdio_filebuf<char> buffer_;
-};
-
-// Names after the first a journal may take when that one exists already.
-constexpr int kMostNameTries = 100;
-
-}  // namespace
-
-std::filesystem::path DirectoryJournalStore::pathOf(RecordingId id) const {
-    if (const auto taken = paths_.find(id); taken != paths_.end()) {
-        return taken->second;
-    }
-    return directory_ / (prefix_ + "-" + std::to_string(id) + kExtension);
-}
-
-std::unique_ptr<std::ostream> DirectoryJournalStore::create(RecordingId id) {
-    std::error_code ignored;
-    std::filesystem::create_directories(directory_, ignored);
-    const std::string stem = prefix_ + "-" + std::to_string(id);
-    for (int attempt = 1; attempt <= kMostNameTries; ++attempt) {
-        const std::filesystem::path path =
-            directory_ /
-            (stem + (attempt == 1 ? std::string() : "~" + std::to_string(attempt)) + kExtension);
-        const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) {
-            continue;  // an earlier journal (or a link) holds the name: it stays
-        }
-        if (fd < 0) {
-            throw std::runtime_error("cannot create the journal \"" + path.string() +
-                                     "\": " + std::strerror(errno));
-        }
-        // A new file: nobody else can hold its lock.
-        ::flock(fd, LOCK_EX | LOCK_NB);
-        paths_[id] = path;
-        return std::make_unique<JournalFileStream>(fd);
-    }
-    throw std::runtime_error("cannot create a journal named \"" + stem + "\" in \"" +
-                             directory_.string() + "\": the names are taken");
-}
-
-bool DirectoryJournalStore::sync(RecordingId id) {
-    return SyncFile(pathOf(id).string());
-}
-
-void DirectoryJournalStore::remove(RecordingId id) {
-    std::error_code ignored;
-    std::filesystem::remove(pathOf(id), ignored);
-    paths_.erase(id);
-}
-
-std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& directory) {
-    std::vector<std::filesystem::path> journals;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->is_regular_file() && it->path().extension() == DirectoryJournalStore::kExtension) {
-            journals.push_back(it->path());
-        }
-    }
-    std::sort(journals.begin(), journals.end());
-    return journals;
-}
-
-JournalKeeper::JournalKeeper(JournalStore& store, ErrorHandler on_error)
-    : store_(store), on_error_(std::move(on_error)) {}
+JournalKeeper::JournalKeeper(JournalStore& store, NoticeHandler on_notice)
+    : store_(store), on_notice_(std::move(on_notice)) {}
 
 void JournalKeeper::onPointRecorded(const Recording& recording, int list, const CObData& point) {
-    if (kept_ || failed_.count(recording.id) != 0) {
+    if (kept_) {
         return;
     }
-    auto found = writers_.find(recording.id);
-    if (found == writers_.end()) {
+    auto found = journals_.find(recording.id);
+    if (found == journals_.end()) {
         Journal journal;
+        journal.title = recording.title;
+        journal.statistics = recording.view.statistics_view;
+        journal.waiting = JournalOpeningRecords(recording.title, journal.statistics);
+        found = journals_.emplace(recording.id, std::move(journal)).first;
+    }
+    Journal& journal = found->second;
+    journal.waiting += JournalPointRecords(list, point, recording.doc);
+    journal.points_waiting += list == 0 ? 1 : 0;
+    write(recording.id, journal);
+}
+
+void JournalKeeper::write(RecordingId id, Journal& journal) {
+    if (journal.waiting.empty()) {
+        return;
+    }
+    if (!journal.file) {
         try {
-            journal.stream = store_.create(recording.id);
+            journal.file = store_.create(id);
         } catch (const std::exception& error) {
-            giveUp(recording.id, error.what());
+            if (!journal.behind) {
+                journal.behind = true;
+                tell(JournalNotice::Kind::NotCreated, id,
+                     std::string(error.what()) + "; the points of \"" + journal.title +
+                         "\" wait in memory until it can be made");
+            }
             return;
         }
-        journal.writer = std::make_unique<JournalWriter>(*journal.stream, recording.title,
-                                                         recording.view.statistics_view);
-        found = writers_.emplace(recording.id, std::move(journal)).first;
     }
-    found->second.writer->append(list, point, recording.doc);
-    found->second.unsynced = true;
-    if (!*found->second.stream) {
-        giveUp(recording.id, "cannot write the journal of \"" + recording.title + "\"");
+    if (!journal.file->append(journal.waiting)) {
+        if (!journal.behind) {
+            journal.behind = true;
+            tell(JournalNotice::Kind::Behind, id,
+                 "cannot write the journal \"" + store_.nameOf(id) +
+                     "\": " + journal.file->error() + "; it holds " +
+                     std::to_string(journal.points_stored) + " points of \"" + journal.title +
+                     "\", the next wait in memory until it takes them");
+        }
+        return;
     }
+    journal.waiting.clear();
+    journal.points_stored += journal.points_waiting;
+    journal.points_waiting = 0;
+    journal.unsynced = true;
+    if (journal.behind) {
+        journal.behind = false;
+        tell(JournalNotice::Kind::CaughtUp, id,
+             "the journal \"" + store_.nameOf(id) + "\" is written again: it holds all " +
+                 std::to_string(journal.points_stored) + " points of \"" + journal.title + "\"");
+    }
+}
+
+void JournalKeeper::tell(JournalNotice::Kind kind, RecordingId id, const std::string& message) {
+    if (on_notice_) {
+        on_notice_(JournalNotice{kind, id, message});
+    }
+}
+
+bool JournalKeeper::hasJournal(RecordingId id) const {
+    const auto found = journals_.find(id);
+    return found != journals_.end() && found->second.file && found->second.waiting.empty();
+}
+
+JournalStatus JournalKeeper::status(RecordingId id) const {
+    JournalStatus status;
+    const auto found = journals_.find(id);
+    if (found == journals_.end()) {
+        return status;
+    }
+    status.exists = found->second.file != nullptr;
+    status.name = store_.nameOf(id);
+    status.points_stored = found->second.points_stored;
+    status.points_waiting = found->second.points_waiting;
+    return status;
 }
 
 void JournalKeeper::syncJournals() {
-    for (auto& [id, journal] : writers_) {
+    for (auto& [id, journal] : journals_) {
+        write(id, journal);
         if (journal.unsynced) {
             journal.unsynced = false;
-            journal.stream->flush();  // the writer flushes each record; a store may buffer
-            store_.sync(id);
+            journal.file->sync();
         }
-    }
-}
-
-void JournalKeeper::giveUp(RecordingId id, const std::string& message) {
-    writers_.erase(id);
-    failed_.insert(id);
-    if (on_error_) {
-        on_error_(message + "; the recording goes on without a journal");
     }
 }
 
 void JournalKeeper::onTitleChanged(const Recording& recording) {
-    if (auto found = writers_.find(recording.id); found != writers_.end()) {
-        found->second.writer->retitle(recording.title);
+    if (auto found = journals_.find(recording.id); found != journals_.end() && !kept_) {
+        Journal& journal = found->second;
+        journal.title = recording.title;
+        journal.waiting += JournalTitleRecord(recording.title, journal.statistics);
+        write(recording.id, journal);
     }
 }
 
@@ -157,15 +120,19 @@ void JournalKeeper::recordingSaved(const Recording& recording) {
 }
 
 void JournalKeeper::keepAll() {
+    syncJournals();
     kept_ = true;
-    writers_.clear();  // closes the files; each ends with a complete record
-    failed_.clear();
+    journals_.clear();  // closes the files; each ends with a whole record
 }
 
 void JournalKeeper::drop(RecordingId id) {
-    // A journal given up may still have left a part behind: remove that too.
-    const bool had_journal = writers_.erase(id) != 0;
-    if (failed_.erase(id) != 0 || had_journal) {
+    const auto found = journals_.find(id);
+    if (found == journals_.end()) {
+        return;
+    }
+    const bool made = found->second.file != nullptr;
+    journals_.erase(found);
+    if (made) {
         store_.remove(id);
     }
 }

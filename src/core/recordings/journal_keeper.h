@@ -2,80 +2,70 @@
 #pragma once
 
 #include "core/recordings/journal.h"
+#include "core/recordings/journal_store.h"
 #include "core/recordings/recording_set.h"
 
-#include <filesystem>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
-#include <ostream>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace md::recordings {
 
-// Where journals live: one stream per recording, created on its first point.
-class JournalStore {
-  public:
-    virtual ~JournalStore() = default;
-    virtual std::unique_ptr<std::ostream> create(RecordingId id) = 0;
-    virtual void remove(RecordingId id) = 0;
-    // Puts the journal's written records on the disk; false when that failed.
-    virtual bool sync(RecordingId /*id*/) { return true; }
+// What the keeper tells about a journal when writing it fails or works again.
+struct JournalNotice {
+    enum class Kind {
+        NotCreated,  // the journal could not be made
+        Behind,      // a write failed: the points wait in memory
+        CaughtUp,    // the points that waited are written
+    };
+    Kind kind;
+    RecordingId id;
+    std::string message;
 };
 
-// Journals as files "<prefix>-<id>.journal" in one folder. The prefix should
-// tell running programs apart (the CLI and the desktop program use their
-// process id), so that no two writers share a file. Each file is made new,
-// readable by its owner alone, never through a link planted at its name (a
-// name taken already gets "~2", "~3"... before the extension), and locked for
-// as long as it is written: the lock, which the system releases when the
-// writer ends however it ends, tells others that it is still being written.
-class DirectoryJournalStore : public JournalStore {
-  public:
-    static constexpr const char* kExtension = ".journal";
-
-    DirectoryJournalStore(std::filesystem::path directory, std::string prefix);
-
-    std::unique_ptr<std::ostream> create(RecordingId id) override;
-    void remove(RecordingId id) override;
-    bool sync(RecordingId id) override;
-    std::filesystem::path pathOf(RecordingId id) const;
-
-  private:
-    std::filesystem::path directory_;
-    std::string prefix_;
-    std::map<RecordingId, std::filesystem::path> paths_;  // the names taken
+// What is on the disk of a recording's journal.
+struct JournalStatus {
+    bool exists = false;  // a journal file was made
+    std::string name;
+    std::size_t points_stored = 0;   // points of list 0 in it, in whole records
+    std::size_t points_waiting = 0;  // the ones not written yet
 };
-
-// The journal files in `directory` (none when it does not exist), sorted.
-std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& directory);
 
 // Keeps a journal for every recording that receives live or saved readings,
 // from its first point until it is saved (once it can no longer grow) or its
 // window is closed normally.
+//
+// A journal that cannot be created or written (a full disk, a folder made
+// read-only) is not given up: what reached it stays readable, the records it
+// did not take wait in memory, and they are written, in order, as soon as it
+// takes them again: on the next point, or at the next sync.
 class JournalKeeper : public RecordingsObserver {
   public:
-    // A journal that cannot be created or written is reported once to
-    // `on_error` and given up: recording goes on without it.
-    using ErrorHandler = std::function<void(const std::string& message)>;
+    // Told once when a journal falls behind (or cannot be made) and once
+    // when it has caught up again.
+    using NoticeHandler = std::function<void(const JournalNotice& notice)>;
 
-    explicit JournalKeeper(JournalStore& store, ErrorHandler on_error = {});
+    explicit JournalKeeper(JournalStore& store, NoticeHandler on_notice = {});
 
     // The recording was written to a file: its journal goes once no more
     // readings can reach it; a recording still receiving keeps its journal.
     void recordingSaved(const Recording& recording);
 
     // The program ends without asking (an unattended run): every journal
-    // stays for the next start to offer, and none is written or removed any more.
+    // stays for the next start to offer, and none is written or removed any
+    // more after the records waiting were tried a last time.
     void keepAll();
 
-    bool hasJournal(RecordingId id) const { return writers_.count(id) != 0; }
+    // Whether the recording's points are all in its journal.
+    bool hasJournal(RecordingId id) const;
+    JournalStatus status(RecordingId id) const;
 
-    // Puts the records written since the last call on the disk. The program
-    // calls it once a second while recording, so that a power cut loses at
-    // most the last second; syncing every point would wear the disk for nothing.
+    // Writes the records that waited, and puts the ones written since the
+    // last call on the disk. The program calls it once a second while
+    // recording, so that a power cut loses at most the last second; syncing
+    // every point would wear the disk for nothing.
     void syncJournals();
 
     void onPointRecorded(const Recording& recording, int list, const CObData& point) override;
@@ -84,18 +74,24 @@ class JournalKeeper : public RecordingsObserver {
 
   private:
     struct Journal {
-        std::unique_ptr<std::ostream> stream;
-        std::unique_ptr<JournalWriter> writer;
-        bool unsynced = false;  // records written since the last sync
+        std::string title;
+        bool statistics = false;
+        std::unique_ptr<JournalFile> file;  // none until it could be created
+        std::string waiting;                // records the file has not taken yet
+        std::size_t points_stored = 0;
+        std::size_t points_waiting = 0;
+        bool behind = false;  // told that it fell behind
+        bool unsynced = false;
     };
 
+    // Tries to hand the waiting records to the file, creating it first when needed.
+    void write(RecordingId id, Journal& journal);
+    void tell(JournalNotice::Kind kind, RecordingId id, const std::string& message);
     void drop(RecordingId id);
-    void giveUp(RecordingId id, const std::string& message);
 
     JournalStore& store_;
-    ErrorHandler on_error_;
-    std::map<RecordingId, Journal> writers_;
-    std::set<RecordingId> failed_;
+    NoticeHandler on_notice_;
+    std::map<RecordingId, Journal> journals_;
     bool kept_ = false;
 };
 
