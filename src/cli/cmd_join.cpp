@@ -2,7 +2,8 @@
 // meterdesk-cli join: several ".mLog" recordings of one run (a live run's
 // continuations) as one CSV file or one ".xlsx" workbook, in the order of
 // their first points' times; a recording whose time overlaps one already
-// joined is left out and named in the summary.
+// joined is left out and named in the summary, and a file given twice is
+// joined once.
 #include "cli/cli_common.h"
 #include "cli/recording_input.h"
 #include "core/run/run_export.h"
@@ -31,8 +32,20 @@ void RunJoin(const JoinOptions& options) {
     std::vector<recordings::CMyZeripDoc> docs;
     docs.reserve(options.inputs.size());
     std::vector<run::NamedRecording> named;
+    std::vector<std::string> taken;
+    nlohmann::ordered_json repeated = nlohmann::ordered_json::array();
     for (const std::string& input : options.inputs) {
         docs.push_back(LoadRecordingInput(input));
+        const bool again = std::any_of(taken.begin(), taken.end(), [&input](const std::string& t) {
+            std::error_code error;
+            return std::filesystem::equivalent(t, input, error);
+        });
+        if (again) {
+            docs.pop_back();
+            repeated.push_back(input);
+            continue;
+        }
+        taken.push_back(input);
         named.push_back({std::filesystem::path(input).filename().string(), &docs.back()});
     }
     run::JoinedRun result;
@@ -64,6 +77,7 @@ void RunJoin(const JoinOptions& options) {
                          {"points", joined.size()},
                          {"recordings", sources},
                          {"left_out", left_out},
+                         {"repeated", repeated},
                          {"units", joined.units()},
                          {"first_time", joined.timeText(0)},
                          {"last_time", joined.timeText(joined.size() - 1)},

@@ -44,6 +44,16 @@ if(NOT left_out STREQUAL "copy.mLog" OR NOT overlapped STREQUAL "recordings_sing
   message(FATAL_ERROR "the overlapping copy was joined: ${out}")
 endif()
 
+# The same file twice (under two names) is joined once, and said so.
+run(0 join ${earlier} ${FIXTURES}/../fixtures/recordings_single_byte.mLog --out ${WORK}/twice.csv)
+string(JSON repeated GET "${out}" repeated 0)
+string(JSON kept LENGTH "${out}" recordings)
+string(JSON left LENGTH "${out}" left_out)
+if(NOT repeated STREQUAL "${FIXTURES}/../fixtures/recordings_single_byte.mLog" OR NOT kept EQUAL 1
+   OR NOT left EQUAL 0)
+  message(FATAL_ERROR "a file given twice: ${out}")
+endif()
+
 # Unreadable input and unknown outputs: status 2, the file named.
 run(2 join ${earlier} ${WORK}/missing.mLog --out ${WORK}/bad.csv)
 expect_in("${err}" "missing.mLog")

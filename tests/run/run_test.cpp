@@ -25,6 +25,24 @@ TEST(Run, SpreadsThePointsOfOneSecondAcrossIt) {
     EXPECT_EQ(run.timeText(5), "1/6/25 10:0:3");
 }
 
+// The time axis never goes back: a point whose clock went back, or whose
+// time cannot be read, stands at the point before it on the graph, but its
+// time, in exports and readouts, stays its own.
+TEST(Run, APointKeepsItsOwnTimeWhereTheGraphShowsItAtAnother) {
+    run::Run run;
+    for (std::int64_t second : {10, 11, 5, 12}) {
+        run.append(PointAt(second, 1.0));
+    }
+    recordings::CObData unreadable = PointAt(13, 1.0);
+    unreadable.time = "--:--";
+    run.append(unreadable);
+    EXPECT_GE(RelativeTime(run, 2), RelativeTime(run, 1));
+    EXPECT_EQ(run.timeText(1), "1/6/25 10:0:11");
+    EXPECT_EQ(run.timeText(2), "1/6/25 10:0:5");
+    EXPECT_EQ(run.timeText(3), "1/6/25 10:0:12");
+    EXPECT_EQ(run.timeText(4), "--:--");
+}
+
 TEST(Run, BreaksTheLineAtGapsAndFunctionsAndStartsATraceOnlyForAUnit) {
     struct Step {
         std::int64_t second;

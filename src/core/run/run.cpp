@@ -33,11 +33,10 @@ bool Run::acceptsUnit(const std::string& unit) const {
            std::find(units_.begin(), units_.end(), unit) != units_.end();
 }
 
-std::int64_t Run::secondsOf(const recordings::CObData& point, bool& two_digit_year) {
-    const std::int64_t last = store_.empty() ? 0 : store_.wholeSecond(size() - 1);
+std::optional<std::int64_t> Run::secondsOf(const recordings::CObData& point, bool& two_digit_year) {
     const std::optional<TimeFields> fields = ParseTimeText(point.time);
     if (!fields) {
-        return last;
+        return std::nullopt;
     }
     two_digit_year = fields->year < 100;
     if (const std::optional<DateOrder> proven = ProvenDateOrder(*fields);
@@ -50,7 +49,7 @@ std::int64_t Run::secondsOf(const recordings::CObData& point, bool& two_digit_ye
                 [](std::int64_t second) { return SwapDayAndMonth(second).value_or(second); });
         }
     }
-    return ClockSeconds(*fields, order_).value_or(last);
+    return ClockSeconds(*fields, order_);
 }
 
 void Run::append(const recordings::CObData& point) {
@@ -58,8 +57,9 @@ void Run::append(const recordings::CObData& point) {
         beginSource({});
     }
     bool two_digit_year = labels_.empty() || labels_.back().two_digit_year;
-    const std::int64_t second = secondsOf(point, two_digit_year);
+    const std::optional<std::int64_t> own_second = secondsOf(point, two_digit_year);
     const std::size_t index = size();
+    const std::int64_t second = own_second.value_or(index == 0 ? 0 : store_.wholeSecond(index - 1));
     const bool new_label = labels_.empty() || labels_.back().unit != point.unit ||
                            labels_.back().function != point.function ||
                            labels_.back().two_digit_year != two_digit_year;
@@ -74,6 +74,9 @@ void Run::append(const recordings::CObData& point) {
         flags |= kBreakBefore;
     }
     store_.append(second, point.value, flags);
+    if (!own_second || store_.wholeSecond(index) != *own_second) {
+        own_times_.emplace(index, point.time);
+    }
 
     if (new_label) {
         labels_.push_back({index, point.unit, point.function, two_digit_year});
@@ -99,6 +102,9 @@ const RunLabel& Run::labelOf(std::size_t index) const {
 }
 
 std::string Run::timeText(std::size_t index) const {
+    if (const auto own = own_times_.find(index); own != own_times_.end()) {
+        return own->second;
+    }
     return ClockText(store_.wholeSecond(index), order_, labelOf(index).two_digit_year);
 }
 

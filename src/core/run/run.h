@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace md::run {
@@ -76,11 +77,13 @@ class Run {
 
     PointOrigin originOf(std::size_t index) const;
     const RunLabel& labelOf(std::size_t index) const;
-    // The point's time text as the meter writes it (the whole second).
+    // The point's own time text as the meter writes it (the whole second),
+    // also where the graph shows it at another time.
     std::string timeText(std::size_t index) const;
 
   private:
-    std::int64_t secondsOf(const recordings::CObData& point, bool& two_digit_year);
+    // The clock seconds of the point's time text; nothing when it cannot be read.
+    std::optional<std::int64_t> secondsOf(const recordings::CObData& point, bool& two_digit_year);
 
     RunStore store_;
     std::vector<RunSource> sources_;
@@ -89,6 +92,10 @@ class Run {
     std::vector<std::string> units_;
     DateOrder order_ = DateOrder::DayFirst;
     bool order_proven_ = false;
+    // The time texts of the points the graph shows at another time than
+    // their own: the time axis never goes back, so a point whose clock went
+    // back, or whose time cannot be read, stands at the point before it.
+    std::unordered_map<std::size_t, std::string> own_times_;
 };
 
 }  // namespace md::run
