@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,30 +36,67 @@ struct DecodeOptions {
     bool download_logger = false;
 };
 
-// ---- Input side: file or standard input to notifications --------------------
+// ---- Input side: file or standard input, read piece by piece ------------------
 
-std::vector<std::uint8_t> ReadInputBytes(const DecodeOptions& options) {
-    std::string content;
-    if (options.file == "-") {
-        content.assign(std::istreambuf_iterator<char>(std::cin), {});
-        if (std::cin.bad())
-            throw InputError("cannot read standard input");
-    } else {
-        std::ifstream file(options.file, std::ios::binary);
-        if (!file)
-            throw InputError("cannot read " + options.file + ": " + std::strerror(errno));
-        content.assign(std::istreambuf_iterator<char>(file), {});
-        if (file.bad())
-            throw InputError("cannot read " + options.file);
+// The input's bytes in the pieces it is read in, so that a capture of any
+// length, or a stream that never ends, is decoded in constant memory.
+class InputBytes {
+  public:
+    explicit InputBytes(const DecodeOptions& options) : options_(options) {
+        if (options.file != "-") {
+            file_.open(options.file, std::ios::binary);
+            if (!file_)
+                throw InputError("cannot read " + options.file + ": " + std::strerror(errno));
+        }
     }
-    if (!options.hex)
-        return {content.begin(), content.end()};
-    try {
-        return base::ParseHexDump(content);
-    } catch (const std::invalid_argument& error) {
-        throw InputError(options.file + ": " + error.what());
+
+    // Replaces `bytes` with the next piece's bytes; false at the end.
+    bool next(std::vector<std::uint8_t>& bytes) {
+        std::istream& in = options_.file == "-" ? std::cin : file_;
+        bytes.clear();
+        while (bytes.empty()) {
+            in.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (in.bad())
+                throw InputError("cannot read " + name());
+            if (got == 0) {
+                finish();
+                return false;
+            }
+            append(std::string_view(buffer_.data(), got), bytes);
+        }
+        return true;
     }
-}
+
+  private:
+    std::string name() const { return options_.file == "-" ? "standard input" : options_.file; }
+
+    void append(std::string_view piece, std::vector<std::uint8_t>& bytes) {
+        if (!options_.hex) {
+            bytes.assign(piece.begin(), piece.end());
+            return;
+        }
+        try {
+            hex_.feed(piece, bytes);
+        } catch (const std::invalid_argument& error) {
+            throw InputError(options_.file + ": " + error.what());
+        }
+    }
+
+    void finish() const {
+        try {
+            if (options_.hex)
+                hex_.finish();
+        } catch (const std::invalid_argument& error) {
+            throw InputError(options_.file + ": " + error.what());
+        }
+    }
+
+    const DecodeOptions& options_;
+    std::ifstream file_;
+    std::array<char, 65536> buffer_{};
+    base::HexDumpParser hex_;
+};
 
 // ---- Output side: engine events as JSON Lines or as a table ------------------
 
@@ -283,7 +321,7 @@ class PrintingSink final : public session::SessionSink {
 // own bytes as notifications of --chunk bytes, or the dongle's serial stream
 // in reads of --chunk bytes through the link in its Connected state.
 void RunDecode(const DecodeOptions& options) {
-    const std::vector<std::uint8_t> bytes = ReadInputBytes(options);
+    InputBytes input(options);
     const std::unique_ptr<EventPrinter> printer = MakeEventPrinter(options.format);
     PrintingSink sink(*printer);
     session::MeterSession session(
@@ -304,10 +342,24 @@ void RunDecode(const DecodeOptions& options) {
     };
     if (options.download_logger)
         session.downloadLogger();
-    const std::span<const std::uint8_t> input(bytes);
-    for (std::size_t at = 0; at < input.size(); at += options.chunk) {
+    // Whole chunks as they come; a piece's last bytes wait for the next piece,
+    // so the chunks are those of the input read at once.
+    std::vector<std::uint8_t> piece;
+    std::vector<std::uint8_t> waiting;
+    const auto deliver = [&](std::span<const std::uint8_t> chunk) {
         run_waiting_step();
-        session.receive(input.subspan(at, std::min(options.chunk, input.size() - at)), now_ms);
+        session.receive(chunk, now_ms);
+    };
+    while (input.next(piece)) {
+        waiting.insert(waiting.end(), piece.begin(), piece.end());
+        std::size_t at = 0;
+        for (; waiting.size() - at >= options.chunk; at += options.chunk) {
+            deliver(std::span<const std::uint8_t>(waiting).subspan(at, options.chunk));
+        }
+        waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    if (!waiting.empty()) {
+        deliver(waiting);
     }
     run_waiting_step();
     std::cout.flush();

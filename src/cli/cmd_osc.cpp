@@ -66,7 +66,7 @@ void PrintCapture(const OscOptions& options, const scope::WaveformRecord& record
 scope::WaveformRecord LoadCapture(const std::string& path) {
     std::string bytes;
     try {
-        bytes = recordings::ReadWholeFile(path);
+        bytes = recordings::ReadWholeFile(path, scope::kLargestOscBytes);
     } catch (const std::runtime_error& error) {
         throw InputError(error.what());
     }

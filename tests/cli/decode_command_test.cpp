@@ -3,8 +3,10 @@
 #include "core/base/hex_text.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <string>
 
 namespace md {
@@ -143,6 +145,20 @@ TEST(DecodeCommand, RandomBytesAndTruncatedFramesDecodeWithoutFailing) {
     EXPECT_EQ(result.exit_code, 0) << result.err;
     for (const std::string& line : result.lines())
         EXPECT_TRUE(ordered_json::accept(line)) << line;
+}
+
+// A capture of any length, or a stream that never ends, is decoded as it
+// comes, in constant memory: the peak stays far below the input's size.
+TEST(DecodeCommand, AStreamIsDecodedAsItComesInConstantMemory) {
+    constexpr long kInputMegabytes = 128;
+    const int status =
+        std::system(("head -c " + std::to_string(kInputMegabytes) + "M /dev/zero | '" + MD_CLI +
+                     "' decode --chunk 4096 - >/dev/null")
+                        .c_str());
+    ASSERT_EQ(status, 0);
+    rusage children{};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    EXPECT_LT(children.ru_maxrss, kInputMegabytes * 1024 / 2) << "kB at the peak";
 }
 
 TEST(DecodeCommand, AnswersHelp) {

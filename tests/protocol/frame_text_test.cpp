@@ -31,6 +31,19 @@ TEST(HexDump, IgnoresWhiteSpaceAndLineBreaks) {
     EXPECT_TRUE(base::ParseHexDump("").empty());
 }
 
+TEST(HexDump, ReadInPiecesGivesTheSameBytesAsAtOnce) {
+    const std::string dump = " A0 8\n0\r\n\tff 0";
+    for (std::size_t cut = 0; cut <= dump.size(); ++cut) {
+        base::HexDumpParser parser;
+        std::vector<std::uint8_t> bytes;
+        parser.feed(std::string_view(dump).substr(0, cut), bytes);
+        parser.feed(std::string_view(dump).substr(cut), bytes);
+        parser.feed("1", bytes);
+        parser.finish();
+        EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xA0, 0x80, 0xFF, 0x01})) << cut;
+    }
+}
+
 TEST(HexDump, RejectsOtherCharactersAndAnOddDigitCount) {
     for (const char* bad : {"a0 8g", "a0:80", "0xa0", "a08", "\xff"}) {
         EXPECT_THROW(base::ParseHexDump(bad), std::invalid_argument) << bad;

@@ -224,7 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"SingleByteTextBeyondTheFile",
                Bytes{}.u16(0).u16(0).u16(0).num(0.0).num(0.0).u8(200).raw("abc").data,
                "length 200"},
-        Damage{"EndsEarly", Bytes{}.u16(0).u16(0).data, "ends early"}),
+        Damage{"EndsEarly", Bytes{}.u16(0).u16(0).u16(0).num(1.0).data, "ends early"},
+        Damage{"AllZero", std::string(4096, '\0'), "all zero"},
+        Damage{"DataAfterTheEnd", recordings::WriteMlog(recordings::CMyZeripDoc{}) + "\x01\x02",
+               "2 bytes follow the end of the recording"}),
     [](const testing::TestParamInfo<Damage>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -239,6 +242,17 @@ TEST(MlogReader, BackReferencesCannotBlowUpASmallFile) {
     EXPECT_THROW(recordings::ReadMlog(file.data), recordings::MlogError);
 }
 
+// A file that is no recording, or one that never ends, is refused before it
+// fills the memory.
+TEST(MlogFiles, AFileLargerThanItsKindCanBeIsRefusedUnread) {
+    try {
+        recordings::ReadWholeFile("/dev/zero", std::size_t{1} << 20);
+        FAIL() << "read /dev/zero to its end";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("/dev/zero"), std::string::npos) << error.what();
+    }
+}
+
 TEST(MlogFiles, SaveReplacesAndLoadNamesTheFileInErrors) {
     const auto dir = std::filesystem::temp_directory_path() / "meterdesk-archive-test";
     std::filesystem::create_directories(dir);
@@ -248,7 +262,8 @@ TEST(MlogFiles, SaveReplacesAndLoadNamesTheFileInErrors) {
     recordings::ReplaceFile(path,
                             "old content that is longer than the new one ......................");
     recordings::SaveMlogFile(doc, path);
-    EXPECT_EQ(recordings::ReadWholeFile(path), recordings::WriteMlog(doc));
+    EXPECT_EQ(recordings::ReadWholeFile(path, recordings::kLargestMlogBytes),
+              recordings::WriteMlog(doc));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                             std::filesystem::directory_iterator()),
               1)
@@ -274,7 +289,8 @@ TEST(MlogFiles, ALongNameIsSavedAndAFailureNamesTheUsersFile) {
     recordings::CMyZeripDoc doc;
     doc.point_lists[0].push_back(point(1, "V", 0, "t", "VDC"));
     recordings::SaveMlogFile(doc, path);
-    EXPECT_EQ(recordings::ReadWholeFile(path), recordings::WriteMlog(doc));
+    EXPECT_EQ(recordings::ReadWholeFile(path, recordings::kLargestMlogBytes),
+              recordings::WriteMlog(doc));
 
     const std::string unwritable = (dir / "no-such-folder" / "z.mLog").string();
     try {

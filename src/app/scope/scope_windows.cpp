@@ -204,9 +204,13 @@ bool ScopeWindows::openFile(const QString& path) {
             QStringLiteral("\"%1\" cannot be opened:\n%2").arg(path, file.errorString()));
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // Read no more than a capture can take, and one byte to tell a larger file.
+    const QByteArray bytes = file.read(static_cast<qint64>(scope::kLargestOscBytes) + 1);
     scope::WaveformRecord record;
     try {
+        if (static_cast<std::size_t>(bytes.size()) > scope::kLargestOscBytes) {
+            throw scope::OscFormatError("it holds more than a capture can");
+        }
         record = scope::ReadOsc(std::string_view(bytes.constData(), bytes.size()));
     } catch (const std::exception& error) {
         emit fileError(QStringLiteral("\"%1\" cannot be opened:\n%2")

@@ -47,30 +47,37 @@ std::vector<std::uint8_t> HexToBytes(std::string_view text) {
     return bytes;
 }
 
-std::vector<std::uint8_t> ParseHexDump(std::string_view text) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 2);
-    int high = -1;
-    std::size_t line = 1;
-    for (const char c : text) {
+void HexDumpParser::feed(std::string_view piece, std::vector<std::uint8_t>& bytes) {
+    for (const char c : piece) {
         if (c == '\n')
-            ++line;
+            ++line_;
         if (IsWhiteSpace(c))
             continue;
         const int digit = HexDigitValue(c);
         if (digit < 0) {
-            throw std::invalid_argument("line " + std::to_string(line) +
+            throw std::invalid_argument("line " + std::to_string(line_) +
                                         ": not a hexadecimal digit: '" + std::string(1, c) + "'");
         }
-        if (high < 0) {
-            high = digit;
+        if (high_ < 0) {
+            high_ = digit;
         } else {
-            bytes.push_back(static_cast<std::uint8_t>(high << 4 | digit));
-            high = -1;
+            bytes.push_back(static_cast<std::uint8_t>(high_ << 4 | digit));
+            high_ = -1;
         }
     }
-    if (high >= 0)
+}
+
+void HexDumpParser::finish() const {
+    if (high_ >= 0)
         throw std::invalid_argument("odd number of hexadecimal digits");
+}
+
+std::vector<std::uint8_t> ParseHexDump(std::string_view text) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    HexDumpParser parser;
+    parser.feed(text, bytes);
+    parser.finish();
     return bytes;
 }
 

@@ -35,4 +35,19 @@ std::vector<std::uint8_t> HexToBytes(std::string_view text);
 // Throws std::invalid_argument for any other character or an odd digit count.
 std::vector<std::uint8_t> ParseHexDump(std::string_view text);
 
+// ParseHexDump for a dump read piece by piece: a pair of digits may be split
+// between two pieces.
+class HexDumpParser {
+  public:
+    // Appends the bytes of `piece` to `bytes`; throws std::invalid_argument
+    // for a character that is no hex digit or white space.
+    void feed(std::string_view piece, std::vector<std::uint8_t>& bytes);
+    // The dump ended: throws std::invalid_argument when a digit is left alone.
+    void finish() const;
+
+  private:
+    int high_ = -1;  // the first digit of a pair, until its second comes
+    std::size_t line_ = 1;
+};
+
 }  // namespace md::base

@@ -40,7 +40,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path, std::size_t largest) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         throw FileError("open", path, errno);
@@ -49,6 +49,12 @@ std::string ReadWholeFile(const std::string& path) {
     char chunk[65536];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (got > largest - bytes.size()) {
+            std::fclose(file);
+            throw std::runtime_error("cannot read \"" + path + "\": it holds more than " +
+                                     std::to_string(largest >> 20) +
+                                     " MiB, more than a file of its kind can");
+        }
         bytes.append(chunk, got);
     }
     const bool failed = std::ferror(file) != 0;

@@ -72,6 +72,8 @@ class MlogReader {
         entries_.push_back({Entry::Kind::Null, 0, 0});  // number 0 is the null object
     }
 
+    std::size_t remaining() const { return in_.remaining(); }
+
     CMyZeripDoc readDocument() {
         CMyZeripDoc doc;
         for (std::size_t list = 0; list < doc.point_lists.size(); ++list) {
@@ -235,8 +237,22 @@ std::string WriteMlog(const CMyZeripDoc& doc) {
 }
 
 CMyZeripDoc ReadMlog(std::string_view bytes) {
+    // A file of zeros (a disk block never written, a preallocated file) reads
+    // as an empty recording: it is damage, not a recording.
+    if (!bytes.empty() && bytes.find_first_not_of('\0') == std::string_view::npos) {
+        throw MlogError("damaged recording file: its " + std::to_string(bytes.size()) +
+                        " bytes are all zero");
+    }
     try {
-        return MlogReader(bytes).readDocument();
+        MlogReader reader(bytes);
+        CMyZeripDoc doc = reader.readDocument();
+        if (reader.remaining() != 0) {
+            throw MlogError("damaged recording file: " + std::to_string(reader.remaining()) +
+                            " bytes follow the end of the recording at byte " +
+                            std::to_string(bytes.size() - reader.remaining()) + " of " +
+                            std::to_string(bytes.size()));
+        }
+        return doc;
     } catch (const base::ArchiveReadError& error) {
         throw MlogError("damaged recording file: " + std::string(error.what()) + " at byte " +
                         std::to_string(error.at()) + " of " + std::to_string(bytes.size()));
@@ -249,7 +265,7 @@ void SaveMlogFile(const CMyZeripDoc& doc, const std::string& path) {
 
 CMyZeripDoc LoadMlogFile(const std::string& path) {
     try {
-        return ReadMlog(ReadWholeFile(path));
+        return ReadMlog(ReadWholeFile(path, kLargestMlogBytes));
     } catch (const MlogError& error) {
         throw MlogError(path + ": " + error.what());
     }

@@ -3,6 +3,7 @@
 
 #include "core/recordings/zerip_doc.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,8 +32,14 @@ struct MlogError : std::runtime_error {
 
 std::string WriteMlog(const CMyZeripDoc& doc);
 
-// Reads a whole file image. Throws MlogError on any damage; never allocates
-// for a count or length that the remaining bytes cannot hold.
+// The largest ".mLog" file read: far beyond any recording (one of 20000
+// points takes about 2 MB), so that a file that is no recording, or one that
+// grows without end, is refused before it fills the memory.
+inline constexpr std::size_t kLargestMlogBytes = std::size_t{256} << 20;
+
+// Reads a whole file image. Throws MlogError on any damage, also for an image
+// of zero bytes only and for bytes after the end of the recording; never
+// allocates for a count or length that the remaining bytes cannot hold.
 CMyZeripDoc ReadMlog(std::string_view bytes);
 
 // File helpers. Saving writes a temporary file beside `path` and renames it

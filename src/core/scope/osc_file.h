@@ -3,6 +3,7 @@
 
 #include "core/scope/waveform_record.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ struct OscFormatError : std::runtime_error {
 // int32. A text is FF, u16 FFFE, the length in UTF-16 code units (u8 below
 // 255, else FF + u16 below 65534, else FF FFFF + u32) and the UTF-16LE units.
 std::string WriteOsc(const WaveformRecord& record);
+
+// The largest ".osc" file read: a capture takes about 2 kB, its texts a few
+// bytes each; anything far larger is no capture and is refused unread.
+inline constexpr std::size_t kLargestOscBytes = std::size_t{1} << 20;
 
 // Reads an image in the layout above. The trigger level comes back by an
 // arithmetic shift right by 3 and the capture type from the low three bits.
