@@ -134,6 +134,21 @@ TEST_F(MainFrameStateTest, FilesToOpenAreOpenedAtOnceAndABadOneIsReported) {
     frame_->openRecording(dir_.filePath(QStringLiteral("missing.mLog")));
     EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(dialogs.errors.size(), 1);
+
+    // Files handed over at once: what can be opened is, and the others are
+    // told in one box, however many they are.
+    QStringList handed;
+    for (int i = 0; i < 30; ++i) {
+        handed << dir_.filePath(QStringLiteral("gone-%1.mLog").arg(i));
+    }
+    recordings::SaveMlogFile(doc, dir_.filePath(QStringLiteral("b.mLog")).toStdString());
+    handed << dir_.filePath(QStringLiteral("b.mLog"));
+    frame_->openRecordings(handed);
+    EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 2);
+    ASSERT_EQ(dialogs.errors.size(), 2);
+    EXPECT_TRUE(dialogs.errors.back().contains(QStringLiteral("gone-0.mLog")));
+    EXPECT_TRUE(dialogs.errors.back().contains(QStringLiteral("22 more files cannot be opened")))
+        << dialogs.errors.back().toStdString();
 }
 
 TEST_F(MainFrameStateTest, RepeatedMessageDoesNotPileUpBoxes) {

@@ -3,6 +3,7 @@
 // recent-file list.
 #include <QAction>
 #include <QEventLoop>
+#include <QFile>
 #include <QLocalSocket>
 #include <QSettings>
 #include <QSignalSpy>
@@ -12,6 +13,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 #include "app/shell/app_options.h"
 #include "app/shell/command_actions.h"
@@ -74,12 +78,12 @@ class InstanceChannelTest : public ::testing::Test {
 TEST_F(InstanceChannelTest, SecondStartHandsItsFileToTheRunningOne) {
     shell::InstanceChannel running(socketName());
     ASSERT_TRUE(running.listen());
-    QSignalSpy handed(&running, &shell::InstanceChannel::fileHandedOver);
+    QSignalSpy handed(&running, &shell::InstanceChannel::filesHandedOver);
 
     shell::InstanceChannel second(socketName());
     EXPECT_TRUE(second.handOff(QStringLiteral("/data/run 1.mLog")));
     ASSERT_TRUE(handed.wait(3000) || handed.count() > 0);
-    EXPECT_EQ(handed.first().first().toString(), QStringLiteral("/data/run 1.mLog"));
+    EXPECT_EQ(handed.first().first().toStringList(), QStringList{"/data/run 1.mLog"});
 }
 
 TEST_F(InstanceChannelTest, NoRunningInstanceMeansNoHandOff) {
@@ -93,7 +97,7 @@ TEST_F(InstanceChannelTest, ListeningTwiceLeavesTheFirstInstanceReachable) {
     shell::InstanceChannel second(socketName());
     EXPECT_FALSE(second.listen());
 
-    QSignalSpy handed(&first, &shell::InstanceChannel::fileHandedOver);
+    QSignalSpy handed(&first, &shell::InstanceChannel::filesHandedOver);
     shell::InstanceChannel third(socketName());
     EXPECT_TRUE(third.handOff(QStringLiteral("/data/b.mLog")));
     EXPECT_TRUE(handed.wait(3000) || handed.count() > 0);
@@ -106,20 +110,21 @@ TEST_F(InstanceChannelTest, AReceiverMayHoldAModalBoxWhileTheSenderGoesAway) {
     int sockets_left_in_box = -1;
     // Like the "cannot be opened" box: a nested event loop that lasts until
     // the sender has disconnected and its socket was freed.
-    QObject::connect(&running, &shell::InstanceChannel::fileHandedOver, [&](const QString& path) {
-        received << path;
-        QEventLoop box;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &box, [&] {
-            if (running.findChildren<QLocalSocket*>().isEmpty()) {
-                box.quit();
-            }
+    QObject::connect(
+        &running, &shell::InstanceChannel::filesHandedOver, [&](const QStringList& paths) {
+            received << paths;
+            QEventLoop box;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+                if (running.findChildren<QLocalSocket*>().isEmpty()) {
+                    box.quit();
+                }
+            });
+            poll.start(20);
+            QTimer::singleShot(3000, &box, &QEventLoop::quit);
+            box.exec();
+            sockets_left_in_box = static_cast<int>(running.findChildren<QLocalSocket*>().size());
         });
-        poll.start(20);
-        QTimer::singleShot(3000, &box, &QEventLoop::quit);
-        box.exec();
-        sockets_left_in_box = static_cast<int>(running.findChildren<QLocalSocket*>().size());
-    });
 
     shell::InstanceChannel second(socketName());
     EXPECT_TRUE(second.handOff(QStringLiteral("/data/missing.mLog")));
@@ -133,6 +138,66 @@ TEST_F(InstanceChannelTest, AReceiverMayHoldAModalBoxWhileTheSenderGoesAway) {
         QTest::qWait(20);
     }
     EXPECT_EQ(received, (QStringList{"/data/missing.mLog", "/data/empty.mLog"}));
+}
+
+// Sends `bytes` as one client and goes away.
+void SendRequest(const QString& name, const QByteArray& bytes) {
+    QLocalSocket client;
+    client.connectToServer(name);
+    ASSERT_TRUE(client.waitForConnected(2000));
+    client.write(bytes);
+    client.waitForBytesWritten(2000);
+    client.disconnectFromServer();
+}
+
+// However many lines a client sends, they are one request, bounded: one
+// signal (one message box at most), never one per line.
+TEST_F(InstanceChannelTest, ARequestIsTakenAsOneAndBounded) {
+    shell::InstanceChannel running(socketName());
+    ASSERT_TRUE(running.listen());
+    QSignalSpy handed(&running, &shell::InstanceChannel::filesHandedOver);
+    SendRequest(socketName(), "/a.mLog\n/b.osc\n\n/c.mLog\n");
+    ASSERT_TRUE(handed.wait(3000));
+    EXPECT_EQ(handed.takeFirst().first().toStringList(),
+              (QStringList{"/a.mLog", "/b.osc", "/c.mLog"}));
+
+    SendRequest(socketName(), QByteArray("/x.mLog\n").repeated(3500));
+    ASSERT_TRUE(handed.wait(3000));
+    EXPECT_EQ(handed.takeFirst().first().toStringList().size(),
+              shell::InstanceChannel::kMostPathsPerRequest);
+    QTest::qWait(200);
+    EXPECT_TRUE(handed.isEmpty());
+
+    // Larger than any request: nothing of it is taken.
+    SendRequest(socketName(), QByteArray(shell::InstanceChannel::kMostRequestBytes + 10, 'x'));
+    EXPECT_FALSE(handed.wait(500));
+}
+
+// Connections held open without a request are let go, the oldest first, so
+// that they never use up the program's files or stop it listening; a socket
+// file removed from under it is made again.
+TEST_F(InstanceChannelTest, HeldConnectionsAndARemovedSocketDoNotEndTheChannel) {
+    shell::InstanceChannel running(socketName());
+    ASSERT_TRUE(running.listen());
+    QSignalSpy handed(&running, &shell::InstanceChannel::filesHandedOver);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 200; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(socketName());
+    }
+    QTest::qWait(300);
+    EXPECT_LE(running.findChildren<QLocalSocket*>().size(),
+              static_cast<qsizetype>(shell::InstanceChannel::kMostClients));
+    shell::InstanceChannel second(socketName());
+    EXPECT_FALSE(second.listen());  // the running one holds the lock
+    EXPECT_TRUE(second.handOff(QStringLiteral("/data/after.mLog")));
+    ASSERT_TRUE(handed.wait(3000));
+    EXPECT_EQ(handed.takeFirst().first().toStringList(), QStringList{"/data/after.mLog"});
+
+    QFile::remove(socketName());
+    QTest::qWait(1500);
+    EXPECT_TRUE(second.handOff(QStringLiteral("/data/again.mLog")));
+    ASSERT_TRUE(handed.wait(3000));
 }
 
 TEST(RecentFileListTest, KeepsFourNewestFirstAndOffersThemInTheMenu) {

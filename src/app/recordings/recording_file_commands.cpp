@@ -115,28 +115,35 @@ void RecordingWindows::open() {
 }
 
 bool RecordingWindows::openPath(const QString& path) {
+    const QString error = showPath(path);
+    if (!error.isEmpty()) {
+        dialogs_->showError(error);
+    }
+    return error.isEmpty();
+}
+
+QString RecordingWindows::showPath(const QString& path) {
     const QFileInfo file(path);
     const QString canonical = file.canonicalFilePath();
     for (auto it = paths_.cbegin(); it != paths_.cend(); ++it) {
         if (!canonical.isEmpty() && QFileInfo(it.value()).canonicalFilePath() == canonical) {
             area_->setActiveSubWindow(frameOf(it.key()));
-            return true;
+            return {};
         }
     }
     recordings::CMyZeripDoc doc;
     try {
         doc = recordings::LoadMlogFile(NativePath(path));
     } catch (const std::exception& error) {
-        dialogs_->showError(QStringLiteral("\"%1\" cannot be opened:\n%2")
-                                .arg(file.fileName(), QString::fromStdString(error.what())));
-        return false;
+        return QStringLiteral("\"%1\" cannot be opened:\n%2")
+            .arg(file.fileName(), QString::fromStdString(error.what()));
     }
     const recordings::Recording& recording =
         set_.openDocument(std::move(doc), file.fileName().toStdString());
     paths_.insert(recording.id, file.absoluteFilePath());
     emit fileUsed(file.absoluteFilePath());
     settle();
-    return true;
+    return {};
 }
 
 bool RecordingWindows::exportActive() {

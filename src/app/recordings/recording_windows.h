@@ -79,6 +79,9 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     // Opens a ".mLog" file in a new window (never live). A damaged file shows
     // a message and opens nothing; a file already open is brought to the front.
     bool openPath(const QString& path);
+    // The same without the message: why the file cannot be opened, empty
+    // when it is open.
+    QString showPath(const QString& path);
     void closeActive();
     // Export To Excel of the active recording; nothing without points.
     bool exportActive();

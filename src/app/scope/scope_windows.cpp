@@ -198,11 +198,17 @@ void ScopeWindows::bringToFront() {
 }
 
 bool ScopeWindows::openFile(const QString& path) {
+    const QString error = showFile(path);
+    if (!error.isEmpty()) {
+        emit fileError(error);
+    }
+    return error.isEmpty();
+}
+
+QString ScopeWindows::showFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        emit fileError(
-            QStringLiteral("\"%1\" cannot be opened:\n%2").arg(path, file.errorString()));
-        return false;
+        return QStringLiteral("\"%1\" cannot be opened:\n%2").arg(path, file.errorString());
     }
     // Read no more than a capture can take, and one byte to tell a larger file.
     const QByteArray bytes = file.read(static_cast<qint64>(scope::kLargestOscBytes) + 1);
@@ -213,15 +219,14 @@ bool ScopeWindows::openFile(const QString& path) {
         }
         record = scope::ReadOsc(std::string_view(bytes.constData(), bytes.size()));
     } catch (const std::exception& error) {
-        emit fileError(QStringLiteral("\"%1\" cannot be opened:\n%2")
-                           .arg(QFileInfo(path).fileName(), QString::fromStdString(error.what())));
-        return false;
+        return QStringLiteral("\"%1\" cannot be opened:\n%2")
+            .arg(QFileInfo(path).fileName(), QString::fromStdString(error.what()));
     }
     present(record,
             QFileInfo(path).fileName() + QStringLiteral(" | ") +
                 QString::fromStdString(scope::DateTimeText(record.info)),
             true, true);
-    return true;
+    return {};
 }
 
 }  // namespace md::scope_ui

@@ -63,6 +63,9 @@ class ScopeWindows : public QObject {
     // A saved ".osc" file in the window; a damaged or unreadable file gives
     // a message and shows nothing. True when shown.
     bool openFile(const QString& path);
+    // The same without the message: why the file cannot be shown, empty
+    // when it is shown.
+    QString showFile(const QString& path);
 
     const scope::WaveformStore& store() const { return store_; }
     // The window, or null when there is none (never made, or deleted after closing).

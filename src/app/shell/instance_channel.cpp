@@ -2,21 +2,40 @@
 #include "app/shell/instance_channel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace md::shell {
 namespace {
-// A file path, UTF-8, ends with a newline; anything longer is not a path.
-constexpr qint64 kMaxMessageBytes = 8192;
+
+// Ends a client's connection unread.
+void Drop(QLocalSocket* client) {
+    client->abort();
+    client->deleteLater();
+}
+
+// How often the listener is checked: Qt stops listening for good when an
+// accept fails (the process ran out of file descriptors), and a socket file
+// removed by someone else is not noticed otherwise.
+constexpr int kListenerCheckMs = 1000;
 }  // namespace
 
 InstanceChannel::InstanceChannel(QString name, QObject* parent)
     : QObject(parent), name_(std::move(name)) {}
 
-InstanceChannel::~InstanceChannel() = default;
+InstanceChannel::~InstanceChannel() {
+    if (lock_fd_ >= 0) {
+        ::close(lock_fd_);
+    }
+}
 
 QString InstanceChannel::defaultName() {
     QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -44,50 +63,90 @@ bool InstanceChannel::handOff(const QString& path, int timeout_ms) const {
     return true;
 }
 
-bool InstanceChannel::listen() {
-    // Qt may take over an existing socket name on Unix, so ask first whether
-    // an instance answers there; a socket file nobody answers on is stale.
-    QLocalSocket probe;
-    probe.connectToServer(name_);
-    if (probe.waitForConnected(500)) {
+bool InstanceChannel::takeLock() {
+    const QByteArray lock_path = QFile::encodeName(name_ + QStringLiteral(".lock"));
+    const int fd = ::open(lock_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
         return false;
     }
-    QLocalServer::removeServer(name_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name_)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);  // another instance runs
         return false;
     }
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* client = server_->nextPendingConnection()) {
-            connect(client, &QLocalSocket::readyRead, this, [this, client] { readClient(client); });
-            connect(client, &QLocalSocket::disconnected, this, [this, client] {
-                readClient(client);
-                client->deleteLater();
-            });
-        }
-    });
+    lock_fd_ = fd;
     return true;
 }
 
-void InstanceChannel::readClient(QLocalSocket* client) {
+bool InstanceChannel::listen() {
+    if (lock_fd_ < 0 && !takeLock()) {
+        return false;
+    }
+    // Nobody else holds the lock: a socket file left at the name is stale.
+    if (!startServer()) {
+        return false;
+    }
+    auto* check = new QTimer(this);
+    connect(check, &QTimer::timeout, this, [this] {
+        if (!server_->isListening() || !QFileInfo::exists(name_)) {
+            server_->close();
+            startServer();
+        }
+    });
+    check->start(kListenerCheckMs);
+    return true;
+}
+
+bool InstanceChannel::startServer() {
+    QLocalServer::removeServer(name_);
+    if (server_ == nullptr) {
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        server_->setMaxPendingConnections(kMostClients);
+        connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::accept);
+    }
+    return server_->listen(name_);
+}
+
+void InstanceChannel::accept() {
+    while (QLocalSocket* client = server_->nextPendingConnection()) {
+        clients_.removeAll(nullptr);
+        if (clients_.size() >= kMostClients) {
+            Drop(clients_.takeFirst());  // the one that had the longest time
+        }
+        clients_.append(client);
+        client->setReadBufferSize(kMostRequestBytes + 1);
+        // A client that holds its connection without finishing is let go.
+        auto* deadline = new QTimer(client);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, client, [client] { Drop(client); });
+        deadline->start(kRequestTimeoutMs);
+        connect(client, &QLocalSocket::readyRead, this, [client] {
+            if (client->bytesAvailable() > kMostRequestBytes) {
+                Drop(client);  // larger than any request of ours
+            }
+        });
+        connect(client, &QLocalSocket::disconnected, this, [this, client] { finish(client); });
+    }
+}
+
+void InstanceChannel::finish(QLocalSocket* client) {
     QStringList paths;
-    while (client->canReadLine()) {
-        const QString path = QString::fromUtf8(client->readLine(kMaxMessageBytes)).trimmed();
+    const bool whole = client->bytesAvailable() <= kMostRequestBytes;
+    while (whole && client->canReadLine() && paths.size() < kMostPathsPerRequest) {
+        const QString path = QString::fromUtf8(client->readLine(kMostRequestBytes)).trimmed();
         if (!path.isEmpty()) {
             paths << path;
         }
     }
-    if (client->bytesAvailable() > kMaxMessageBytes) {
-        client->abort();  // no newline within a path's length: not one of ours
+    client->deleteLater();
+    if (paths.isEmpty()) {
+        return;
     }
     // The receiver may open a message box, whose event loop can end and free
     // this socket; so the paths are handed over later, from the event loop,
     // with the socket no longer in use.
-    for (const QString& path : std::as_const(paths)) {
-        QMetaObject::invokeMethod(
-            this, [this, path] { emit fileHandedOver(path); }, Qt::QueuedConnection);
-    }
+    QMetaObject::invokeMethod(
+        this, [this, paths] { emit filesHandedOver(paths); }, Qt::QueuedConnection);
 }
 
 }  // namespace md::shell

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 class QLocalSocket;
@@ -13,9 +16,23 @@ namespace md::shell {
 // (the desktop's "open with" of a ".mLog" file), the way the Windows shell's
 // dynamic data exchange does. The socket lives in the user's runtime
 // directory and accepts connections from the same user only.
+//
+// The running instance holds a lock beside the socket for as long as it
+// runs (the system lets go of it when the program ends, however it ends):
+// that, not whether the socket answers at once, tells a later start that an
+// instance runs, so a busy instance never loses its socket to a newcomer.
+// A request is bounded in size, lines and time, and few are served at once,
+// so no client can exhaust the program or stop it listening.
 class InstanceChannel : public QObject {
     Q_OBJECT
   public:
+    // Bounds of one request: a few paths of a file name's length, sent at once.
+    static constexpr qint64 kMostRequestBytes = 64 * 1024;
+    static constexpr int kMostPathsPerRequest = 64;
+    static constexpr int kRequestTimeoutMs = 5000;
+    // Requests served at once; a further connection lets the oldest go.
+    static constexpr int kMostClients = 16;
+
     // `name` is the socket name; defaultName() gives the per-user one.
     explicit InstanceChannel(QString name, QObject* parent = nullptr);
     ~InstanceChannel() override;
@@ -24,20 +41,26 @@ class InstanceChannel : public QObject {
 
     // Sends `path` to a running instance. True when one took it.
     bool handOff(const QString& path, int timeout_ms = 2000) const;
-    // Starts listening for later starts. False when the socket cannot be made.
+    // Starts listening for later starts. False when another instance runs
+    // (it holds the lock) or the socket cannot be made.
     bool listen();
 
   signals:
-    // A later start handed `path` over. Raised from the event loop once the
-    // message was taken, so a receiver may show a modal box.
-    void fileHandedOver(const QString& path);
+    // A later start handed over `paths` (one request). Raised from the event
+    // loop once the request was taken, so a receiver may show a modal box.
+    void filesHandedOver(const QStringList& paths);
 
   private:
-    // Takes the complete paths the client has sent; never touches it after.
-    void readClient(QLocalSocket* client);
+    bool takeLock();
+    bool startServer();
+    void accept();
+    // Takes the whole request once the client is done; never touches it after.
+    void finish(QLocalSocket* client);
 
     QString name_;
     QLocalServer* server_ = nullptr;
+    QList<QPointer<QLocalSocket>> clients_;  // oldest first
+    int lock_fd_ = -1;
 };
 
 }  // namespace md::shell

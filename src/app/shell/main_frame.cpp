@@ -21,6 +21,7 @@
 #include "app/link/ble_scan.h"
 #include "app/logger/logger_list.h"
 #include "app/recordings/my_zerip_view.h"
+#include "app/recordings/recording_dialogs.h"
 #include "app/recordings/recording_windows.h"
 #include "app/run/run_windows.h"
 #include "app/scope/osc_list.h"
@@ -202,13 +203,33 @@ void CMainFrame::showAbout() {
 }
 
 void CMainFrame::openRecording(const QString& path) {
+    openRecordings({path});
+}
+
+void CMainFrame::openRecordings(const QStringList& paths) {
     raise();
     activateWindow();
-    if (path.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive)) {
-        scope_->openFile(path);  // a saved capture: the oscilloscope window
+    QStringList errors;
+    for (const QString& path : paths) {
+        // A saved capture goes to the oscilloscope window.
+        const QString error = path.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive)
+                                  ? scope_->showFile(path)
+                                  : recordings_->showPath(path);
+        if (!error.isEmpty()) {
+            errors << error;
+        }
+    }
+    if (errors.isEmpty()) {
         return;
     }
-    recordings_->openPath(path);
+    // One box, however many files failed; a screenful of reasons at most.
+    constexpr qsizetype kMostReasonsShown = 8;
+    const qsizetype more = errors.size() - kMostReasonsShown;
+    if (more > 0) {
+        errors.resize(kMostReasonsShown);
+        errors << QStringLiteral("%1 more files cannot be opened.").arg(more);
+    }
+    recordings_->dialogs().showError(errors.join(QStringLiteral("\n\n")));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -99,9 +99,12 @@ class CMainFrame : public QMainWindow {
     void onStart();
     void onStop();
 
-    // Opens a ".mLog" recording from the desktop, --open, or a recent-file
-    // entry, and brings the frame to the front.
+    // Opens a ".mLog" recording (or a ".osc" capture) from the desktop,
+    // --open, or a recent-file entry, and brings the frame to the front.
     void openRecording(const QString& path);
+    // Opens the files another start of the program handed over: all that
+    // can be opened, and one message for those that cannot.
+    void openRecordings(const QStringList& paths);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

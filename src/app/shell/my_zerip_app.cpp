@@ -59,8 +59,8 @@ int CMyZeripApp::run(const QStringList& arguments) {
     // next start to offer.
     frame.recordings().setAskBeforeClosing(options.quit_after_ms <= 0);
     if (channel.listen()) {
-        QObject::connect(&channel, &InstanceChannel::fileHandedOver, &frame,
-                         &CMainFrame::openRecording);
+        QObject::connect(&channel, &InstanceChannel::filesHandedOver, &frame,
+                         &CMainFrame::openRecordings);
     }
     // Without a window manager (a bare X server) "maximised" has no effect, so
     // the window is also given the screen's whole free area.
