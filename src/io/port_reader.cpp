@@ -3,6 +3,7 @@
 
 #include "io/com_port.h"
 #include "io/port_name.h"
+#include "io/port_presence.h"
 
 #include <algorithm>
 
@@ -11,6 +12,9 @@ namespace {
 
 constexpr int kWriteTimeoutMs = 2000;
 constexpr int kDriverBufferBytes = 4096;
+// Read errors on a port that is still there before it counts as gone: a
+// port that keeps failing every read is no use, even if it looks present.
+constexpr int kMostSpuriousErrorsPerSecond = 50;
 
 }  // namespace
 
@@ -87,10 +91,22 @@ void PortReader::write(const QByteArray& bytes, qint64* written) {
 
 // A device that goes away (USB unplugged: a resource error; pseudo-terminal
 // closed: reads fail for ever) ends the reader quietly instead of spinning on
-// the dead descriptor; the link watchdog reports the silence.
+// the dead descriptor; the link watchdog reports the silence. A read error on
+// a port that is still there (an empty read) is no reason to drop the link.
 void PortReader::onError(QSerialPort::SerialPortError error) {
     if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !port_) {
         return;
+    }
+    if (error == QSerialPort::ReadError &&
+        PortStillThere(static_cast<int>(port_->handle()), device_)) {
+        if (spurious_window_.hasExpired()) {
+            spurious_window_.setRemainingTime(1000);
+            spurious_errors_ = 0;
+        }
+        if (++spurious_errors_ <= kMostSpuriousErrorsPerSecond) {
+            port_->clearError();
+            return;
+        }
     }
     const QString reason = PortGoneReason(device_);
     port_->disconnect(this);

@@ -6,6 +6,7 @@
 
 #include "io/dongle_transport.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QSerialPort>
 
@@ -37,6 +38,9 @@ class PortReader : public QObject {
     std::shared_ptr<std::atomic<int>> read_chunk_;
     std::shared_ptr<std::atomic<int>> largest_delivery_;
     std::atomic<bool>& open_;
+    // Read errors of a port still there, counted per second.
+    QDeadlineTimer spurious_window_;
+    int spurious_errors_ = 0;
 };
 
 }  // namespace md::io
