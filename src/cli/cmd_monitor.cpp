@@ -29,38 +29,8 @@ void RunMonitor(MonitorOptions options) {
     const bool json = options.format == "json";
     const std::unique_ptr<EventPrinter> printer = MakeEventPrinter(json ? "json" : "table");
     LinkSession session(options.link);
-    const auto link_state = [json, &session](const char* state, const std::string& detail = {}) {
-        if (json) {
-            nlohmann::ordered_json line = session.linkEvent(state);
-            if (!detail.empty()) {
-                line["reason"] = detail;
-            }
-            EmitOrderedJsonLine(line);
-        } else {
-            // Each line is flushed at once: a reader of a pipe follows the link.
-            std::cout << "-- link " << state << (detail.empty() ? "" : ": " + detail) << '\n'
-                      << std::flush;
-        }
-    };
-
+    session.reportLinkEvents(json);
     md::io::MeterLink& link = session.link();
-    QObject::connect(&link, &md::io::MeterLink::connected, [&] { link_state("connected"); });
-    QObject::connect(&link, &md::io::MeterLink::linkLost, [&] { link_state("lost"); });
-    QObject::connect(&link, &md::io::MeterLink::portClosed,
-                     [&](const QString& reason) { link_state("closed", reason.toStdString()); });
-    if (md::io::LinkReconnector* reconnector = session.reconnector()) {
-        QObject::connect(reconnector, &md::io::LinkReconnector::attemptStarted,
-                         [&](int attempt, const QString&) {
-                             if (json) {
-                                 nlohmann::ordered_json line = session.linkEvent("reconnecting");
-                                 line["attempt"] = attempt;
-                                 EmitOrderedJsonLine(line);
-                             } else {
-                                 std::cout << "-- link reconnecting (attempt " << attempt << ")\n"
-                                           << std::flush;
-                             }
-                         });
-    }
     QObject::connect(&link, &md::io::MeterLink::engineEvent,
                      [&printer](const md::events::EngineEvent& event) {
                          printer->print(event);

@@ -111,27 +111,13 @@ void RunRecord(RecordOptions options) {
     bool started = false;
     bool timed_out = false;
     std::uint64_t live_readings = 0;
-    int connects = 0;
     QTimer::singleShot(static_cast<int>(options.connect_timeout * 1000), &link, [&] {
         if (!started) {
             timed_out = true;
             QCoreApplication::quit();
         }
     });
-    QObject::connect(&link, &md::io::MeterLink::connected, [&connects, &session] {
-        ++connects;
-        EmitOrderedJsonLine(session.linkEvent("connected"));
-    });
-    QObject::connect(&link, &md::io::MeterLink::linkLost,
-                     [&session] { EmitOrderedJsonLine(session.linkEvent("lost")); });
-    if (md::io::LinkReconnector* reconnector = session.reconnector()) {
-        QObject::connect(reconnector, &md::io::LinkReconnector::attemptStarted,
-                         [&session](int attempt, const QString&) {
-                             nlohmann::ordered_json line = session.linkEvent("reconnecting");
-                             line["attempt"] = attempt;
-                             EmitOrderedJsonLine(line);
-                         });
-    }
+    session.reportLinkEvents(true);
     QObject::connect(&link, &md::io::MeterLink::engineEvent,
                      [&](const md::events::EngineEvent& event) {
                          const auto* reading = std::get_if<md::protocol::ReadingEvent>(&event);
@@ -170,7 +156,7 @@ void RunRecord(RecordOptions options) {
     EmitOrderedJsonLine({{"event", "summary"},
                          {"live_readings_received", live_readings},
                          {"points_recorded", points},
-                         {"reconnects", std::max(connects - 1, 0)},
+                         {"reconnects", std::max(session.connects() - 1, 0)},
                          {"peak_rss_mb", static_cast<double>(usage.ru_maxrss) / 1024.0}});
     saving.saveAll();
     if (!journal_notices.not_created.empty()) {

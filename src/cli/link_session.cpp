@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <iostream>
+
 namespace md::cli {
 namespace {
 
@@ -64,16 +66,45 @@ LinkSession::LinkSession(const LinkOptions& options)
                      [this] { connected_once_ = true; });
     // A failure before the link ever came up ends the command; later ones are
     // attempts of the reconnect, which goes on.
+    // Later ones are the reconnect's attempts, told by LinkEvents.
     QObject::connect(link_.get(), &md::io::MeterLink::linkFailed,
                      [this](const md::io::LinkFailure& failure) {
+                         if (connected_once_) {
+                             return;
+                         }
                          nlohmann::ordered_json line = linkEvent("failed");
                          line["reason"] = failure.message.toStdString();
                          EmitOrderedJsonLine(line);
-                         if (!connected_once_) {
-                             failure_ = failure.message.toStdString();
-                             QCoreApplication::quit();
-                         }
+                         failure_ = failure.message.toStdString();
+                         QCoreApplication::quit();
                      });
+}
+
+void LinkSession::reportLinkEvents(bool json) {
+    events_ = std::make_unique<LinkEvents>(
+        *link_, reconnector_.get(), [this, json](const nlohmann::ordered_json& event) {
+            if (json) {
+                nlohmann::ordered_json line = linkEvent(event["state"]);
+                for (const auto& [key, value] : event.items()) {
+                    line[key] = value;
+                }
+                EmitOrderedJsonLine(line);
+                return;
+            }
+            // Each line is flushed at once: a reader of a pipe follows the link.
+            std::cout << "-- link " << event["state"].get<std::string>();
+            if (event.contains("attempt")) {
+                std::cout << " (attempt " << event["attempt"].get<int>() << ")";
+            }
+            if (event.contains("reason")) {
+                std::cout << ": " << event["reason"].get<std::string>();
+            }
+            std::cout << '\n' << std::flush;
+        });
+}
+
+int LinkSession::connects() const {
+    return events_ ? events_->connects() : 0;
 }
 
 nlohmann::ordered_json LinkSession::linkEvent(const std::string& state) const {
@@ -86,6 +117,7 @@ nlohmann::ordered_json LinkSession::linkEvent(const std::string& state) const {
 }
 
 LinkSession::~LinkSession() {
+    events_.reset();
     reconnector_.reset();
     link_.reset();
     app_.reset();

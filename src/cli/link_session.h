@@ -5,6 +5,7 @@
 // --port/--adapter/--demo/--settings options, and a clean stop on --seconds,
 // Ctrl+C or SIGTERM.
 
+#include "cli/link_events.h"
 #include "io/link_reconnector.h"
 #include "io/meter_link.h"
 
@@ -52,6 +53,11 @@ class LinkSession {
     void run();
     // {"event":"link","state":STATE}, with "link":"bluez" through an adapter.
     nlohmann::ordered_json linkEvent(const std::string& state) const;
+    // Prints the link's events (LinkEvents) on standard output from now on:
+    // JSON lines, or "-- link STATE: reason" lines.
+    void reportLinkEvents(bool json);
+    // How often the link came up (with reportLinkEvents).
+    int connects() const;
     // The address the simulator advertises (for --demo without --mac).
     static std::string demoMac();
     // The meter address a command connects to: `mac` as given, or the
@@ -64,6 +70,7 @@ class LinkSession {
     std::unique_ptr<QCoreApplication> app_;
     std::unique_ptr<md::io::MeterLink> link_;
     std::unique_ptr<md::io::LinkReconnector> reconnector_;
+    std::unique_ptr<LinkEvents> events_;
     bool connected_once_ = false;
     std::string failure_;  // why the link never came up
 };

@@ -24,8 +24,8 @@ LinkReconnector::LinkReconnector(MeterLink& link, QObject* parent) : QObject(par
     // the connection refused): that attempt failed too.
     connect(&link_, &MeterLink::linkFailed, this, [this](const LinkFailure& failure) {
         if (schedule_.reconnecting()) {
-            emit attemptFailed(schedule_.attempts(), failure.message,
-                               failure.kind == LinkFailure::Kind::AdapterOff);
+            reportFailure(schedule_.attempts(), failure.message,
+                          failure.kind == LinkFailure::Kind::AdapterOff);
         }
     });
     timer_.setInterval(kCheckMs);
@@ -43,6 +43,9 @@ void LinkReconnector::onLost() {
     // Nothing to reconnect to before the user connected once.
     if (!md::link::ParseMacText(link_.settings().ReadMacSetting().toStdString())) {
         return;
+    }
+    if (!schedule_.reconnecting()) {
+        failures_told_ = 0;  // a new run of attempts, numbered from 1
     }
     schedule_.onLost(link_.clock().nowMs());
     if (schedule_.reconnecting()) {
@@ -63,13 +66,19 @@ void LinkReconnector::check() {
 // connection it still holds), then connects; a port or adapter that is still
 // away fails here and the next attempt follows after its pause.
 void LinkReconnector::attempt(int number) {
+    // The attempt before had its time and brought no readings.
+    if (number > 1) {
+        reportFailure(number - 1,
+                      QStringLiteral("The meter did not answer within %1 s.")
+                          .arg(link::ReconnectSchedule::kAttemptMs / 1000),
+                      false);
+    }
     const QString mac = link_.settings().ReadMacSetting();
     emit attemptStarted(number, mac);
     const StartResult started = link_.restart();
     if (!started.ok()) {
         schedule_.onAttemptFailed(link_.clock().nowMs());
-        emit attemptFailed(number, started.reason,
-                           started.status == StartResult::Status::AdapterOff);
+        reportFailure(number, started.reason, started.status == StartResult::Status::AdapterOff);
         return;
     }
     // The user may have started a link of their own meanwhile (Scan Device).
@@ -78,6 +87,13 @@ void LinkReconnector::attempt(int number) {
             link_.connectTo(mac);
         }
     });
+}
+
+void LinkReconnector::reportFailure(int attempt, const QString& why, bool adapter_off) {
+    if (attempt > failures_told_) {
+        failures_told_ = attempt;
+        emit attemptFailed(attempt, why, adapter_off);
+    }
 }
 
 }  // namespace md::io

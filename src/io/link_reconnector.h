@@ -39,8 +39,9 @@ class LinkReconnector : public QObject {
     // Attempt `attempt` (from 1) to reach `mac` starts now.
     void attemptStarted(int attempt, const QString& mac);
     // Attempt `attempt` could not make the link: `why` in one sentence (the
-    // port is not there, the adapter is switched off, the meter not found).
-    // `adapter_off`: the adapter can be switched on.
+    // port is not there, the adapter is switched off, the meter not found or
+    // silent). Told once for every attempt that failed, before the next one
+    // starts. `adapter_off`: the adapter can be switched on.
     void attemptFailed(int attempt, const QString& why, bool adapter_off);
     // Readings arrive again after one or more attempts.
     void reconnected();
@@ -49,11 +50,14 @@ class LinkReconnector : public QObject {
     void onLost();
     void check();
     void attempt(int number);
+    // Emits attemptFailed once per attempt.
+    void reportFailure(int attempt, const QString& why, bool adapter_off);
 
     MeterLink& link_;
     link::ReconnectSchedule schedule_;
     std::function<bool()> allowed_;
     QTimer timer_;
+    int failures_told_ = 0;  // the last attempt whose failure was told
 };
 
 }  // namespace md::io

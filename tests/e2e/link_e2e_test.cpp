@@ -83,6 +83,87 @@ TEST(LinkEndToEnd, CorruptedStreamLosesFramesNotTheLink) {
     EXPECT_LT(readings.size(), 60u);
 }
 
+// Where the link events break their documented order, or "" when they keep it:
+//   [failed (reconnecting failed)...] connected
+//   [closed] lost reconnecting (failed reconnecting)... connected ...
+// "closed" may come at any time; every failed attempt says why.
+std::string LinkOrderBreak(const CliRun& run) {
+    enum class State { NotYet, Up, Down } state = State::NotYet;
+    int attempt = 0;       // the attempt under way
+    int failed_until = 0;  // the last attempt told as failed
+    std::string seen;
+    for (const Json& line : run.lines) {
+        if (line.value("event", "") != "link") {
+            continue;
+        }
+        const std::string name = line.at("state");
+        seen += name + " ";
+        const auto broken = [&seen](const std::string& why) { return why + " after: " + seen; };
+        if (name == "connected") {
+            if (state == State::Up) {
+                return broken("connected twice");
+            }
+            state = State::Up;
+            attempt = failed_until = 0;
+        } else if (name == "lost") {
+            if (state != State::Up) {
+                return broken("lost without a link");
+            }
+            state = State::Down;
+        } else if (name == "reconnecting") {
+            const int number = line.at("attempt");
+            if (state == State::Up || number != attempt + 1 ||
+                (number > 1 && failed_until != attempt)) {
+                return broken("attempt " + std::to_string(number) + " out of turn");
+            }
+            attempt = number;
+        } else if (name == "failed") {
+            if (state == State::Up || !line.contains("reason")) {
+                return broken("failed without a reason or with a link");
+            }
+            if (line.contains("attempt")) {
+                if (line.at("attempt") != attempt) {
+                    return broken("failed names another attempt");
+                }
+                failed_until = attempt;
+            } else if (state != State::NotYet) {
+                return broken("failed outside an attempt");
+            }
+        } else if (name != "closed") {
+            return broken("unknown state " + name);
+        }
+    }
+    return {};
+}
+
+// Whatever the link does (a meter that refuses every connect, one that drops
+// every link), its events keep one order, and a meter that never answers is
+// never "connected".
+TEST(LinkEndToEnd, LinkEventsKeepOneOrder) {
+    struct Case {
+        QStringList simulator;
+        bool ever_connected;
+    };
+    const Case cases[] = {
+        {{"--fail-connect"}, false},
+        {{"--mode", "Basic", "--rate", "5", "--disconnect-after", "5"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.simulator.join(' ').toStdString());
+        Simulator sim(c.simulator);
+        ASSERT_FALSE(sim.port.isEmpty());
+        QTemporaryDir dir;
+        const CliRun run = RunCli(Monitor(sim, dir.filePath("s.ini"), 24));
+        ASSERT_EQ(run.exit_code, 0) << run.errors;
+        EXPECT_EQ(LinkOrderBreak(run), "");
+        EXPECT_EQ(run.linkState("connected") >= 0, c.ever_connected);
+        EXPECT_GE(run.linkState("reconnecting"), 0);
+        if (!c.ever_connected) {
+            EXPECT_GE(run.linkState("failed"), 0) << "no attempt was told as failed";
+        }
+    }
+}
+
 // The pseudo-terminal goes away under a running monitor; `reconnect` chooses
 // whether it then tries the port again or lets the watchdog declare the loss.
 QByteArray MonitorUntilThePortCloses(bool reconnect) {
