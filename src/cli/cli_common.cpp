@@ -3,6 +3,7 @@
 
 #include "core/base/json_lines.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,18 @@
 #include <iostream>
 
 namespace md::cli {
+
+namespace {
+std::atomic<bool> g_link_left_running{false};
+}  // namespace
+
+void MarkLinkLeftRunning() {
+    g_link_left_running = true;
+}
+
+bool LinkLeftRunning() {
+    return g_link_left_running;
+}
 
 void EmitJsonLine(const nlohmann::json& object) {
     base::WriteJsonLine(std::cout, object);

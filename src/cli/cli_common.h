@@ -21,6 +21,12 @@ struct Failure : std::runtime_error {
 // Writes one JSON object per line on standard output and flushes it, so that a
 // reader of a pipe sees every event as soon as it happens.
 void EmitJsonLine(const nlohmann::json& object);
+
+// A link whose thread did not end in time (held in a call BlueZ never
+// answers) is left running; the process then ends without its clean-up,
+// which would wait for that thread.
+void MarkLinkLeftRunning();
+bool LinkLeftRunning();
 // The same for an object whose keys keep the order they were given in.
 void EmitOrderedJsonLine(const nlohmann::ordered_json& object);
 

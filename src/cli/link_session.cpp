@@ -10,10 +10,19 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <chrono>
+#include <future>
 #include <iostream>
+#include <memory>
+#include <thread>
 
 namespace md::cli {
 namespace {
+
+// How long the link may take to close once the command ends: a link thread
+// held in a call BlueZ never answers (Qt Bluetooth waits 25 s) must not keep
+// Ctrl+C from ending the command.
+constexpr std::chrono::milliseconds kCloseLimit{1000};
 
 int g_argc = 1;
 char g_program[] = "meterdesk-cli";
@@ -117,10 +126,33 @@ nlohmann::ordered_json LinkSession::linkEvent(const std::string& state) const {
 }
 
 LinkSession::~LinkSession() {
+    if (LinkLeftRunning()) {
+        // Still in use by the thread closing it: left to the end of the process.
+        (void)events_.release();
+        (void)reconnector_.release();
+        (void)link_.release();
+        (void)app_.release();
+        return;
+    }
     events_.reset();
     reconnector_.reset();
     link_.reset();
     app_.reset();
+}
+
+void LinkSession::closeLink() {
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> done = closed->get_future();
+    md::io::MeterLink* link = link_.get();
+    std::thread([link, closed] {
+        link->close();
+        closed->set_value();
+    }).detach();
+    if (done.wait_for(kCloseLimit) != std::future_status::ready) {
+        MarkLinkLeftRunning();
+        std::cerr << "meterdesk-cli: the link did not close within " << kCloseLimit.count() / 1000
+                  << " s (the Bluetooth service does not answer); ending without it\n";
+    }
 }
 
 std::string LinkSession::demoMac() {
@@ -174,7 +206,7 @@ void LinkSession::run() {
                            [] { QCoreApplication::quit(); });
     }
     QCoreApplication::exec();
-    link_->close();
+    closeLink();
     if (!failure_.empty()) {
         throw Failure(failure_);
     }

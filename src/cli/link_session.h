@@ -66,6 +66,9 @@ class LinkSession {
     static std::string resolveMac(const LinkOptions& options, const std::string& mac);
 
   private:
+    // Closes the link, waiting kCloseLimit at most (see MarkLinkLeftRunning).
+    void closeLink();
+
     LinkOptions options_;
     std::unique_ptr<QCoreApplication> app_;
     std::unique_ptr<md::io::MeterLink> link_;

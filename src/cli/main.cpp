@@ -5,10 +5,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     CLI::App app{"meterdesk-cli: decode, scan, monitor, record and convert multimeter data"};
     app.set_version_flag("--version", std::string("meterdesk-cli ") + MD_VERSION);
     app.require_subcommand(1);
@@ -32,4 +35,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = Run(argc, argv);
+    if (md::cli::LinkLeftRunning()) {
+        // The link thread is still held in a call: the normal clean-up at
+        // exit would wait for it, or pull the bus from under it.
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -13,7 +13,6 @@
 namespace md::io {
 namespace {
 
-constexpr int kCallTimeoutMs = 5000;
 constexpr char kAdapterPathPrefix[] = "/org/bluez/";
 
 QString AdapterPath(const QString& name) {
@@ -26,6 +25,10 @@ AdapterList::Problem ProblemOf(const QDBusError& error) {
         case QDBusError::NoServer:
         case QDBusError::Disconnected:
             return AdapterList::Problem::BluezNotRunning;
+        case QDBusError::NoReply:
+        case QDBusError::Timeout:
+        case QDBusError::TimedOut:
+            return AdapterList::Problem::NoAnswer;
         case QDBusError::AccessDenied:
             return AdapterList::Problem::AccessDenied;
         default:
@@ -76,7 +79,7 @@ AdapterList ListBluetoothAdapters() {
     }
     const QDBusMessage call = QDBusMessage::createMethodCall(
         kBluezService, "/", kObjectManagerInterface, "GetManagedObjects");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kBluezAnswerMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         list.problem = ProblemOf(QDBusError(reply));
         list.detail = reply.errorMessage();
@@ -118,6 +121,7 @@ AdapterCheck CheckBluetoothAdapter(const QString& name) {
             check.failure = {LinkFailure::Kind::NoAdapter, AdapterProblemText(list)};
             return check;
         case AdapterList::Problem::BluezNotRunning:
+        case AdapterList::Problem::NoAnswer:
         case AdapterList::Problem::Other:
             check.failure = {LinkFailure::Kind::BluezNotRunning, AdapterProblemText(list)};
             return check;
@@ -147,6 +151,11 @@ QString AdapterProblemText(const AdapterList& list) {
             return QStringLiteral(
                 "The Bluetooth service (BlueZ) is not running. Start it with "
                 "\"sudo systemctl start bluetooth\", or connect through the dongle.");
+        case AdapterList::Problem::NoAnswer:
+            return QStringLiteral(
+                       "The Bluetooth service (BlueZ) did not answer within %1 s. Restart it "
+                       "with \"sudo systemctl restart bluetooth\", or connect through the dongle.")
+                .arg(kBluezAnswerMs / 1000);
         case AdapterList::Problem::AccessDenied:
             return QStringLiteral(
                 "The Bluetooth service refused this user (its D-Bus policy). Ask the "
@@ -161,13 +170,25 @@ QString AdapterProblemText(const AdapterList& list) {
     return QStringLiteral("The Bluetooth service did not answer: %1").arg(list.detail);
 }
 
+std::optional<bool> BluetoothAdapterDiscovering(const QString& name) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kBluezService, AdapterPath(name),
+                                                       kPropertiesInterface, "Get");
+    call << QString::fromLatin1(kAdapterInterface) << QStringLiteral("Discovering");
+    const QDBusMessage reply =
+        QDBusConnection::systemBus().call(call, QDBus::Block, kBluezAnswerMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return std::nullopt;
+    }
+    return qvariant_cast<QDBusVariant>(reply.arguments()[0]).variant().toBool();
+}
+
 QString PowerOnBluetoothAdapter(const QString& name) {
     QDBusMessage call = QDBusMessage::createMethodCall(kBluezService, AdapterPath(name),
                                                        kPropertiesInterface, "Set");
     call << QString::fromLatin1(kAdapterInterface) << QStringLiteral("Powered")
          << QVariant::fromValue(QDBusVariant(true));
     const QDBusMessage reply =
-        QDBusConnection::systemBus().call(call, QDBus::Block, kCallTimeoutMs);
+        QDBusConnection::systemBus().call(call, QDBus::Block, kBluezAnswerMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
     }

@@ -21,14 +21,19 @@ struct BluetoothAdapter {
 };
 
 struct AdapterList {
-    enum class Problem { None, BluezNotRunning, AccessDenied, NoAdapter, Other };
+    enum class Problem { None, BluezNotRunning, NoAnswer, AccessDenied, NoAdapter, Other };
     std::vector<BluetoothAdapter> adapters;
     Problem problem = Problem::None;
     QString detail;  // the bus's own error text, when there was one
 };
 
-// Asks BlueZ (a blocking call of a few milliseconds, 5 s at most).
+// Asks BlueZ (a blocking call of a few milliseconds, kBluezAnswerMs at most).
 AdapterList ListBluetoothAdapters();
+inline constexpr int kBluezAnswerMs = 5000;
+
+// Whether the adapter `name` is discovering (its "Discovering" property);
+// nothing when BlueZ does not say within kBluezAnswerMs.
+std::optional<bool> BluetoothAdapterDiscovering(const QString& name);
 // The adapter named `name` ("hci0"), or none.
 std::optional<BluetoothAdapter> FindBluetoothAdapter(const AdapterList& list, const QString& name);
 

@@ -24,6 +24,9 @@ void HideBluetoothBackendNotices() {
 
 GattLink::GattLink(QString adapter_name, GattLinkSink& sink, QObject* parent)
     : QObject(parent), adapter_name_(std::move(adapter_name)), sink_(sink) {
+    discovery_confirm_.setSingleShot(true);
+    discovery_confirm_.setInterval(kDiscoveryConfirmMs);
+    connect(&discovery_confirm_, &QTimer::timeout, this, &GattLink::confirmDiscovery);
     connect_timer_.setSingleShot(true);
     connect_timer_.setInterval(kConnectTimeoutMs);
     connect(&connect_timer_, &QTimer::timeout, this, [this] {
@@ -72,12 +75,39 @@ void GattLink::startAgent() {
             const QString text = agent_->errorString();
             agent_.release()->deleteLater();
             searching_ = false;
+            discovery_confirm_.stop();
+            // Qt Bluetooth waits 25 s for an answer and then blames the
+            // adapter; an error that long after the request is BlueZ's silence.
+            if (agent_started_.elapsed() >= kBluezAnswerMs) {
+                fail(LinkFailure::Kind::BluezNotRunning,
+                     QStringLiteral("The Bluetooth service (BlueZ) did not answer for %1 s (%2).")
+                         .arg(agent_started_.elapsed() / 1000)
+                         .arg(text));
+                return;
+            }
             fail(error == QBluetoothDeviceDiscoveryAgent::PoweredOffError
                      ? LinkFailure::Kind::AdapterOff
                      : LinkFailure::Kind::NoAdapter,
                  QStringLiteral("Bluetooth discovery on %1 failed: %2").arg(adapter_name_, text));
         });
+    agent_started_.start();
     agent_->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    if (agent_) {
+        discovery_confirm_.start();
+    }
+}
+
+void GattLink::confirmDiscovery() {
+    if (!agent_ || rows_ > 0 || BluetoothAdapterDiscovering(adapter_name_).value_or(false)) {
+        return;
+    }
+    agent_.release()->deleteLater();
+    searching_ = false;
+    fail(LinkFailure::Kind::BluezNotRunning,
+         QStringLiteral("The Bluetooth service (BlueZ) did not start discovering devices on %1: "
+                        "it did not answer within %2 s.")
+             .arg(adapter_name_)
+             .arg(kDiscoveryConfirmMs / 1000));
 }
 
 void GattLink::onDeviceDiscovered(const QBluetoothDeviceInfo& info) {
@@ -325,6 +355,7 @@ void GattLink::dropController() {
 
 void GattLink::close() {
     connect_timer_.stop();
+    discovery_confirm_.stop();
     searching_ = false;
     if (agent_) {
         agent_->disconnect(this);

@@ -13,6 +13,7 @@
 #include "io/link_failure.h"
 
 #include <QBluetoothAddress>
+#include <QElapsedTimer>
 #include <QLowEnergyCharacteristic>
 #include <QLowEnergyService>
 #include <QObject>
@@ -54,6 +55,9 @@ class GattLink : public QObject {
   public:
     static constexpr int kDiscoveryMs = 10000;
     static constexpr int kConnectTimeoutMs = 15000;
+    // BlueZ confirms a discovery within milliseconds; one it has not
+    // confirmed by then never started (the request went unanswered).
+    static constexpr int kDiscoveryConfirmMs = 2000;
 
     GattLink(QString adapter_name, GattLinkSink& sink, QObject* parent = nullptr);
     ~GattLink() override;
@@ -76,6 +80,8 @@ class GattLink : public QObject {
     void startAgent();
     void onDeviceDiscovered(const QBluetoothDeviceInfo& info);
     void onDiscoveryEnded();
+    // Fails the discovery when BlueZ does not say that it runs.
+    void confirmDiscovery();
     void createController();
     void onControllerError();
     void onServicesDiscovered();
@@ -101,7 +107,9 @@ class GattLink : public QObject {
     bool searched_ = false;   // ... and has run once for this connect
     bool up_ = false;
     QTimer connect_timer_;
-    std::set<QString> listed_;  // addresses listed by this discovery
+    QTimer discovery_confirm_;
+    QElapsedTimer agent_started_;  // when the discovery was asked for
+    std::set<QString> listed_;     // addresses listed by this discovery
     int rows_ = 0;
 };
 

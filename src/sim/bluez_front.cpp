@@ -3,10 +3,13 @@
 
 #include "core/link/dongle_commands.h"
 
+#include <cstdlib>
+
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace md::sim {
@@ -247,6 +250,18 @@ void BluezFront::refuse(const QDBusMessage& message, const QString& name, const 
     bus_.send(message.createErrorReply(name, text));
 }
 
+bool BluezFront::unanswered(const std::string& member) {
+    const int call = ++calls_[member];
+    for (const std::string& rule : bluez_.unanswered) {
+        const std::size_t at = rule.find('@');
+        const int from = at == std::string::npos ? 1 : std::atoi(rule.c_str() + at + 1);
+        if (rule.substr(0, at) == member && call >= from) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool BluezFront::handleMessage(const QDBusMessage& message, const QDBusConnection& /*connection*/) {
     if (message.type() != QDBusMessage::MethodCallMessage) {
         return false;
@@ -255,6 +270,9 @@ bool BluezFront::handleMessage(const QDBusMessage& message, const QDBusConnectio
         refuse(message, QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
                QStringLiteral("Rejected send message: the policy does not allow this user"));
         return true;
+    }
+    if (unanswered(message.member().toStdString())) {
+        return true;  // taken, and never answered: the caller waits for its time-out
     }
     if (message.interface() == QLatin1String(io::kObjectManagerInterface) &&
         message.member() == QLatin1String("GetManagedObjects")) {

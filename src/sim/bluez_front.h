@@ -22,6 +22,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <map>
+#include <string>
+
 namespace md::sim {
 
 class BluezFront : public QDBusVirtualObject {
@@ -65,6 +68,8 @@ class BluezFront : public QDBusVirtualObject {
     bool objectCall(const QDBusMessage& message);
     void reply(const QDBusMessage& message, const QVariantList& arguments = {});
     void refuse(const QDBusMessage& message, const QString& name, const QString& text);
+    // Counts a call of `member`; true when the options say to leave it unanswered.
+    bool unanswered(const std::string& member);
 
     SimulatorOptions options_;
     BluezOptions bluez_;
@@ -76,6 +81,7 @@ class BluezFront : public QDBusVirtualObject {
     Device meter_device_;
     Device other_device_;
     bool discovering_ = false;
+    std::map<std::string, int> calls_;  // calls of each method so far
     std::int64_t next_advertisement_ms_ = 0;
     QElapsedTimer clock_;
     QTimer timer_;

@@ -8,6 +8,7 @@
 #include "sim/simulator_options.h"
 
 #include <string>
+#include <vector>
 
 namespace md::sim {
 
@@ -17,6 +18,9 @@ struct BluezOptions {
     bool no_adapter = false;     // BlueZ runs, but the computer has no adapter
     bool adapter_off = false;    // the adapter starts switched off
     bool refuse_access = false;  // every call is refused, as a bus policy refuses a user
+    // Methods whose calls are never answered, as by a BlueZ that hangs:
+    // "METHOD" (a member name) from its first call on, "METHOD@N" from its N-th.
+    std::vector<std::string> unanswered;
 };
 
 // Serves the meter on the bus at `bus_address` until SIGINT, SIGTERM or

@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
                  "with --bluez: the adapter starts switched off");
     app.add_flag("--refuse-access", bluez.refuse_access,
                  "with --bluez: refuse every call, as a bus policy refuses a user");
+    app.add_option("--no-answer", bluez.unanswered,
+                   "with --bluez: never answer calls of this method (GetManagedObjects, "
+                   "StartDiscovery, ...), as a BlueZ that hangs; METHOD@N from its N-th call on");
     app.add_option("--scenario", options.scenario, "live, saved, all, or another registered one")
         ->check(CLI::IsMember(md::sim::ScenarioNames()));
     app.add_option("--mode", mode,

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <signal.h>
 
 #include <string>
 
@@ -131,6 +136,20 @@ TEST(BluezEndToEnd, EachReasonTheLinkCannotBeMadeIsSaid) {
         {"another adapter", {}, true, "hci1", kMeter, {}, "no Bluetooth adapter hci1"},
         {"not the meter", {}, true, "hci0", kOtherDevice, {}, "not the meter"},
         {"not found", {}, true, "hci0", "11:22:33:44:55:66", {}, "was not found through hci0"},
+        {"BlueZ silent",
+         {"--no-answer", "GetManagedObjects"},
+         true,
+         "hci0",
+         kMeter,
+         {},
+         "(BlueZ) did not answer within 5 s"},
+        {"discovery unanswered",
+         {"--no-answer", "StartDiscovery"},
+         true,
+         "hci0",
+         kMeter,
+         {},
+         "did not start discovering devices on hci0"},
         {"connect refused",
          {"--fail-connect"},
          true,
@@ -159,6 +178,25 @@ TEST(BluezEndToEnd, EachReasonTheLinkCannotBeMadeIsSaid) {
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
     }
+}
+
+// BlueZ answers the program's own check, then nothing more: Qt Bluetooth
+// waits 25 s for each answer on the link's thread. Ctrl+C still ends the
+// command within a second or so, saying why it did not wait for the link.
+TEST(BluezEndToEnd, CtrlCEndsTheCommandWhileBluezDoesNotAnswer) {
+    const SimulatedBluez bluez({"--no-answer", "GetManagedObjects@2"});
+    QTemporaryDir dir;
+    QProcess cli;
+    cli.start(MD_CLI_PROGRAM, Through("monitor", dir, kMeter, {}));
+    ASSERT_TRUE(cli.waitForStarted());
+    QThread::sleep(3);
+    QElapsedTimer stopping;
+    stopping.start();
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_LT(stopping.elapsed(), 2500);
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(cli.readAllStandardError().contains("did not close within"));
 }
 
 }  // namespace
