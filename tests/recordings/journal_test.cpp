@@ -144,6 +144,23 @@ TEST_F(Journals, ACutLastRecordIsIgnored) {
     EXPECT_EQ(no_stats.doc.count, 2);
 }
 
+// A file that is no journal is refused without being read whole, and a
+// record longer than any the program writes ends what is recovered.
+TEST_F(Journals, AnEndlessLineIsNotReadWhole) {
+    std::istringstream zeros(std::string(8u << 20, '\0'));
+    EXPECT_THROW(recordings::ReadJournal(zeros), recordings::JournalError);
+    EXPECT_LT(zeros.tellg(), std::streampos(1 << 20)) << "read far past any record";
+
+    set.start();
+    protocol::Reading reading = Live(1);
+    set.AppendReading(reading, "t");
+    const std::string journal = store.text(set.recordings().front()->id);
+    const recordings::RecoveredJournal long_record =
+        recover(journal + "P\t" + std::string(1u << 20, '1') + "\n");
+    EXPECT_TRUE(long_record.torn);
+    EXPECT_EQ(long_record.points, 1u);
+}
+
 TEST_F(Journals, OnlyJournalsWithNewRecordsAreSynced) {
     set.start();
     protocol::Reading reading = Live(1);

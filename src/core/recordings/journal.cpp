@@ -155,6 +155,39 @@ bool ParseStatistics(const std::vector<std::string_view>& f, CMyZeripDoc& doc) {
     return true;
 }
 
+// The longest record read: far beyond any the program writes (a title of a
+// file name's length, escaped), so that a file that is no journal, one long
+// line of zeros, is refused without being read whole.
+constexpr std::size_t kLongestRecordBytes = 64 * 1024;
+
+enum class LineEnd { Whole, End, Cut, TooLong };
+
+// The next line of `in` without its line feed: Whole; End when nothing
+// follows; Cut when the input ends inside it; TooLong past kLongestRecordBytes.
+LineEnd ReadRecordLine(std::istream& in, std::string& line) {
+    line.clear();
+    char piece[4096];
+    while (true) {
+        in.getline(piece, sizeof piece);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (in.bad()) {
+            return LineEnd::Cut;
+        }
+        if (!in.fail()) {  // the line feed was found (and counted)
+            line.append(piece, got - 1);
+            return line.size() > kLongestRecordBytes ? LineEnd::TooLong : LineEnd::Whole;
+        }
+        line.append(piece, got);
+        if (in.eof()) {
+            return line.empty() ? LineEnd::End : LineEnd::Cut;
+        }
+        if (line.size() > kLongestRecordBytes) {
+            return LineEnd::TooLong;
+        }
+        in.clear();  // the piece was full: the line goes on
+    }
+}
+
 }  // namespace
 
 std::string JournalOpeningRecords(const std::string& title, bool statistics) {
@@ -198,14 +231,15 @@ void JournalWriter::append(int list, const CObData& point, const CMyZeripDoc& do
 
 RecoveredJournal ReadJournal(std::istream& in) {
     std::string line;
-    if (!std::getline(in, line) || in.eof() || line != kMagic) {
+    if (ReadRecordLine(in, line) != LineEnd::Whole || line != kMagic) {
         throw JournalError(
             "not a recording journal (the first line is not \"meterdesk-journal 1\")");
     }
     RecoveredJournal recovered;
     recovered.doc.doc_live = false;
-    while (std::getline(in, line)) {
-        if (in.eof()) {
+    for (LineEnd end = ReadRecordLine(in, line); end != LineEnd::End;
+         end = ReadRecordLine(in, line)) {
+        if (end != LineEnd::Whole) {
             recovered.torn = true;  // no line end: the write was cut short
             break;
         }
