@@ -168,9 +168,11 @@ TEST_F(InstanceChannelTest, ARequestIsTakenAsOneAndBounded) {
     QTest::qWait(200);
     EXPECT_TRUE(handed.isEmpty());
 
-    // Larger than any request: nothing of it is taken.
-    SendRequest(socketName(), QByteArray(shell::InstanceChannel::kMostRequestBytes + 10, 'x'));
-    EXPECT_FALSE(handed.wait(500));
+    // A line longer than any path: nothing of it is taken, the lines before stand.
+    SendRequest(socketName(),
+                "/d.mLog\n" + QByteArray(shell::InstanceChannel::kMostLineBytes * 4, 'x'));
+    ASSERT_TRUE(handed.wait(3000));
+    EXPECT_EQ(handed.takeFirst().first().toStringList(), QStringList{"/d.mLog"});
 }
 
 // Connections held open without a request are let go, the oldest first, so

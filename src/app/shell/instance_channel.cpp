@@ -16,12 +16,6 @@
 namespace md::shell {
 namespace {
 
-// Ends a client's connection unread.
-void Drop(QLocalSocket* client) {
-    client->abort();
-    client->deleteLater();
-}
-
 // How often the listener is checked: Qt stops listening for good when an
 // accept fails (the process ran out of file descriptors), and a socket file
 // removed by someone else is not noticed otherwise.
@@ -111,33 +105,50 @@ void InstanceChannel::accept() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
         clients_.removeAll(nullptr);
         if (clients_.size() >= kMostClients) {
-            Drop(clients_.takeFirst());  // the one that had the longest time
+            letGo(clients_.takeFirst());  // the one that had the longest time
         }
         clients_.append(client);
-        client->setReadBufferSize(kMostRequestBytes + 1);
+        client->setReadBufferSize(kMostLineBytes + 1);
+        requests_.insert(client, {});
         // A client that holds its connection without finishing is let go.
         auto* deadline = new QTimer(client);
         deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, client, [client] { Drop(client); });
+        connect(deadline, &QTimer::timeout, client, [this, client] { letGo(client); });
         deadline->start(kRequestTimeoutMs);
-        connect(client, &QLocalSocket::readyRead, this, [client] {
-            if (client->bytesAvailable() > kMostRequestBytes) {
-                Drop(client);  // larger than any request of ours
+        connect(client, &QLocalSocket::readyRead, this, [this, client] {
+            if (takeLines(client)) {
+                letGo(client);
             }
         });
         connect(client, &QLocalSocket::disconnected, this, [this, client] { finish(client); });
     }
 }
 
-void InstanceChannel::finish(QLocalSocket* client) {
-    QStringList paths;
-    const bool whole = client->bytesAvailable() <= kMostRequestBytes;
-    while (whole && client->canReadLine() && paths.size() < kMostPathsPerRequest) {
-        const QString path = QString::fromUtf8(client->readLine(kMostRequestBytes)).trimmed();
+bool InstanceChannel::takeLines(QLocalSocket* client) {
+    const auto request = requests_.find(client);
+    if (request == requests_.end()) {
+        return false;
+    }
+    while (client->canReadLine() && request->size() < kMostPathsPerRequest) {
+        const QString path = QString::fromUtf8(client->readLine(kMostLineBytes + 1)).trimmed();
         if (!path.isEmpty()) {
-            paths << path;
+            *request << path;
         }
     }
+    // Enough, or a line longer than any path.
+    return request->size() >= kMostPathsPerRequest ||
+           (!client->canReadLine() && client->bytesAvailable() > kMostLineBytes);
+}
+
+void InstanceChannel::letGo(QLocalSocket* client) {
+    client->disconnect(this);
+    client->abort();
+    finish(client);
+}
+
+void InstanceChannel::finish(QLocalSocket* client) {
+    takeLines(client);
+    const QStringList paths = requests_.take(client);
     client->deleteLater();
     if (paths.isEmpty()) {
         return;

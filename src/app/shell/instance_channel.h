@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -26,8 +27,9 @@ namespace md::shell {
 class InstanceChannel : public QObject {
     Q_OBJECT
   public:
-    // Bounds of one request: a few paths of a file name's length, sent at once.
-    static constexpr qint64 kMostRequestBytes = 64 * 1024;
+    // Bounds of one request: paths of a path's length at most, the first
+    // few of them taken, sent within a few seconds.
+    static constexpr qint64 kMostLineBytes = 8192;
     static constexpr int kMostPathsPerRequest = 64;
     static constexpr int kRequestTimeoutMs = 5000;
     // Requests served at once; a further connection lets the oldest go.
@@ -54,12 +56,18 @@ class InstanceChannel : public QObject {
     bool takeLock();
     bool startServer();
     void accept();
-    // Takes the whole request once the client is done; never touches it after.
+    // Takes the client's complete lines, up to the request's bound; true
+    // when the client is past a bound (to be let go: what it sent so far stands).
+    bool takeLines(QLocalSocket* client);
+    // Hands the request over once the client is done; never touches it after.
     void finish(QLocalSocket* client);
+    // Ends the client's connection; what it sent so far stands.
+    void letGo(QLocalSocket* client);
 
     QString name_;
     QLocalServer* server_ = nullptr;
-    QList<QPointer<QLocalSocket>> clients_;  // oldest first
+    QList<QPointer<QLocalSocket>> clients_;       // oldest first
+    QHash<QLocalSocket*, QStringList> requests_;  // the paths each client sent so far
     int lock_fd_ = -1;
 };
 
