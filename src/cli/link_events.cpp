@@ -5,8 +5,7 @@
 
 namespace md::cli {
 
-LinkEvents::LinkEvents(md::io::MeterLink& link, md::io::LinkReconnector* reconnector,
-                       Printer print)
+LinkEvents::LinkEvents(md::io::MeterLink& link, md::io::LinkReconnector* reconnector, Printer print)
     : print_(std::move(print)) {
     QObject::connect(&link, &md::io::MeterLink::engineEvent,
                      [this](const md::events::EngineEvent& event) {
@@ -27,12 +26,11 @@ LinkEvents::LinkEvents(md::io::MeterLink& link, md::io::LinkReconnector* reconne
                      [this](int attempt, const QString&) {
                          print_({{"state", "reconnecting"}, {"attempt", attempt}});
                      });
-    QObject::connect(reconnector, &md::io::LinkReconnector::attemptFailed,
-                     [this](int attempt, const QString& why, bool) {
-                         print_({{"state", "failed"},
-                                 {"attempt", attempt},
-                                 {"reason", why.toStdString()}});
-                     });
+    QObject::connect(
+        reconnector, &md::io::LinkReconnector::attemptFailed,
+        [this](int attempt, const QString& why, bool) {
+            print_({{"state", "failed"}, {"attempt", attempt}, {"reason", why.toStdString()}});
+        });
 }
 
 void LinkEvents::up() {
