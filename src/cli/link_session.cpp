@@ -128,10 +128,10 @@ nlohmann::ordered_json LinkSession::linkEvent(const std::string& state) const {
 LinkSession::~LinkSession() {
     if (LinkLeftRunning()) {
         // Still in use by the thread closing it: left to the end of the process.
-        (void)events_.release();
-        (void)reconnector_.release();
-        (void)link_.release();
-        (void)app_.release();
+        [[maybe_unused]] LinkEvents* events = events_.release();
+        [[maybe_unused]] md::io::LinkReconnector* reconnector = reconnector_.release();
+        [[maybe_unused]] md::io::MeterLink* link = link_.release();
+        [[maybe_unused]] QCoreApplication* app = app_.release();
         return;
     }
     events_.reset();

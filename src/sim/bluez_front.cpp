@@ -3,7 +3,8 @@
 
 #include "core/link/dongle_commands.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <optional>
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -16,6 +17,22 @@ namespace md::sim {
 namespace {
 
 constexpr int kTickMs = 5;
+
+// The call of a --no-answer rule ("METHOD" or "METHOD@N") from which on it
+// is left unanswered; nothing for a rule that is not one.
+std::optional<int> UnansweredFrom(const std::string& rule) {
+    const std::size_t at = rule.find('@');
+    if (at == std::string::npos) {
+        return 1;
+    }
+    int from = 0;
+    const char* end = rule.data() + rule.size();
+    const auto [ptr, error] = std::from_chars(rule.data() + at + 1, end, from);
+    if (error != std::errc() || ptr != end || from < 1 || at == 0) {
+        return std::nullopt;
+    }
+    return from;
+}
 constexpr std::int64_t kAdvertisingIntervalMs = 150;
 constexpr std::int64_t kConnectDelayMs = 60;
 
@@ -56,6 +73,11 @@ BluezFront::BluezFront(SimulatorOptions options, BluezOptions bluez, QDBusConnec
     const auto address = link::ParseMacText(options_.mac);
     if (!address) {
         throw std::invalid_argument("not a device address: " + options_.mac);
+    }
+    for (const std::string& rule : bluez_.unanswered) {
+        if (!UnansweredFrom(rule)) {
+            throw std::invalid_argument("--no-answer takes METHOD or METHOD@N: " + rule);
+        }
     }
     const QString meter_address = QString::fromStdString(options_.mac).toUpper();
     meter_device_ = Device{DevicePath(adapter_path_, meter_address), meter_address,
@@ -253,9 +275,7 @@ void BluezFront::refuse(const QDBusMessage& message, const QString& name, const 
 bool BluezFront::unanswered(const std::string& member) {
     const int call = ++calls_[member];
     for (const std::string& rule : bluez_.unanswered) {
-        const std::size_t at = rule.find('@');
-        const int from = at == std::string::npos ? 1 : std::atoi(rule.c_str() + at + 1);
-        if (rule.substr(0, at) == member && call >= from) {
+        if (rule.substr(0, rule.find('@')) == member && call >= UnansweredFrom(rule).value_or(1)) {
             return true;
         }
     }

@@ -158,7 +158,7 @@ bool ParseStatistics(const std::vector<std::string_view>& f, CMyZeripDoc& doc) {
 // The longest record read: far beyond any the program writes (a title of a
 // file name's length, escaped), so that a file that is no journal, one long
 // line of zeros, is refused without being read whole.
-constexpr std::size_t kLongestRecordBytes = 64 * 1024;
+constexpr std::size_t kLongestRecordBytes = std::size_t{64} * 1024;
 
 enum class LineEnd { Whole, End, Cut, TooLong };
 
