@@ -63,7 +63,20 @@ class LoggerRun {
                        [this](const md::logger::LoggerGroupEvent& e) { onGroup(e); },
                        [this](const md::events::LoggerDoneEvent&) { finish(); },
                        [this](const md::logger::LoggerStoppedEvent& e) { onStopped(e); },
-                       [](const auto&) {},
+                       // The meter's word on a group (its date is wrong...): told as the
+                       // desktop program's box tells it.
+                       [](const md::events::MessageEvent& e) {
+                           std::cerr << "logger: " << e.text << '\n';
+                       },
+                       // Not part of a download.
+                       [](const md::events::ScopeModeEvent&) {},
+                       [](const md::events::WaveformBlockEvent&) {},
+                       [](const md::events::MeterCommandEvent&) {},
+                       [](const md::logger::LoggerTransferEvent& e) {
+                           std::cerr << "logger: the meter sent a group by itself ("
+                                     << e.points.size() << " points); it is not saved\n";
+                       },
+                       [](const md::protocol::RecordingStateEvent&) {},
                    },
                    event);
     }

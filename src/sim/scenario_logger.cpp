@@ -48,18 +48,21 @@ void PutU32(Bytes& out, std::uint32_t value) {
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-// Year, month, day, hour, minute, second of the group's start.
-void PutClock(Bytes& out, const GroupPlan& group) {
-    out.insert(out.end(), {Bcd(25), Bcd(6), Bcd(1), Bcd(7 + group.address), Bcd(0), Bcd(0)});
+// Year, month, day, hour, minute, second of the group's start; an undated
+// group (a meter whose clock was never set) has day and month 0.
+void PutClock(Bytes& out, const GroupPlan& group, bool undated) {
+    const std::uint8_t month = undated ? 0 : Bcd(6);
+    const std::uint8_t day = undated ? 0 : Bcd(1);
+    out.insert(out.end(), {Bcd(25), month, day, Bcd(7 + group.address), Bcd(0), Bcd(0)});
 }
 
 int BlockCount(const GroupPlan& group) {
     return static_cast<int>((group.points + kRecordsPerBlock - 1) / kRecordsPerBlock);
 }
 
-Bytes DirectoryEntry(const GroupPlan& group, std::uint8_t count) {
+Bytes DirectoryEntry(const GroupPlan& group, std::uint8_t count, bool undated) {
     Bytes out{0xA0, 0xAA, group.address, count, group.function};
-    PutClock(out, group);
+    PutClock(out, group, undated);
     PutU32(out, group.interval_s);
     PutU32(out, 0);
     PutU32(out, group.points);
@@ -67,9 +70,9 @@ Bytes DirectoryEntry(const GroupPlan& group, std::uint8_t count) {
     return out;
 }
 
-Bytes GroupHeader(const GroupPlan& group) {
+Bytes GroupHeader(const GroupPlan& group, bool undated) {
     Bytes out{0xA0, 0xA8, group.function};
-    PutClock(out, group);
+    PutClock(out, group, undated);
     PutU32(out, group.interval_s);
     PutU32(out, group.points);
     PutU32(out, 0);
@@ -104,7 +107,9 @@ Bytes DataBlock(const GroupPlan& group, int number, SimRandom& random) {
 class LoggerScenario : public MeterScenario {
   public:
     explicit LoggerScenario(const ScenarioContext& context)
-        : random_(context.random), live_(MakeLiveScenario(context)) {}
+        : random_(context.random),
+          live_(MakeLiveScenario(context)),
+          undated_(context.options.logger_undated) {}
 
     void start(std::int64_t now_ms) override {
         live_->start(now_ms);
@@ -126,14 +131,15 @@ class LoggerScenario : public MeterScenario {
                    Bytes& out) override {
         if (command == protocol::MeterCommand{0xB0, 0x95, 0x00, 0xB1}) {
             for (const GroupPlan& group : kGroups)
-                append(out, DirectoryEntry(group, static_cast<std::uint8_t>(std::size(kGroups))));
+                append(out, DirectoryEntry(group, static_cast<std::uint8_t>(std::size(kGroups)),
+                                           undated(group)));
         } else if (command[0] == 0xB0 && command[1] == 0x96 && command[3] == 0xB1) {
             current_ = nullptr;
             for (const GroupPlan& group : kGroups) {
                 if (group.address == command[2]) {
                     current_ = &group;
                     next_block_ = 1;
-                    append(out, GroupHeader(group));
+                    append(out, GroupHeader(group, undated(group)));
                 }
             }
         } else if (command == protocol::MeterCommand{0xF3, 0x00, 0x01, 0xF4}) {
@@ -152,6 +158,10 @@ class LoggerScenario : public MeterScenario {
     }
 
   private:
+    bool undated(const GroupPlan& group) const {
+        return undated_ && &group == &kGroups[std::size(kGroups) - 1];
+    }
+
     static void append(Bytes& out, const Bytes& frame) {
         out.insert(out.end(), frame.begin(), frame.end());
     }
@@ -161,6 +171,7 @@ class LoggerScenario : public MeterScenario {
     std::optional<std::int64_t> exchange_until_ms_;  // live frames pause until then
     const GroupPlan* current_ = nullptr;
     int next_block_ = 1;
+    bool undated_;
 };
 
 }  // namespace

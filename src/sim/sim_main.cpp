@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     app.add_option("--disconnect-after", options.disconnect_after_s,
                    "seconds after connect until the meter drops the link");
     app.add_flag("--fail-connect", options.fail_connect, "refuse every connect request");
+    app.add_flag("--logger-undated", options.logger_undated,
+                 "logger scenario: the last group's start date has day and month 0");
     app.add_option("--seed", options.seed, "seed of values and faults");
     app.add_option("--name", options.name, "advertised device name");
     app.add_option("--mac", options.mac, "device address aa:bb:cc:dd:ee:ff");

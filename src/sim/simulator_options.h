@@ -22,9 +22,10 @@ struct SimulatorOptions {
     int stall_after_commands = -1;              // or starts with this many host commands (from 1)
     double disconnect_after_s = -1.0;           // the link drops this long after connect
     bool fail_connect = false;                  // the connect request is refused
-    std::uint64_t seed = 1;                     // same seed, same values
-    std::string name = "MeterSim";              // advertised complete local name
-    std::string mac = "c4:be:84:21:5a:10";      // most significant byte first
+    bool logger_undated = false;            // logger: the last group's start has day and month 0
+    std::uint64_t seed = 1;                 // same seed, same values
+    std::string name = "MeterSim";          // advertised complete local name
+    std::string mac = "c4:be:84:21:5a:10";  // most significant byte first
 };
 
 }  // namespace md::sim

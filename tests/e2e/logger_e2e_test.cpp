@@ -54,6 +54,17 @@ bool Exists(const QTemporaryDir& dir, const std::string& name) {
     return QFile::exists(dir.filePath("out/" + QString::fromStdString(name)));
 }
 
+// The meter's word on a group (here: its start date has day and month 0)
+// reaches the command's output, as the desktop program shows it in a box.
+TEST(LoggerEndToEnd, TheMetersMessagesAreTold) {
+    Simulated sim({"--seed", "3", "--logger-undated"});
+    ASSERT_FALSE(sim.port.isEmpty());
+    QTemporaryDir dir;
+    const Download run = RunLogger(sim, dir);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_NE(run.errors.find("logger: The datatime is wrong"), std::string::npos) << run.errors;
+}
+
 TEST(LoggerEndToEnd, EveryGroupIsSavedAsARecording) {
     Simulated sim({"--seed", "3"});
     ASSERT_FALSE(sim.port.isEmpty());

@@ -73,7 +73,13 @@ void LoggerDownloads::onEvent(const events::EngineEvent& event) {
                        closeWaitDialog();
                        emit loadPoints(e.points, 0);
                    },
-                   [](const auto&) {},
+                   // The frame shows the meter's messages and handles the rest.
+                   [](const protocol::ReadingEvent&) {},
+                   [](const events::MessageEvent&) {},
+                   [](const events::ScopeModeEvent&) {},
+                   [](const events::WaveformBlockEvent&) {},
+                   [](const events::MeterCommandEvent&) {},
+                   [](const protocol::RecordingStateEvent&) {},
                },
                event);
 }
