@@ -32,17 +32,4 @@ void EmitOrderedJsonLine(const nlohmann::ordered_json& object) {
     base::WriteJsonLine(std::cout, object);
 }
 
-nlohmann::json JsonFloat(float value) {
-    if (!std::isfinite(value)) {
-        // JSON has no infinities or NaN; keep the C library's spelling as text.
-        char text[32];
-        std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-        return text;
-    }
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    *end = '\0';
-    return std::strtod(text, nullptr);
-}
-
 }  // namespace md::cli

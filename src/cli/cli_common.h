@@ -30,8 +30,4 @@ bool LinkLeftRunning();
 // The same for an object whose keys keep the order they were given in.
 void EmitOrderedJsonLine(const nlohmann::ordered_json& object);
 
-// A float as the JSON number with the fewest digits that reads back to the
-// same single-precision value (1.234f prints as 1.234, not 1.2339999675750732).
-nlohmann::json JsonFloat(float value);
-
 }  // namespace md::cli

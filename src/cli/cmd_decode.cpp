@@ -6,6 +6,7 @@
 #include "cli/logger_json.h"
 #include "cli/waveform_json.h"
 #include "core/base/hex_text.h"
+#include "core/base/json_numbers.h"
 #include "core/session/meter_session.h"
 
 #include <CLI/CLI.hpp>
@@ -103,7 +104,7 @@ class InputBytes {
 using OrderedJson = nlohmann::ordered_json;
 
 OrderedJson Float(float value) {
-    return OrderedJson(JsonFloat(value));
+    return OrderedJson(base::JsonNumber(value));
 }
 
 // Every field of the Reading under its own name, in declaration order, but

@@ -2,17 +2,15 @@
 #include "cli/logger_json.h"
 
 #include "cli/cli_common.h"
+#include "core/base/json_numbers.h"
 
 namespace md::cli {
 
 namespace {
-// Logger values are single-precision readings widened to double: print them
-// with the digits of the float (0.8, not 0.800000011920929).
+// Logger values are single-precision readings widened to double: they are
+// written with the digits of the float (0.8, not 0.800000011920929).
 nlohmann::ordered_json NumberJson(double value) {
-    const auto narrow = static_cast<float>(value);
-    if (static_cast<double>(narrow) == value)
-        return JsonFloat(narrow);
-    return value;
+    return nlohmann::ordered_json(base::JsonNumber(value));
 }
 }  // namespace
 
@@ -24,7 +22,7 @@ nlohmann::ordered_json PointJson(const recordings::CObData& point) {
     j["index"] = point.index;
     j["time"] = point.time;
     j["function"] = point.function;
-    j["ol_value"] = JsonFloat(point.ol_value);
+    j["ol_value"] = NumberJson(point.ol_value);
     return j;
 }
 

@@ -2,11 +2,9 @@
 #include "cli/waveform_json.h"
 
 #include "cli/cli_common.h"
+#include "core/base/json_numbers.h"
 #include "core/scope/scope_texts.h"
 #include "core/scope/waveform_decoder.h"
-
-#include <cmath>
-#include <cstdio>
 
 namespace md::cli {
 
@@ -15,12 +13,7 @@ namespace {
 using OrderedJson = nlohmann::ordered_json;
 
 OrderedJson Real(double value) {
-    if (std::isfinite(value)) {
-        return value;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
+    return OrderedJson(base::JsonNumber(value));
 }
 
 OrderedJson InfoJson(const scope::WaveformInfo& info) {
@@ -63,7 +56,7 @@ template <typename Floats>
 OrderedJson FloatArray(const Floats& values) {
     OrderedJson array = OrderedJson::array();
     for (float v : values) {
-        array.push_back(OrderedJson(JsonFloat(v)));
+        array.push_back(OrderedJson(base::JsonNumber(v)));
     }
     return array;
 }

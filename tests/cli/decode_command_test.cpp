@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli_runner.h"
 #include "core/base/hex_text.h"
+#include "core/recordings/mlog_archive.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace md {
@@ -159,6 +162,23 @@ TEST(DecodeCommand, AStreamIsDecodedAsItComesInConstantMemory) {
     rusage children{};
     ::getrusage(RUSAGE_CHILDREN, &children);
     EXPECT_LT(children.ru_maxrss, kInputMegabytes * 1024 / 2) << "kB at the peak";
+}
+
+// The same reading is written the same way by every command: convert writes
+// a recorded reading with the digits decode prints for it.
+TEST(ConvertCommand, AReadingIsWrittenWithTheDigitsOfItsFloat) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("meterdesk-convert-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    recordings::CMyZeripDoc doc;
+    doc.AddPoint(0, "V", 0, "18/12/26 6:0:0", "VDC", 5.2716f, 0, protocol::Reading{});
+    recordings::SaveMlogFile(doc, (dir / "r.mLog").string());
+    const test::CliResult run =
+        RunCli("convert '" + (dir / "r.mLog").string() + "' '" + (dir / "r.json").string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string json = test::ReadWholeFile(dir / "r.json");
+    EXPECT_NE(json.find("\"value\": 5.2716\n"), std::string::npos) << json;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DecodeCommand, AnswersHelp) {

@@ -1,42 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/recordings/recording_json.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include "core/base/json_numbers.h"
 
 namespace md::recordings {
 namespace {
 
-nlohmann::json Number(double value) {
-    if (std::isnan(value)) {
-        return "nan";
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? "inf" : "-inf";
-    }
-    return value;
-}
-
-// A float as the shortest decimal that reads back to the same float.
-nlohmann::json Number(float value) {
-    if (!std::isfinite(value)) {
-        return Number(static_cast<double>(value));
-    }
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text - 1, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
-}
+using base::JsonNumber;
 
 nlohmann::json PointToJson(const CObData& p) {
-    return {{"value", Number(p.value)},
+    return {{"value", JsonNumber(p.value)},
             {"unit", p.unit},
-            {"aux", Number(p.aux)},
+            {"aux", JsonNumber(p.aux)},
             {"index", p.index},
             {"time", p.time},
             {"function", p.function},
-            {"ol_value", Number(p.ol_value)}};
+            {"ol_value", JsonNumber(p.ol_value)}};
 }
 
 }  // namespace
@@ -51,13 +30,13 @@ nlohmann::json RecordingToJson(const CMyZeripDoc& doc) {
         lists.push_back(std::move(list));
     }
     return {{"point_lists", std::move(lists)},
-            {"average", Number(doc.average)},
-            {"maximum", Number(doc.maximum)},
+            {"average", JsonNumber(doc.average)},
+            {"maximum", JsonNumber(doc.maximum)},
             {"maximum_time", doc.maximum_time},
-            {"minimum", Number(doc.minimum)},
+            {"minimum", JsonNumber(doc.minimum)},
             {"minimum_time", doc.minimum_time},
-            {"doc_aux", Number(doc.doc_aux)},
-            {"sum", Number(doc.sum)},
+            {"doc_aux", JsonNumber(doc.doc_aux)},
+            {"sum", JsonNumber(doc.sum)},
             {"count", doc.count},
             {"first_time", doc.first_time},
             {"last_time", doc.last_time},
