@@ -15,6 +15,7 @@
 #include "cli/record_saving.h"
 #include "core/recordings/journal_files.h"
 #include "core/recordings/journal_keeper.h"
+#include "core/recordings/meter_recorder.h"
 #include "core/recordings/recording_set.h"
 #include "io/meter_link_flags.h"
 
@@ -89,17 +90,17 @@ void RunRecord(RecordOptions options) {
     LinkSession session(options.link);
     md::io::MeterLink& link = session.link();
     md::io::MeterLinkFlags flags(link);
-    recordings::RecordingSet set(flags);
     recordings::DirectoryJournalStore journal_files(
         output.folder(), recordings::JournalPrefix(out.stem().string(), ::getpid()));
     JournalNotices journal_notices;
-    recordings::JournalKeeper journals(
-        journal_files,
-        [&journal_notices](const recordings::JournalNotice& notice) { journal_notices(notice); });
-    if (options.journal) {
-        set.addObserver(journals);
-    }
-    RecordSaving saving(set, options.journal ? &journals : nullptr, output);
+    // The recording rules of the desktop program, from the same core object.
+    recordings::MeterRecorder recorder(
+        flags, journal_files,
+        [&journal_notices](const recordings::JournalNotice& notice) { journal_notices(notice); },
+        options.journal);
+    recordings::RecordingSet& set = recorder.set();
+    recordings::JournalKeeper& journals = recorder.journals();
+    RecordSaving saving(set, recorder.journalsInUse(), output);
     ContinuationPrinter continuations;
     set.addObserver(continuations);
     // A power cut loses at most the last second of a journal; points that
@@ -118,26 +119,35 @@ void RunRecord(RecordOptions options) {
         }
     });
     session.reportLinkEvents(true);
-    QObject::connect(&link, &md::io::MeterLink::engineEvent,
-                     [&](const md::events::EngineEvent& event) {
-                         const auto* reading = std::get_if<md::protocol::ReadingEvent>(&event);
-                         if (reading == nullptr)
-                             return;
-                         live_readings += reading->live ? 1 : 0;
-                         set.apply(*reading);
-                         saving.saveFinished();
-                         // Real Time Start as soon as data arrives; the engine
-                         // appends from the next live frame on.
-                         if (!started && link.receiving()) {
-                             started = true;
-                             set.start();
-                             EmitJsonLine({{"event", "recording"}, {"state", "started"}});
-                             if (record_seconds > 0) {
-                                 QTimer::singleShot(static_cast<int>(record_seconds * 1000), &link,
-                                                    [] { QCoreApplication::quit(); });
-                             }
-                         }
-                     });
+    QObject::connect(
+        &link, &md::io::MeterLink::engineEvent, [&](const md::events::EngineEvent& event) {
+            if (const auto* state = std::get_if<md::protocol::RecordingStateEvent>(&event)) {
+                if (recorder.onRecordingState(*state)) {
+                    EmitJsonLine({{"event", "recording"},
+                                  {"state", "stopped"},
+                                  {"why", "the meter sent a logger group"}});
+                }
+                saving.saveFinished();
+                return;
+            }
+            const auto* reading = std::get_if<md::protocol::ReadingEvent>(&event);
+            if (reading == nullptr)
+                return;
+            live_readings += reading->live ? 1 : 0;
+            recorder.apply(*reading);
+            saving.saveFinished();
+            // Real Time Start as soon as data arrives; the engine
+            // appends from the next live frame on.
+            if (!started && link.receiving()) {
+                started = true;
+                set.start();
+                EmitJsonLine({{"event", "recording"}, {"state", "started"}});
+                if (record_seconds > 0) {
+                    QTimer::singleShot(static_cast<int>(record_seconds * 1000), &link,
+                                       [] { QCoreApplication::quit(); });
+                }
+            }
+        });
 
     session.start();
     link.startDiscovery();

@@ -14,6 +14,7 @@ class MeterLinkFlags final : public md::recordings::LinkFlags {
     bool receiving() const override { return link_.receiving(); }
     bool recording() const override { return link_.recording(); }
     void requestRecording(bool on) override { link_.requestRecording(on); }
+    bool startPending() const override { return link_.startPending(); }
 
   private:
     MeterLink& link_;

@@ -12,9 +12,11 @@ namespace md::test {
 struct FakeFlags : recordings::LinkFlags {
     bool receiving_ = true;
     bool recording_ = false;
+    bool start_pending_ = false;
     bool receiving() const override { return receiving_; }
     bool recording() const override { return recording_; }
     void requestRecording(bool on) override { recording_ = on; }
+    bool startPending() const override { return start_pending_; }
 };
 
 // Records what the model told the windows, one short text per call.

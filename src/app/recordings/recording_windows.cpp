@@ -27,20 +27,20 @@ RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent,
       area_(area),
       flags_(flags),
       dialogs_(std::make_unique<FileDialogs>(dialog_parent)),
-      set_(flags),
       journal_directory_(QFile::encodeName(journal_directory).toStdString()),
       journal_store_(journal_directory_,
                      recordings::JournalPrefix("meterdesk", QCoreApplication::applicationPid())),
-      journals_(journal_store_,
+      recorder_(flags, journal_store_,
                 [this](const recordings::JournalNotice& notice) {
                     if (notice.kind != recordings::JournalNotice::Kind::CaughtUp &&
                         !journal_error_shown_ && !journal_error_) {
                         journal_error_ = notice.message;
                     }
                 }),
+      set_(recorder_.set()),
+      journals_(recorder_.journals()),
       announced_recording_(flags.recording()) {
     set_.addObserver(*this);
-    set_.addObserver(journals_);
     // A power cut loses at most the last second of a journal.
     auto* journal_sync = new QTimer(this);
     connect(journal_sync, &QTimer::timeout, this, [this] { journals_.syncJournals(); });
@@ -108,6 +108,12 @@ recordings::Recording* RecordingWindows::activeRecording() {
     return set_.find(view->recording()->id);
 }
 
+void RecordingWindows::onRecordingState(const protocol::RecordingStateEvent& state) {
+    recorder_.onRecordingState(state);
+    settle();
+    recordingAnnounced(state.recording);
+}
+
 void RecordingWindows::recordingAnnounced(bool recording) {
     if (recording != announced_recording_) {
         announced_recording_ = recording;
@@ -161,7 +167,7 @@ void RecordingWindows::loadPoints(const std::vector<recordings::CObData>& source
 
 void RecordingWindows::onReading(const protocol::ReadingEvent& event) {
     applying_reading_ = true;
-    set_.apply(event);
+    recorder_.apply(event);
     applying_reading_ = false;
     settle();
 }

@@ -12,6 +12,7 @@
 
 #include "core/recordings/journal_files.h"
 #include "core/recordings/journal_keeper.h"
+#include "core/recordings/meter_recorder.h"
 #include "core/recordings/recording_set.h"
 
 class QMdiArea;
@@ -104,7 +105,9 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     // recordings while `recording` is set, saved ones to the statistics recording.
     void onReading(const md::protocol::ReadingEvent& event);
     // The link announced `recording` (after a Start, a Stop, a saved reading
-    // or a logger group): recordingChanged() follows when it differs.
+    // or a logger group): the recorder's rules run, and recordingChanged()
+    // follows when it differs.
+    void onRecordingState(const md::protocol::RecordingStateEvent& state);
     void recordingAnnounced(bool recording);
     // Offers the recordings of journals that a crash left behind and reopens
     // them; returns how many were reopened.
@@ -162,10 +165,13 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     QMdiArea* area_;
     recordings::LinkFlags& flags_;
     std::unique_ptr<RecordingDialogs> dialogs_;
-    recordings::RecordingSet set_;
     std::filesystem::path journal_directory_;
     recordings::DirectoryJournalStore journal_store_;
-    recordings::JournalKeeper journals_;
+    // The meter's recordings and their rules, shared with meterdesk-cli record;
+    // this object mirrors them into windows.
+    recordings::MeterRecorder recorder_;
+    recordings::RecordingSet& set_;        // the recorder's
+    recordings::JournalKeeper& journals_;  // the recorder's
     // The first journal failure waits for settle() to tell the user, once.
     std::optional<std::string> journal_error_;
     bool journal_error_shown_ = false;

@@ -223,10 +223,7 @@ void CMainFrame::onStop() {
 // its new window. A Start the link thread has not taken yet turns recording on
 // again after the group and keeps its window.
 void CMainFrame::onRecordingState(const protocol::RecordingStateEvent& state) {
-    if (state.change == protocol::RecordingChange::LoggerGroup && !link_->startPending()) {
-        recordings_->stop();
-    }
-    recordings_->recordingAnnounced(state.recording);
+    recordings_->onRecordingState(state);
     updateRecordingCommands();
 }
 

@@ -26,6 +26,8 @@ struct LinkFlags {
     virtual bool receiving() const = 0;
     virtual bool recording() const = 0;
     virtual void requestRecording(bool on) = 0;
+    // A Start asked for is not answered yet.
+    virtual bool startPending() const { return false; }
 };
 
 using RecordingId = int;
