@@ -108,12 +108,14 @@ licences:
 	scripts/check-licence-headers.sh
 
 # The documents against the code: the includes of src/ against CONVENTIONS.md's
-# layer table; NAMES.md and the namespace table against what src/ declares.
+# layer table; NAMES.md and the namespace table against what src/ declares;
+# every file, folder and class the Markdown names in backticks against the tree.
 layers:
 	scripts/check-layers.py
 
 names:
 	scripts/check-names.py
+	scripts/check-docs.py
 
 tidy: check-deps build
 	scripts/check-tidy.sh $(BUILD)
