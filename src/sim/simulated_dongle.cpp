@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simulated_dongle.h"
 
+#include "core/link/dongle_commands.h"
 #include "core/link/dongle_event.h"
 #include "sim/hci_events.h"
 
@@ -11,13 +12,6 @@ namespace md::sim {
 namespace {
 
 constexpr std::uint8_t kCommandPacket = 0x01;
-constexpr std::uint16_t kDeviceInit = 0xFE00;
-constexpr std::uint16_t kStartDiscovery = 0xFE04;
-constexpr std::uint16_t kCancelDiscovery = 0xFE05;
-constexpr std::uint16_t kConnect = 0xFE09;
-constexpr std::uint16_t kTerminateLink = 0xFE0A;
-constexpr std::uint16_t kFindCharacteristic = 0xFD88;
-constexpr std::uint16_t kWriteCharacteristic = 0xFD92;
 
 constexpr std::uint8_t kStatusUnknownCommand = 0x01;
 constexpr std::uint8_t kReasonSupervisionTimeout = 0x08;
@@ -81,13 +75,13 @@ void SimulatedDongle::handleCommand(std::uint16_t opcode, std::span<const std::u
                                     std::int64_t now_ms) {
     const std::int64_t status_ms = now_ms + kStatusDelayMs;
     switch (opcode) {
-        case kDeviceInit:
+        case link::kDeviceInitOpcode:
             reset();
             queue(status_ms, CommandStatusEvent(kStatusSuccess, opcode));
             queue(now_ms + 30,
                   DeviceInitDoneEvent(link::BleAddress{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}));
             break;
-        case kTerminateLink:
+        case link::kTerminateLinkOpcode:
             if (meter_.connected()) {
                 queue(status_ms, CommandStatusEvent(kStatusSuccess, opcode));
                 dropLink(kReasonHostTerminated, now_ms + kAnswerDelayMs);
@@ -95,13 +89,13 @@ void SimulatedDongle::handleCommand(std::uint16_t opcode, std::span<const std::u
                 queue(status_ms, CommandStatusEvent(kStatusNotConnected, opcode));
             }
             break;
-        case kStartDiscovery:
+        case link::kStartDiscoveryOpcode:
             queue(status_ms, CommandStatusEvent(kStatusSuccess, opcode));
             discovering_ = true;
             discovery_end_ms_ = now_ms + kDiscoveryDurationMs;
             next_advertisement_ms_ = now_ms + 20;
             break;
-        case kCancelDiscovery:
+        case link::kCancelDiscoveryOpcode:
             if (discovering_) {
                 discovering_ = false;
                 queue(status_ms, CommandStatusEvent(kStatusSuccess, opcode));
@@ -110,13 +104,13 @@ void SimulatedDongle::handleCommand(std::uint16_t opcode, std::span<const std::u
                 queue(status_ms, CommandStatusEvent(kStatusIncorrectMode, opcode));
             }
             break;
-        case kConnect:
+        case link::kConnectOpcode:
             handleConnect(parameters, now_ms);
             break;
-        case kFindCharacteristic:
+        case link::kFindCharacteristicOpcode:
             handleFindCharacteristic(parameters, now_ms);
             break;
-        case kWriteCharacteristic:
+        case link::kWriteCharacteristicOpcode:
             handleWrite(parameters, now_ms);
             break;
         default:
@@ -127,10 +121,10 @@ void SimulatedDongle::handleCommand(std::uint16_t opcode, std::span<const std::u
 
 void SimulatedDongle::handleConnect(std::span<const std::uint8_t> parameters, std::int64_t now_ms) {
     if (parameters.size() < 9 || options_.fail_connect || meter_.connected()) {
-        queue(now_ms + kStatusDelayMs, CommandStatusEvent(kStatusNotReady, kConnect));
+        queue(now_ms + kStatusDelayMs, CommandStatusEvent(kStatusNotReady, link::kConnectOpcode));
         return;
     }
-    queue(now_ms + kStatusDelayMs, CommandStatusEvent(kStatusSuccess, kConnect));
+    queue(now_ms + kStatusDelayMs, CommandStatusEvent(kStatusSuccess, link::kConnectOpcode));
     link::BleAddress address{};
     std::copy_n(parameters.begin() + 3, 6, address.begin());
     if (address != meter_address_) {
@@ -145,10 +139,11 @@ void SimulatedDongle::handleFindCharacteristic(std::span<const std::uint8_t> par
                                                std::int64_t now_ms) {
     if (!meter_.connected() || parameters.size() < 8) {
         queue(now_ms + kStatusDelayMs,
-              CommandStatusEvent(kStatusNotConnected, kFindCharacteristic));
+              CommandStatusEvent(kStatusNotConnected, link::kFindCharacteristicOpcode));
         return;
     }
-    queue(now_ms + kStatusDelayMs, CommandStatusEvent(kStatusSuccess, kFindCharacteristic));
+    queue(now_ms + kStatusDelayMs,
+          CommandStatusEvent(kStatusSuccess, link::kFindCharacteristicOpcode));
     const std::uint16_t uuid = Le16(parameters, 6);
     if (uuid == link::kNotifyCharacteristicUuid) {
         queue(now_ms + kAnswerDelayMs,
@@ -163,10 +158,11 @@ void SimulatedDongle::handleFindCharacteristic(std::span<const std::uint8_t> par
 void SimulatedDongle::handleWrite(std::span<const std::uint8_t> parameters, std::int64_t now_ms) {
     if (!meter_.connected() || parameters.size() < 4) {
         queue(now_ms + kStatusDelayMs,
-              CommandStatusEvent(kStatusNotConnected, kWriteCharacteristic));
+              CommandStatusEvent(kStatusNotConnected, link::kWriteCharacteristicOpcode));
         return;
     }
-    queue(now_ms + kStatusDelayMs, CommandStatusEvent(kStatusSuccess, kWriteCharacteristic));
+    queue(now_ms + kStatusDelayMs,
+          CommandStatusEvent(kStatusSuccess, link::kWriteCharacteristicOpcode));
     const std::uint16_t handle = Le16(parameters, 2);
     const auto value = parameters.subspan(4);
     if (handle == kNotifyCccdHandle && value.size() == 2) {

@@ -128,4 +128,13 @@ void AppendUtf16Le(std::string& out, std::u16string_view text) {
     }
 }
 
+void AppendLatin1(std::string& text, std::uint8_t byte) {
+    if (byte < 0x80) {
+        text.push_back(static_cast<char>(byte));
+    } else {
+        text.push_back(static_cast<char>(0xC0 | byte >> 6));
+        text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+}
+
 }  // namespace md::base

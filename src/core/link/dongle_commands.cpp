@@ -23,7 +23,7 @@ constexpr std::uint16_t kConnectionHandle = 0x0000;
 }  // namespace
 
 Packet DeviceInitCommand() {
-    Packet packet = CommandHeader(0xFE00, 0x26);
+    Packet packet = CommandHeader(kDeviceInitOpcode, 0x26);
     packet.push_back(0x08);                                 // profile role: central
     packet.push_back(0x05);                                 // maximum scan responses
     packet.insert(packet.end(), 32, 0x00);                  // IRK and CSRK
@@ -32,31 +32,31 @@ Packet DeviceInitCommand() {
 }
 
 Packet TerminateLinkCommand() {
-    Packet packet = CommandHeader(0xFE0A, 0x03);
+    Packet packet = CommandHeader(kTerminateLinkOpcode, 0x03);
     AppendLe16(packet, kConnectionHandle);
     packet.push_back(0x13);  // remote user terminated the connection
     return packet;
 }
 
 Packet StartDiscoveryCommand() {
-    Packet packet = CommandHeader(0xFE04, 0x03);
+    Packet packet = CommandHeader(kStartDiscoveryOpcode, 0x03);
     packet.insert(packet.end(), {0x03, 0x01, 0x00});  // all devices, active scan, no white list
     return packet;
 }
 
 Packet CancelDiscoveryCommand() {
-    return CommandHeader(0xFE05, 0x00);
+    return CommandHeader(kCancelDiscoveryOpcode, 0x00);
 }
 
 Packet ConnectCommand(const BleAddress& address) {
-    Packet packet = CommandHeader(0xFE09, 0x09);
+    Packet packet = CommandHeader(kConnectOpcode, 0x09);
     packet.insert(packet.end(), {0x00, 0x00, 0x00});  // low duty cycle, no white list, public
     packet.insert(packet.end(), address.begin(), address.end());
     return packet;
 }
 
 Packet FindCharacteristicCommand(std::uint16_t uuid) {
-    Packet packet = CommandHeader(0xFD88, 0x08);
+    Packet packet = CommandHeader(kFindCharacteristicOpcode, 0x08);
     AppendLe16(packet, kConnectionHandle);
     AppendLe16(packet, 0x0001);
     AppendLe16(packet, 0xFFFF);
@@ -65,7 +65,7 @@ Packet FindCharacteristicCommand(std::uint16_t uuid) {
 }
 
 Packet EnableNotificationsCommand(std::uint16_t cccd_handle) {
-    Packet packet = CommandHeader(0xFD92, 0x06);
+    Packet packet = CommandHeader(kWriteCharacteristicOpcode, 0x06);
     AppendLe16(packet, kConnectionHandle);
     AppendLe16(packet, cccd_handle);
     packet.insert(packet.end(), {0x01, 0x00});
@@ -73,7 +73,7 @@ Packet EnableNotificationsCommand(std::uint16_t cccd_handle) {
 }
 
 Packet MeterCommandPacket(std::uint16_t command_handle, const std::array<std::uint8_t, 4>& bytes) {
-    Packet packet = CommandHeader(0xFD92, 0x08);
+    Packet packet = CommandHeader(kWriteCharacteristicOpcode, 0x08);
     AppendLe16(packet, kConnectionHandle);
     AppendLe16(packet, command_handle);
     packet.insert(packet.end(), bytes.begin(), bytes.end());

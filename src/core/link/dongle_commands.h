@@ -21,6 +21,15 @@ using BleAddress = std::array<std::uint8_t, 6>;
 inline constexpr std::uint16_t kNotifyCharacteristicUuid = 0xFFF2;
 inline constexpr std::uint16_t kCommandCharacteristicUuid = 0xFFF1;
 
+// The dongle's command opcodes (vendor-specific HCI commands).
+inline constexpr std::uint16_t kDeviceInitOpcode = 0xFE00;
+inline constexpr std::uint16_t kStartDiscoveryOpcode = 0xFE04;
+inline constexpr std::uint16_t kCancelDiscoveryOpcode = 0xFE05;
+inline constexpr std::uint16_t kConnectOpcode = 0xFE09;
+inline constexpr std::uint16_t kTerminateLinkOpcode = 0xFE0A;
+inline constexpr std::uint16_t kFindCharacteristicOpcode = 0xFD88;
+inline constexpr std::uint16_t kWriteCharacteristicOpcode = 0xFD92;
+
 Packet DeviceInitCommand();                        // GAP_DeviceInit, central role, 42 bytes
 Packet TerminateLinkCommand();                     // GAP_TerminateLinkRequest, reason 13
 Packet StartDiscoveryCommand();                    // GAP_DeviceDiscoveryRequest, all, active scan

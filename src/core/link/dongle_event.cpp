@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/link/dongle_event.h"
 
+#include "core/base/text_encoding.h"
+
 #include <algorithm>
 
 namespace md::link {
@@ -18,17 +20,6 @@ int StatusResult(std::uint8_t status, int success) {
 
 std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-// One byte per character as Latin-1, written as UTF-8 so that every consumer
-// (JSON, Qt) receives valid text whatever the advertisement holds.
-void AppendLatin1(std::string& text, std::uint8_t byte) {
-    if (byte < 0x80) {
-        text.push_back(static_cast<char>(byte));
-    } else {
-        text.push_back(static_cast<char>(0xC0 | byte >> 6));
-        text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
 }
 
 void ReadDeviceRecord(std::span<const std::uint8_t> event, DeviceRecord& device) {
@@ -98,7 +89,7 @@ std::string DeviceName(std::span<const std::uint8_t> event) {
                 if (event[i] == 0) {
                     break;
                 }
-                AppendLatin1(name, event[i]);
+                base::AppendLatin1(name, event[i]);
             }
             break;
         }

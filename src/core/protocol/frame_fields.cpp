@@ -2,6 +2,7 @@
 #include "core/protocol/frame_fields.h"
 
 #include "core/base/hex_text.h"
+#include "core/base/text_encoding.h"
 #include "core/protocol/function_table.h"
 
 #include <bit>
@@ -21,15 +22,6 @@ int DecimalDigit(std::string_view text, std::size_t index) {
     return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
-void AppendLatin1(std::string& text, unsigned char c) {
-    if (c < 0x80) {
-        text.push_back(static_cast<char>(c));
-    } else {
-        text.push_back(static_cast<char>(0xC0 | c >> 6));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 std::string UnitText(const FrameFields& frame, std::size_t k, bool trim) {
     unsigned char chars[4];
     std::size_t length = 0;
@@ -44,7 +36,7 @@ std::string UnitText(const FrameFields& frame, std::size_t k, bool trim) {
     }
     std::string text;
     for (std::size_t i = begin; i < length; ++i)
-        AppendLatin1(text, chars[i]);
+        base::AppendLatin1(text, chars[i]);
     return text;
 }
 }  // namespace
