@@ -17,7 +17,6 @@ namespace md::cli {
 
 namespace {
 
-constexpr int kConnectAfterMs = 1000;
 // Connecting takes about six seconds; readings must arrive well within this.
 constexpr int kFirstReadingWithinMs = 20000;
 
@@ -174,11 +173,7 @@ void RunLogger(LoggerOptions options) {
         link.useTransport(md::sim::SimulatorTransportFactory(simulator));
     }
     LoggerRun run(link, files, static_cast<int>(options.idle_seconds * 1000));
-    session.start();
-    link.startDiscovery();
-    const QString mac = QString::fromStdString(options.mac);
-    QTimer::singleShot(kConnectAfterMs, &link, [&link, mac] { link.connectTo(mac); });
-    session.run();
+    session.runConnectedTo(options.mac);
     if (run.error())
         throw Failure("logger download failed: " + *run.error());
     if (!run.done())

@@ -7,16 +7,11 @@
 #include "cli/link_session.h"
 
 #include <CLI/CLI.hpp>
-#include <QTimer>
 
 #include <iostream>
 
 namespace md::cli {
 namespace {
-
-// Discovery runs this long before the connect, as a user would wait in the
-// "Scan Device" dialog.
-constexpr int kConnectAfterMs = 1000;
 
 struct MonitorOptions {
     LinkOptions link;
@@ -37,11 +32,7 @@ void RunMonitor(MonitorOptions options) {
                          std::cout.flush();
                      });
 
-    session.start();
-    link.startDiscovery();
-    const QString mac = QString::fromStdString(options.mac);
-    QTimer::singleShot(kConnectAfterMs, &link, [&link, mac] { link.connectTo(mac); });
-    session.run();
+    session.runConnectedTo(options.mac);
     std::cout.flush();
 }
 

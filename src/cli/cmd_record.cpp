@@ -32,10 +32,6 @@
 namespace md::cli {
 namespace {
 
-// Discovery runs this long before the connect, as a user would wait in the
-// "Scan Device" dialog.
-constexpr int kConnectAfterMs = 1000;
-
 struct RecordOptions {
     LinkOptions link;  // its `seconds` count from the start of recording
     std::string mac;
@@ -149,11 +145,7 @@ void RunRecord(RecordOptions options) {
             }
         });
 
-    session.start();
-    link.startDiscovery();
-    const QString mac = QString::fromStdString(options.mac);
-    QTimer::singleShot(kConnectAfterMs, &link, [&link, mac] { link.connectTo(mac); });
-    session.run();
+    session.runConnectedTo(options.mac);
     if (timed_out) {
         std::ostringstream text;
         text << "no readings from the meter within " << options.connect_timeout

@@ -24,6 +24,10 @@ namespace {
 // Ctrl+C from ending the command.
 constexpr std::chrono::milliseconds kCloseLimit{1000};
 
+// Discovery runs this long before the connect, as a user would wait in the
+// "Scan Device" dialog.
+constexpr int kConnectAfterMs = 1000;
+
 int g_argc = 1;
 char g_program[] = "meterdesk-cli";
 char* g_argv[] = {g_program, nullptr};
@@ -197,6 +201,15 @@ void LinkSession::start() {
         case md::io::StartResult::Status::AdapterOff:
             throw Failure(result.message.toStdString());
     }
+}
+
+void LinkSession::runConnectedTo(const std::string& mac) {
+    start();
+    link_->startDiscovery();
+    md::io::MeterLink* link = link_.get();
+    const QString address = QString::fromStdString(mac);
+    QTimer::singleShot(kConnectAfterMs, link, [link, address] { link->connectTo(address); });
+    run();
 }
 
 void LinkSession::run() {

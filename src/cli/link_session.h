@@ -51,6 +51,10 @@ class LinkSession {
     // Runs the event loop; `seconds` 0 runs until SIGINT or SIGTERM. Throws
     // Failure when the link through the adapter failed before it ever came up.
     void run();
+    // start(), discovery, the connect to `mac` once discovery has run a
+    // moment (as a user waits in "Scan Device"), then run(): the connect
+    // sequence of every command that talks to a meter.
+    void runConnectedTo(const std::string& mac);
     // {"event":"link","state":STATE}, with "link":"bluez" through an adapter.
     nlohmann::ordered_json linkEvent(const std::string& state) const;
     // Prints the link's events (LinkEvents) on standard output from now on:
