@@ -51,11 +51,11 @@ class InputBytes {
         }
     }
 
-    // Replaces `bytes` with the next piece's bytes; false at the end.
-    bool next(std::vector<std::uint8_t>& bytes) {
+    // Appends the next piece's bytes to `bytes`; false at the end.
+    bool appendNext(std::vector<std::uint8_t>& bytes) {
         std::istream& in = options_.file == "-" ? std::cin : file_;
-        bytes.clear();
-        while (bytes.empty()) {
+        const std::size_t before = bytes.size();
+        while (bytes.size() == before) {
             in.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
             const auto got = static_cast<std::size_t>(in.gcount());
             if (in.bad())
@@ -74,7 +74,7 @@ class InputBytes {
 
     void append(std::string_view piece, std::vector<std::uint8_t>& bytes) {
         if (!options_.hex) {
-            bytes.assign(piece.begin(), piece.end());
+            bytes.insert(bytes.end(), piece.begin(), piece.end());
             return;
         }
         try {
@@ -345,14 +345,12 @@ void RunDecode(const DecodeOptions& options) {
         session.downloadLogger();
     // Whole chunks as they come; a piece's last bytes wait for the next piece,
     // so the chunks are those of the input read at once.
-    std::vector<std::uint8_t> piece;
     std::vector<std::uint8_t> waiting;
     const auto deliver = [&](std::span<const std::uint8_t> chunk) {
         run_waiting_step();
         session.receive(chunk, now_ms);
     };
-    while (input.next(piece)) {
-        waiting.insert(waiting.end(), piece.begin(), piece.end());
+    while (input.appendNext(waiting)) {
         std::size_t at = 0;
         for (; waiting.size() - at >= options.chunk; at += options.chunk) {
             deliver(std::span<const std::uint8_t>(waiting).subspan(at, options.chunk));

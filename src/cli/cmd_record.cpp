@@ -27,6 +27,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace md::cli {
@@ -90,10 +91,8 @@ void RunRecord(RecordOptions options) {
         output.folder(), recordings::JournalPrefix(out.stem().string(), ::getpid()));
     JournalNotices journal_notices;
     // The recording rules of the desktop program, from the same core object.
-    recordings::MeterRecorder recorder(
-        flags, journal_files,
-        [&journal_notices](const recordings::JournalNotice& notice) { journal_notices(notice); },
-        options.journal);
+    recordings::MeterRecorder recorder(flags, journal_files, std::ref(journal_notices),
+                                       options.journal);
     recordings::RecordingSet& set = recorder.set();
     recordings::JournalKeeper& journals = recorder.journals();
     RecordSaving saving(set, recorder.journalsInUse(), output);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -152,6 +153,25 @@ bool WaitUntilStarted(const fs::path& log) {
     return false;
 }
 
+// Records `seconds` in a child run writing to `out` and `log`, then sends it
+// `signal`; returns the child's wait status, or nothing when it never started
+// recording.
+std::optional<int> RecordThenSignal(const std::string& out, const fs::path& log, int seconds,
+                                    int signal) {
+    const pid_t child = StartRecording(out, "'" + log.string() + "'");
+    if (child < 0) {
+        return std::nullopt;
+    }
+    const bool started = WaitUntilStarted(log);
+    if (started) {
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    }
+    ::kill(child, started ? signal : SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return started ? std::optional<int>(status) : std::nullopt;
+}
+
 // Asked to stop by Ctrl+C, by the system (SIGTERM) or by its terminal
 // closing (SIGHUP), a run ends normally and saves what it recorded.
 TEST_F(RecordCommand, ARunAskedToStopBySignalSavesItsRecording) {
@@ -159,14 +179,9 @@ TEST_F(RecordCommand, ARunAskedToStopBySignalSavesItsRecording) {
         SCOPED_TRACE(signal);
         const fs::path out = dir_ / ("stopped-" + std::to_string(signal) + ".mLog");
         const fs::path log = dir_ / ("log-" + std::to_string(signal));
-        const pid_t child = StartRecording(quoted(out), quoted(log));
-        ASSERT_GE(child, 0);
-        ASSERT_TRUE(WaitUntilStarted(log)) << ReadWholeFile(log);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        ::kill(child, signal);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(log);
+        const std::optional<int> status = RecordThenSignal(quoted(out), log, 2, signal);
+        ASSERT_TRUE(status) << ReadWholeFile(log);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ReadWholeFile(log);
         ASSERT_TRUE(fs::exists(out)) << ReadWholeFile(log);
         EXPECT_GE(recordings::LoadMlogFile(out.string()).list0().size(), 2u);
     }
@@ -175,14 +190,8 @@ TEST_F(RecordCommand, ARunAskedToStopBySignalSavesItsRecording) {
 TEST_F(RecordCommand, AKilledRunIsRecoveredFromItsJournal) {
     const fs::path out = dir_ / "killed.mLog";
     const fs::path log = dir_ / "log";
-    const pid_t child = StartRecording(quoted(out), quoted(log));
-    ASSERT_GE(child, 0);
-    ASSERT_TRUE(WaitUntilStarted(log)) << ReadWholeFile(log);
     // Three seconds of readings.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(RecordThenSignal(quoted(out), log, 3, SIGKILL)) << ReadWholeFile(log);
     EXPECT_FALSE(fs::exists(out));
 
     const CliResult list = RunCli("recover --list " + quoted(dir_));

@@ -140,13 +140,9 @@ bool RecordingWindows::start() {
 }
 
 bool RecordingWindows::stop() {
-    bool any_live = false;
-    for (const auto& recording : set_.recordings()) {
-        any_live = any_live || recording->view.live;
-    }
-    set_.stop();
+    const bool ended = set_.stop();
     settle();
-    return any_live;
+    return ended;
 }
 
 void RecordingWindows::newRecording() {

@@ -18,12 +18,7 @@ bool MeterRecorder::onRecordingState(const protocol::RecordingStateEvent& state)
     if (state.change != protocol::RecordingChange::LoggerGroup || flags_.startPending()) {
         return false;
     }
-    bool live = false;
-    for (const auto& recording : set_.recordings()) {
-        live = live || recording->view.live;
-    }
-    set_.stop();
-    return live;
+    return set_.stop();
 }
 
 }  // namespace md::recordings

@@ -72,7 +72,7 @@ void RecordingSet::start() {
     flags_.requestRecording(true);
 }
 
-void RecordingSet::stop() {
+bool RecordingSet::stop() {
     bool any_live = false;
     for (auto& recording : recordings_) {
         if (recording->view.live) {
@@ -84,6 +84,7 @@ void RecordingSet::stop() {
     if (any_live) {
         flags_.requestRecording(false);
     }
+    return any_live;
 }
 
 Recording& RecordingSet::newRecording() {

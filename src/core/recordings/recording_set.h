@@ -107,8 +107,9 @@ class RecordingSet {
 
     // Real Time Start: a new live recording, when data is arriving.
     void start();
-    // Real Time Stop: every live recording stops receiving readings.
-    void stop();
+    // Real Time Stop: every live recording stops receiving readings. True
+    // when one did (live recording ended).
+    bool stop();
     // A new empty live recording (Ctrl+N); `recording` stays as it is.
     Recording& newRecording();
     // A document read from a file: never live, rows and summary from its points.
