@@ -4,6 +4,7 @@
 #include "cli/cli_common.h"
 #include "cli/stop_signals.h"
 #include "core/link/dongle_commands.h"
+#include "io/bluetooth_adapters.h"
 #include "io/gatt_link.h"
 #include "sim/simulator_transport.h"
 
@@ -178,15 +179,16 @@ std::string LinkSession::resolveMac(const LinkOptions& options, const std::strin
 
 void LinkSession::start() {
     if (!options_.adapter.empty()) {
-        const md::io::StartResult result =
-            link_->startAdapter(QString::fromStdString(options_.adapter));
-        if (result.status == md::io::StartResult::Status::AdapterOff) {
-            throw Failure(result.message.toStdString() +
-                          " Switch it on (\"bluetoothctl power on\") and try again.");
+        // A command has no window to keep painting: it waits for BlueZ's
+        // answer, and ends before anything starts when the adapter cannot be used.
+        const QString adapter = QString::fromStdString(options_.adapter);
+        const md::io::AdapterCheck check = md::io::CheckBluetoothAdapter(adapter);
+        if (!check.usable) {
+            const bool off = check.failure.kind == md::io::LinkFailure::Kind::AdapterOff;
+            throw Failure(check.failure.message.toStdString() +
+                          (off ? " Switch it on (\"bluetoothctl power on\") and try again." : ""));
         }
-        if (!result.ok()) {
-            throw Failure(result.message.toStdString());
-        }
+        link_->startAdapter(adapter);
         return;
     }
     const QString port = options_.port.empty() ? link_->settings().ReadPortSetting()
@@ -198,7 +200,6 @@ void LinkSession::start() {
         case md::io::StartResult::Status::NoPort:
             throw InputError("no dongle port given");
         case md::io::StartResult::Status::CannotOpen:
-        case md::io::StartResult::Status::AdapterOff:
             throw Failure(result.message.toStdString());
     }
 }

@@ -6,7 +6,9 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -67,19 +69,20 @@ std::vector<BluetoothAdapter> AdaptersIn(const QDBusArgument& objects) {
     return adapters;
 }
 
-}  // namespace
-
-AdapterList ListBluetoothAdapters() {
+AdapterList NoBus(const QDBusConnection& bus) {
     AdapterList list;
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) {
-        list.problem = AdapterList::Problem::BluezNotRunning;
-        list.detail = bus.lastError().message();
-        return list;
-    }
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        kBluezService, "/", kObjectManagerInterface, "GetManagedObjects");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kBluezAnswerMs);
+    list.problem = AdapterList::Problem::BluezNotRunning;
+    list.detail = bus.lastError().message();
+    return list;
+}
+
+QDBusMessage GetManagedObjectsCall() {
+    return QDBusMessage::createMethodCall(kBluezService, "/", kObjectManagerInterface,
+                                          "GetManagedObjects");
+}
+
+AdapterList AdapterListFrom(const QDBusMessage& reply) {
+    AdapterList list;
     if (reply.type() == QDBusMessage::ErrorMessage) {
         list.problem = ProblemOf(QDBusError(reply));
         list.detail = reply.errorMessage();
@@ -97,6 +100,55 @@ AdapterList ListBluetoothAdapters() {
         list.problem = AdapterList::Problem::NoAdapter;
     }
     return list;
+}
+
+// Runs `answered` on `context`'s thread with the reply (or the error Qt
+// makes of a time-out) once `call` finished; nothing when `context` went first.
+void AnswerLater(const QDBusPendingCall& call, QObject* context,
+                 std::function<void(const QDBusMessage&)> answered) {
+    auto* watcher = new QDBusPendingCallWatcher(call, context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         answered(finished->reply());
+                     });
+}
+
+QDBusMessage PowerOnCall(const QString& name) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kBluezService, AdapterPath(name),
+                                                       kPropertiesInterface, "Set");
+    call << QString::fromLatin1(kAdapterInterface) << QStringLiteral("Powered")
+         << QVariant::fromValue(QDBusVariant(true));
+    return call;
+}
+
+QString RefusalIn(const QDBusMessage& reply) {
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    }
+    return {};
+}
+
+}  // namespace
+
+AdapterList ListBluetoothAdapters() {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        return NoBus(bus);
+    }
+    const QDBusMessage reply = bus.call(GetManagedObjectsCall(), QDBus::Block, kBluezAnswerMs);
+    return AdapterListFrom(reply);
+}
+
+void ListBluetoothAdaptersLater(QObject* context, std::function<void(AdapterList)> done) {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, context, [list = NoBus(bus), done = std::move(done)] { done(list); });
+        return;
+    }
+    AnswerLater(
+        bus.asyncCall(GetManagedObjectsCall(), kBluezAnswerMs), context,
+        [done = std::move(done)](const QDBusMessage& reply) { done(AdapterListFrom(reply)); });
 }
 
 std::optional<BluetoothAdapter> FindBluetoothAdapter(const AdapterList& list, const QString& name) {
@@ -182,17 +234,10 @@ std::optional<bool> BluetoothAdapterDiscovering(const QString& name) {
     return qvariant_cast<QDBusVariant>(reply.arguments()[0]).variant().toBool();
 }
 
-QString PowerOnBluetoothAdapter(const QString& name) {
-    QDBusMessage call = QDBusMessage::createMethodCall(kBluezService, AdapterPath(name),
-                                                       kPropertiesInterface, "Set");
-    call << QString::fromLatin1(kAdapterInterface) << QStringLiteral("Powered")
-         << QVariant::fromValue(QDBusVariant(true));
-    const QDBusMessage reply =
-        QDBusConnection::systemBus().call(call, QDBus::Block, kBluezAnswerMs);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
-    }
-    return {};
+void PowerOnBluetoothAdapterLater(const QString& name, QObject* context,
+                                  std::function<void(QString)> done) {
+    AnswerLater(QDBusConnection::systemBus().asyncCall(PowerOnCall(name), kBluezAnswerMs), context,
+                [done = std::move(done)](const QDBusMessage& reply) { done(RefusalIn(reply)); });
 }
 
 }  // namespace md::io

@@ -9,8 +9,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QObject;
 
 namespace md::io {
 
@@ -27,9 +30,14 @@ struct AdapterList {
     QString detail;  // the bus's own error text, when there was one
 };
 
-// Asks BlueZ (a blocking call of a few milliseconds, kBluezAnswerMs at most).
+// Asks BlueZ and waits for its answer (a few milliseconds, kBluezAnswerMs at
+// most): for the link's thread and the CLI, never the user interface's thread.
 AdapterList ListBluetoothAdapters();
 inline constexpr int kBluezAnswerMs = 5000;
+// Asks BlueZ without waiting: `done` runs on `context`'s thread once BlueZ
+// answered (kBluezAnswerMs at most), never before this returns, and not at all
+// when `context` is deleted first.
+void ListBluetoothAdaptersLater(QObject* context, std::function<void(AdapterList)> done);
 
 // Whether the adapter `name` is discovering (its "Discovering" property);
 // nothing when BlueZ does not say within kBluezAnswerMs.
@@ -48,8 +56,10 @@ AdapterCheck CheckBluetoothAdapter(const QString& name);
 QString AdapterLabel(const BluetoothAdapter& adapter);
 // Why `list` offers no adapter, as a sentence for the user; empty when it does.
 QString AdapterProblemText(const AdapterList& list);
-// Switches the adapter on (as desktop Bluetooth tools offer to); the error
-// text when BlueZ refused (rfkill, policy), empty on success.
-QString PowerOnBluetoothAdapter(const QString& name);
+// Switches the adapter on (as desktop Bluetooth tools offer to) without
+// waiting: `done` runs on `context`'s thread with the error text when BlueZ
+// refused (rfkill, policy) or did not answer, empty on success.
+void PowerOnBluetoothAdapterLater(const QString& name, QObject* context,
+                                  std::function<void(QString)> done);
 
 }  // namespace md::io

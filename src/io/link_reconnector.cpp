@@ -63,8 +63,9 @@ void LinkReconnector::check() {
 }
 
 // The link starts afresh the way it was started (which also ends whatever
-// connection it still holds), then connects; a port or adapter that is still
-// away fails here and the next attempt follows after its pause.
+// connection it still holds), then connects; a port that is still away fails
+// here, an adapter that cannot be used through linkFailed(), and the next
+// attempt follows after its pause.
 void LinkReconnector::attempt(int number) {
     // The attempt before had its time and brought no readings.
     if (number > 1) {
@@ -78,7 +79,7 @@ void LinkReconnector::attempt(int number) {
     const StartResult started = link_.restart();
     if (!started.ok()) {
         schedule_.onAttemptFailed(link_.clock().nowMs());
-        reportFailure(number, started.reason, started.status == StartResult::Status::AdapterOff);
+        reportFailure(number, started.reason, false);
         return;
     }
     // The user may have started a link of their own meanwhile (Scan Device).

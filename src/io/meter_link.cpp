@@ -2,7 +2,6 @@
 #include "io/meter_link.h"
 
 #include "core/link/dongle_commands.h"
-#include "io/bluetooth_adapters.h"
 #include "io/com_port.h"
 #include "io/link_worker.h"
 #include "io/port_name.h"
@@ -159,23 +158,16 @@ StartResult MeterLink::startDongle(const QString& port) {
     return result;
 }
 
-StartResult MeterLink::startAdapter(const QString& adapter) {
+// Nothing here waits for BlueZ: the link thread asks it whether the adapter
+// can be used when discovery or a connection starts, and says why not through
+// linkFailed().
+void MeterLink::startAdapter(const QString& adapter) {
     // Unless told, Qt Bluetooth asks which BlueZ runs by executing the program
     // that owns org.bluez with --version. Every BlueZ a supported system ships
     // speaks the D-Bus interface Qt wants (5.42 and later): say so instead,
     // so that nothing is executed on the word of a bus peer.
     if (!qEnvironmentVariableIsSet("BLUETOOTH_FORCE_DBUS_LE_VERSION")) {
         qputenv("BLUETOOTH_FORCE_DBUS_LE_VERSION", "5.42");
-    }
-    StartResult result;
-    const AdapterCheck check = CheckBluetoothAdapter(adapter);
-    if (!check.usable) {
-        result.status = check.failure.kind == LinkFailure::Kind::AdapterOff
-                            ? StartResult::Status::AdapterOff
-                            : StartResult::Status::CannotOpen;
-        result.message = check.failure.message;
-        result.reason = check.failure.message;
-        return result;
     }
     release();
     adapter_ = adapter;
@@ -187,12 +179,12 @@ StartResult MeterLink::startAdapter(const QString& adapter) {
         worker->useAdapter(adapter);
         worker->begin();
     });
-    return result;
 }
 
 StartResult MeterLink::restart() {
     if (!adapter_.isEmpty()) {
-        return startAdapter(adapter_);
+        startAdapter(adapter_);
+        return {};
     }
     return startDongle(settings_.ReadPortSetting());
 }

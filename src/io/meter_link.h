@@ -40,11 +40,10 @@ class ReceivedBytes;
 struct PortName;
 
 struct StartResult {
-    enum class Status { Ok, NoPort, CannotOpen, AdapterOff };
+    enum class Status { Ok, NoPort, CannotOpen };
     Status status = Status::Ok;
     // For CannotOpen: "Warning:Can't open COM3!" (or the path), then the
-    // system's reason on a second line when there is one; for an adapter, why
-    // it cannot be used. AdapterOff: the adapter can be switched on.
+    // system's reason on a second line when there is one.
     QString message;
     // Why, in one plain sentence for a status line (every status but Ok).
     QString reason;
@@ -76,8 +75,10 @@ class MeterLink : public QObject {
     StartResult startDongle(const QString& port);
     // The computer's own Bluetooth adapter `adapter` ("hci0") instead of the
     // dongle: the link thread starts without a port; discovery and connect
-    // go through BlueZ. Fails when BlueZ or the adapter cannot be used.
-    StartResult startAdapter(const QString& adapter);
+    // go through BlueZ. Returns at once: whether BlueZ and the adapter can be
+    // used is asked on the link thread when discovery or a connection starts,
+    // and a reason they cannot arrives as linkFailed().
+    void startAdapter(const QString& adapter);
     // Starts the link the way it was last started (the reconnect's attempt):
     // the dongle on the settings file's port, or the same adapter.
     StartResult restart();

@@ -294,6 +294,14 @@ bool BluezFront::handleMessage(const QDBusMessage& message, const QDBusConnectio
     if (unanswered(message.member().toStdString())) {
         return true;  // taken, and never answered: the caller waits for its time-out
     }
+    if (bluez_.answer_after_ms > 0) {
+        QTimer::singleShot(bluez_.answer_after_ms, this, [this, message] { answer(message); });
+        return true;
+    }
+    return answer(message);
+}
+
+bool BluezFront::answer(const QDBusMessage& message) {
     if (message.interface() == QLatin1String(io::kObjectManagerInterface) &&
         message.member() == QLatin1String("GetManagedObjects")) {
         reply(message, {QVariant::fromValue(tree_)});

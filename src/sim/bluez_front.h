@@ -64,6 +64,8 @@ class BluezFront : public QDBusVirtualObject {
     void addObject(const QString& path, const io::InterfaceMap& interfaces);
     void removeObject(const QString& path);
     Device* deviceAt(const QString& path);
+    // Answers a call that is to be answered.
+    bool answer(const QDBusMessage& message);
     bool properties(const QDBusMessage& message);
     bool objectCall(const QDBusMessage& message);
     void reply(const QDBusMessage& message, const QVariantList& arguments = {});

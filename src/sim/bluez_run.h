@@ -21,6 +21,8 @@ struct BluezOptions {
     // Methods whose calls are never answered, as by a BlueZ that hangs:
     // "METHOD" (a member name) from its first call on, "METHOD@N" from its N-th.
     std::vector<std::string> unanswered;
+    // Every call is answered this long after it came, as by a BlueZ that is busy.
+    int answer_after_ms = 0;
 };
 
 // Serves the meter on the bus at `bus_address` until SIGINT, SIGTERM or

@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
     app.add_option("--no-answer", bluez.unanswered,
                    "with --bluez: never answer calls of this method (GetManagedObjects, "
                    "StartDiscovery, ...), as a BlueZ that hangs; METHOD@N from its N-th call on");
+    app.add_option("--answer-after", bluez.answer_after_ms,
+                   "with --bluez: answer every call this many milliseconds late, as a busy BlueZ")
+        ->check(CLI::Range(0, 60000));
     app.add_option("--scenario", options.scenario, "live, saved, all, or another registered one")
         ->check(CLI::IsMember(md::sim::ScenarioNames()));
     app.add_option("--mode", mode,

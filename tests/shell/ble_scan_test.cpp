@@ -230,6 +230,8 @@ TEST_F(BleScanTest, TabFollowsTheWayToConnect) {
 TEST_F(BleScanTest, WhyThisComputersBluetoothCannotBeUsedIsInTheStatusLine) {
     dialog_->prepare();
     const QComboBox* through = dialog_->throughField();
+    // The adapters (or why there are none) follow BlueZ's answer.
+    QTRY_VERIFY(through->count() > 1);
     const int last = through->count() - 1;
     if (through->itemData(last).toString().isEmpty() && last > 0) {
         const QString why = through->itemData(last, Qt::ToolTipRole).toString();

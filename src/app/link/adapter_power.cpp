@@ -7,21 +7,23 @@
 
 namespace md::link_ui {
 
-bool OfferToSwitchOn(QWidget* parent, const QString& title, const QString& adapter,
-                     const QString& why) {
+void OfferToSwitchOn(QWidget* parent, const QString& title, const QString& adapter,
+                     const QString& why, std::function<void(bool switched_on)> done) {
     if (QMessageBox::question(parent, title, why + QStringLiteral("\nSwitch it on?")) !=
         QMessageBox::Yes) {
-        return false;
+        done(false);
+        return;
     }
-    const QString refused = io::PowerOnBluetoothAdapter(adapter);
-    if (!refused.isEmpty()) {
-        QMessageBox::warning(parent, title,
-                             QStringLiteral("%1 could not be switched on: %2\nIs it blocked "
-                                            "(see \"rfkill list\")?")
-                                 .arg(adapter, refused));
-        return false;
-    }
-    return true;
+    io::PowerOnBluetoothAdapterLater(
+        adapter, parent, [parent, title, adapter, done = std::move(done)](const QString& refused) {
+            if (!refused.isEmpty()) {
+                QMessageBox::warning(parent, title,
+                                     QStringLiteral("%1 could not be switched on: %2\nIs it "
+                                                    "blocked (see \"rfkill list\")?")
+                                         .arg(adapter, refused));
+            }
+            done(refused.isEmpty());
+        });
 }
 
 }  // namespace md::link_ui

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSerialPortInfo>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -161,11 +162,31 @@ void CBleScan::prepare() {
     }
 }
 
+// The remembered adapter is offered at once, under its bare name, so that
+// Scan can go through it before BlueZ said which adapters there are; the
+// list follows when BlueZ answers, keeping what is chosen by then.
 void CBleScan::fillThrough(const QString& selected) {
     const QSignalBlocker quiet(through_);
     through_->clear();
     through_->addItem(QStringLiteral("USB dongle (serial port)"), QString());
-    const io::AdapterList adapters = io::ListBluetoothAdapters();
+    if (!selected.isEmpty()) {
+        through_->addItem(selected, selected);
+        through_->setCurrentIndex(1);
+    }
+    showChosenLink();
+    const int asked = ++adapter_lists_asked_;
+    io::ListBluetoothAdaptersLater(this, [this, asked](const io::AdapterList& adapters) {
+        if (asked == adapter_lists_asked_) {
+            showAdapters(adapters);
+        }
+    });
+}
+
+void CBleScan::showAdapters(const io::AdapterList& adapters) {
+    const QSignalBlocker quiet(through_);
+    const QString chosen = chosenAdapter();
+    through_->clear();
+    through_->addItem(QStringLiteral("USB dongle (serial port)"), QString());
     for (const io::BluetoothAdapter& adapter : adapters.adapters) {
         QString text = io::AdapterLabel(adapter);
         if (!adapter.powered) {
@@ -180,9 +201,11 @@ void CBleScan::fillThrough(const QString& selected) {
         QStandardItem* item = model->item(through_->count() - 1);
         item->setEnabled(false);
         item->setToolTip(io::AdapterProblemText(adapters));
-        status_->setText(io::AdapterProblemText(adapters));
+        if (status_->text().isEmpty()) {
+            status_->setText(io::AdapterProblemText(adapters));
+        }
     }
-    const int index = selected.isEmpty() ? 0 : through_->findData(selected);
+    const int index = chosen.isEmpty() ? 0 : through_->findData(chosen);
     through_->setCurrentIndex(index > 0 ? index : 0);
     showChosenLink();
 }
@@ -259,18 +282,8 @@ bool CBleScan::startChosenLink() {
         }
         return result.ok();
     }
-    io::StartResult result = link_.startAdapter(adapter);
-    if (result.status == io::StartResult::Status::AdapterOff) {
-        if (!OfferToSwitchOn(this, windowTitle(), adapter, result.message)) {
-            return false;
-        }
-        fillThrough(adapter);
-        result = link_.startAdapter(adapter);
-    }
-    if (!result.ok()) {
-        QMessageBox::warning(this, windowTitle(), result.message);
-    }
-    return result.ok();
+    link_.startAdapter(adapter);  // why it cannot be used arrives as onLinkFailed()
+    return true;
 }
 
 void CBleScan::onLinkFailed(const io::LinkFailure& failure) {
@@ -279,6 +292,20 @@ void CBleScan::onLinkFailed(const io::LinkFailure& failure) {
     }
     setConnecting(false);
     status_->setText(failure.message);
+    const QString adapter = chosenAdapter();
+    if (failure.kind != io::LinkFailure::Kind::AdapterOff || adapter.isEmpty()) {
+        return;
+    }
+    OfferToSwitchOn(this, windowTitle(), adapter, failure.message,
+                    [this, adapter](bool switched_on) {
+                        if (!switched_on) {
+                            return;
+                        }
+                        fillThrough(adapter);
+                        status_->clear();
+                        link_.startAdapter(adapter);
+                        link_.startDiscovery();
+                    });
 }
 
 void CBleScan::addDevice(const QString& name, const QString& mac, int rssi) {

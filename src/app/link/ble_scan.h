@@ -13,6 +13,7 @@ class QTableWidget;
 
 namespace md::io {
 class MeterLink;
+struct AdapterList;
 struct LinkFailure;
 }  // namespace md::io
 
@@ -29,9 +30,9 @@ class CBleScan : public QDialog {
   public:
     CBleScan(io::MeterLink& link, QSettings& choices, QWidget* parent = nullptr);
 
-    // Empties the device list, lists the adapters present with the remembered
-    // choice selected, and fills "Comport" from the settings file and the
-    // serial ports present.
+    // Empties the device list, offers the remembered way to connect and asks
+    // BlueZ for the adapters present (listed once it answers), and fills
+    // "Comport" from the settings file and the serial ports present.
     void prepare();
 
     // The adapter chosen ("hci0"); empty for the dongle.
@@ -59,10 +60,14 @@ class CBleScan : public QDialog {
     void addDevice(const QString& name, const QString& mac, int rssi);
 
   private:
+    // Offers the dongle and `selected`, then asks BlueZ for its adapters.
     void fillThrough(const QString& selected);
+    // BlueZ's answer: every adapter, or why there is none.
+    void showAdapters(const io::AdapterList& adapters);
     void showChosenLink();
     // Starts the dongle or the chosen adapter; false (the user told why) when
-    // it cannot be used.
+    // the dongle cannot be used. Why an adapter cannot be used arrives later,
+    // from the link thread.
     bool startChosenLink();
     void onLinkFailed(const io::LinkFailure& failure);
     void fillPorts(const QString& configured);
@@ -86,6 +91,7 @@ class CBleScan : public QDialog {
     QProgressBar* progress_;
     QTimer scan_lock_;  // keeps "Scan" disabled for ten seconds
     bool connecting_ = false;
+    int adapter_lists_asked_ = 0;  // only the answer to the latest question is shown
 };
 
 }  // namespace md::link_ui

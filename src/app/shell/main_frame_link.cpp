@@ -104,13 +104,15 @@ void CMainFrame::offerToSwitchAdapterOn(const QString& why) {
     }
     adapter_question_asked_ = true;
     switch_on_open_ = true;
-    const bool switched_on =
-        link_ui::OfferToSwitchOn(this, QStringLiteral("Bluetooth"), link_->adapter(), why);
-    switch_on_open_ = false;
-    if (switched_on) {
-        statusBar()->showMessage(
-            QStringLiteral("%1 is switched on: the next attempt follows.").arg(link_->adapter()));
-    }
+    link_ui::OfferToSwitchOn(
+        this, QStringLiteral("Bluetooth"), link_->adapter(), why, [this](bool switched_on) {
+            switch_on_open_ = false;
+            if (switched_on) {
+                statusBar()->showMessage(QStringLiteral("%1 is switched on: the next attempt "
+                                                        "follows.")
+                                             .arg(link_->adapter()));
+            }
+        });
 }
 
 // Where the engine's events reach the program.
