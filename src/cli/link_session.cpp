@@ -191,8 +191,8 @@ void LinkSession::start() {
         link_->startAdapter(adapter);
         return;
     }
-    const QString port = options_.port.empty() ? link_->settings().ReadPortSetting()
-                                               : QString::fromStdString(options_.port);
+    const QString port =
+        options_.port.empty() ? link_->port() : QString::fromStdString(options_.port);
     const md::io::StartResult result = link_->startDongle(port);
     switch (result.status) {
         case md::io::StartResult::Status::Ok:

@@ -41,7 +41,7 @@ void LinkReconnector::setEnabled(bool enabled) {
 
 void LinkReconnector::onLost() {
     // Nothing to reconnect to before the user connected once.
-    if (!md::link::ParseMacText(link_.settings().ReadMacSetting().toStdString())) {
+    if (!md::link::ParseMacText(link_.address().toStdString())) {
         return;
     }
     if (!schedule_.reconnecting()) {
@@ -74,7 +74,7 @@ void LinkReconnector::attempt(int number) {
                           .arg(link::ReconnectSchedule::kAttemptMs / 1000),
                       false);
     }
-    const QString mac = link_.settings().ReadMacSetting();
+    const QString mac = link_.address();
     emit attemptStarted(number, mac);
     const StartResult started = link_.restart();
     if (!started.ok()) {

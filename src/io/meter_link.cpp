@@ -22,6 +22,8 @@ MeterLink::MeterLink(const QString& settings_file, QObject* parent, LinkClock cl
     : QObject(parent),
       settings_(settings_file),
       clock_(clock),
+      port_(settings_.ReadPortSetting()),
+      address_(settings_.ReadMacSetting()),
       received_(std::make_shared<ReceivedBytes>(clock)),
       link_thread_(new QThread(this)),
       worker_(new LinkWorker(received_, clock)) {
@@ -150,10 +152,11 @@ StartResult MeterLink::startDongle(const QString& port) {
         worker->begin();
         worker->startDongle();
     });
+    port_ = port.trimmed();
     if (transport_factory_) {
         transport->start();
     } else {
-        settings_.WritePortSetting(port.trimmed());
+        settings_.WritePortSetting(port_);
     }
     return result;
 }
@@ -186,7 +189,7 @@ StartResult MeterLink::restart() {
         startAdapter(adapter_);
         return {};
     }
-    return startDongle(settings_.ReadPortSetting());
+    return startDongle(port_);
 }
 
 void MeterLink::startDiscovery() {
@@ -198,6 +201,7 @@ bool MeterLink::connectTo(const QString& mac) {
     if (!md::link::ParseMacText(mac.toStdString())) {
         return false;
     }
+    address_ = mac;
     settings_.WriteMacSetting(mac);
     LinkWorker* worker = worker_;
     PostTo(worker, [worker, mac] { worker->connectTo(mac); });

@@ -71,7 +71,7 @@ class MeterLink : public QObject {
 
     // Dongle start-up: opens the port (a number n is /dev/ttyACMn, anything else
     // a device path; three tries), starts the link thread, writes device init
-    // and terminate link, and stores the port in the settings file.
+    // and terminate link, and keeps the port, also in the settings file.
     StartResult startDongle(const QString& port);
     // The computer's own Bluetooth adapter `adapter` ("hci0") instead of the
     // dongle: the link thread starts without a port; discovery and connect
@@ -80,14 +80,18 @@ class MeterLink : public QObject {
     // and a reason they cannot arrives as linkFailed().
     void startAdapter(const QString& adapter);
     // Starts the link the way it was last started (the reconnect's attempt):
-    // the dongle on the settings file's port, or the same adapter.
+    // the dongle on the same port, or the same adapter.
     StartResult restart();
-    // The adapter the link goes through; empty for the dongle.
+    // The meter this link talks to, as the user last chose it (at first the
+    // one the settings file remembers): the dongle's port, the adapter the
+    // link goes through (empty for the dongle) and the meter's address.
+    const QString& port() const { return port_; }
     const QString& adapter() const { return adapter_; }
+    const QString& address() const { return address_; }
     // Discovery, 500 ms after the call; rows arrive as deviceFound().
     void startDiscovery();
-    // The connect sequence (about 4.8 s, never blocking the caller). Stores the
-    // address in the settings file first. False when `mac` is not an address.
+    // The connect sequence (about 4.8 s, never blocking the caller). Keeps the
+    // address, also in the settings file. False when `mac` is not an address.
     bool connectTo(const QString& mac);
     void sendMeterCommand(const md::protocol::MeterCommand& bytes);
 
@@ -148,7 +152,9 @@ class MeterLink : public QObject {
     LinkSettings settings_;
     const LinkClock clock_;
     TransportFactory transport_factory_;
+    QString port_;
     QString adapter_;
+    QString address_;
     bool adapter_open_ = false;
     bool recording_ = false;
     int unanswered_requests_ = 0;

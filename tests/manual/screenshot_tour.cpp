@@ -38,6 +38,7 @@
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/meter_station.h"
 #include "app/shell/tool_icons.h"
 #include "io/link_clock.h"
 #include "io/meter_link.h"
@@ -100,7 +101,7 @@ class Session {
         }
         dialog->connectButton()->click();
         WaitFor([dialog] { return !dialog->isVisible(); }, "the connection");
-        WaitFor([this] { return frame_->link().receiving(); }, "the meter's readings");
+        WaitFor([this] { return frame_->station().link().receiving(); }, "the meter's readings");
     }
 
   private:
@@ -231,7 +232,7 @@ class Tour {
         simulator.scenario = "scope";
         Session session(simulator);
         session.connect();
-        md::scope_ui::ScopeWindows& scope = session.frame().scope();
+        md::scope_ui::ScopeWindows& scope = session.frame().station().scope();
         WaitFor([&scope] { return scope.window() != nullptr && scope.window()->isVisible(); },
                 "the oscilloscope window");
         QTest::qWait(1000);
@@ -248,7 +249,7 @@ class Tour {
         QAction* download = frame.commands().action(cmd::kDownloadLogger);
         WaitFor([download] { return download->isEnabled(); }, "the logger command");
         download->trigger();
-        md::logger_ui::LoggerDownloads& downloads = frame.loggerDownloads();
+        md::logger_ui::LoggerDownloads& downloads = frame.station().loggerDownloads();
         WaitFor([&downloads] { return downloads.running(); }, "the download to start");
         WaitFor([&downloads] { return !downloads.running(); }, "the download to finish");
         save(frame, QStringLiteral("logger.png"));

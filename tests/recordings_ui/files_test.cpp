@@ -223,10 +223,7 @@ TEST_F(FilesTest, RecordingGoesOnWhenNoJournalCanBeWritten) {
     // A file where the journal folder should be: no journal can be created.
     const QString blocked = tempPath(QStringLiteral("blocked"));
     QFile(blocked).open(QIODevice::WriteOnly);
-    windows_ = std::make_unique<recordings_ui::RecordingWindows>(&area_, &area_, flags_, blocked);
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    dialogs_ = dialogs.get();
-    windows_->setDialogs(std::move(dialogs));
+    makeWindows(blocked);
 
     windows_->start();
     Live("VDC", 1);

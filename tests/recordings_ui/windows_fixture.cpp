@@ -1,20 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows_fixture.h"
 
+#include <QCoreApplication>
+#include <QFile>
+
 #include "core/base/format_text.h"
 #include "core/recordings/view_texts.h"
 
 namespace md::test {
 
+StationRecorder::StationRecorder(Flags& flags, const QString& journal_directory,
+                                 recordings::JournalKeeper::NoticeHandler on_notice)
+    : store(QFile::encodeName(journal_directory).toStdString(),
+            recordings::JournalPrefix("meterdesk", QCoreApplication::applicationPid())),
+      recorder(flags, store, std::move(on_notice)) {}
+
 WindowsTest::WindowsTest() {
     area_.resize(1000, 700);
     area_.show();
-    windows_ =
-        std::make_unique<recordings_ui::RecordingWindows>(&area_, &area_, flags_, journalDir());
+    makeWindows(journalDir());
+    flags_.announce = [this](bool on) { windows_->recordingAnnounced(on); };
+}
+
+void WindowsTest::makeWindows(const QString& journal_directory) {
+    windows_.reset();
+    recorder_ = std::make_unique<StationRecorder>(
+        flags_, journal_directory,
+        [this](const recordings::JournalNotice& notice) { windows_->onJournalNotice(notice); });
+    windows_ = std::make_unique<recordings_ui::RecordingWindows>(
+        &area_, &area_, recorder_->recorder, journal_directory);
     auto dialogs = std::make_unique<ScriptedDialogs>();
     dialogs_ = dialogs.get();
     windows_->setDialogs(std::move(dialogs));
-    flags_.announce = [this](bool on) { windows_->recordingAnnounced(on); };
 }
 
 void WindowsTest::Live(const std::string& function, float value, int decimals) {

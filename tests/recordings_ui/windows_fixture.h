@@ -14,6 +14,8 @@
 #include "app/recordings/recording_dialogs.h"
 #include "app/recordings/recording_windows.h"
 #include "core/protocol/meter_events.h"
+#include "core/recordings/journal_store.h"
+#include "core/recordings/meter_recorder.h"
 #include "scripted_dialogs.h"
 
 namespace md::test {
@@ -33,10 +35,21 @@ struct Flags : recordings::LinkFlags {
     }
 };
 
+// A meter's recorder as its station holds it: journals in a folder, their
+// notices handed to `on_notice`.
+struct StationRecorder {
+    StationRecorder(Flags& flags, const QString& journal_directory,
+                    recordings::JournalKeeper::NoticeHandler on_notice);
+    recordings::DirectoryJournalStore store;
+    recordings::MeterRecorder recorder;
+};
+
 // A recordings area with its controller, journals in a temporary folder.
 class WindowsTest : public ::testing::Test {
   protected:
     WindowsTest();
+    // The windows afresh, over a new recorder journaling in `journal_directory`.
+    void makeWindows(const QString& journal_directory);
 
     QString tempPath(const QString& name) const { return temp_.filePath(name); }
     QString journalDir() const { return temp_.filePath(QStringLiteral("journals")); }
@@ -53,6 +66,7 @@ class WindowsTest : public ::testing::Test {
     QTemporaryDir temp_;
     Flags flags_;
     QMdiArea area_;
+    std::unique_ptr<StationRecorder> recorder_;  // outlives the windows
     std::unique_ptr<recordings_ui::RecordingWindows> windows_;
     ScriptedDialogs* dialogs_ = nullptr;
     int seconds_ = 0;

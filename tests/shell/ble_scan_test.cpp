@@ -64,7 +64,11 @@ TEST_F(BleScanTest, OpensWithTheColumnsAndThePortFromTheSettings) {
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(list->showGrid());
 
+    // The port the settings file remembers is the link's until another is used.
     link_->settings().WritePortSetting(QStringLiteral("7"));
+    dialog_.reset();
+    link_ = std::make_unique<io::MeterLink>(dir_.filePath(QStringLiteral("settings.ini")));
+    dialog_ = std::make_unique<link_ui::CBleScan>(*link_, *choices_);
     dialog_->prepare();
     EXPECT_EQ(dialog_->comportField()->currentText(), QStringLiteral("7"));
 }

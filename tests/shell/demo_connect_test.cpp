@@ -84,8 +84,8 @@ TEST_F(DemoConnectTest, ConnectsAndThePanelShowsLiveBasicReadings) {
     // Readings keep arriving: the panel's copy changes.
     const protocol::Reading first = panel->reading();
     EXPECT_TRUE(QTest::qWaitFor([panel, &first] { return !(panel->reading() == first); }, 5000));
-    EXPECT_TRUE(frame_->link().receiving());
-    EXPECT_TRUE(frame_->linkStatus()->text().startsWith(QStringLiteral("Connected to ")));
+    EXPECT_TRUE(frame_->station().link().receiving());
+    EXPECT_TRUE(frame_->station().status()->text().startsWith(QStringLiteral("Connected to ")));
 }
 
 // The meter goes silent for a while, then sends again.
@@ -107,35 +107,35 @@ TEST_F(DemoSilenceTest, SilenceShowsTheNoSignalPlateThenReadingsReturn) {
     // More than three seconds without data: the first loss since start.
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == -1; }, 8000));
     EXPECT_EQ(panel->dialPosition(), 0);
-    EXPECT_FALSE(frame_->link().receiving());
-    EXPECT_EQ(frame_->linkStatus()->text(), QStringLiteral("No data"));
+    EXPECT_FALSE(frame_->station().link().receiving());
+    EXPECT_EQ(frame_->station().status()->text(), QStringLiteral("No data"));
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->displayMode() == 1; }, 8000));
-    EXPECT_TRUE(frame_->link().receiving());
-    EXPECT_TRUE(frame_->linkStatus()->text().startsWith(QStringLiteral("Connected to ")));
+    EXPECT_TRUE(frame_->station().link().receiving());
+    EXPECT_TRUE(frame_->station().status()->text().startsWith(QStringLiteral("Connected to ")));
 }
 
 TEST_F(DemoConnectTest, StartAndStopFollowTheRecordingFlag) {
     connectToSimulator();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->station().link().receiving(); }, 10000));
 
     QAction* start = frame_->commands().action(shell::cmd::kStart);
     QAction* stop = frame_->commands().action(shell::cmd::kStop);
     start->trigger();
     EXPECT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
     // The link thread owns `recording` and announces the change.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().recording(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->station().link().recording(); }, 5000));
     EXPECT_FALSE(start->isEnabled());
     EXPECT_TRUE(stop->isEnabled());
 
     stop->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame_->link().recording(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame_->station().link().recording(); }, 5000));
     EXPECT_TRUE(start->isEnabled());
     EXPECT_FALSE(stop->isEnabled());
 }
 
 TEST_F(DemoConnectTest, StartOpensALiveRecordingThatGrowsUntilStop) {
     connectToSimulator();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->station().link().receiving(); }, 10000));
 
     frame_->commands().action(shell::cmd::kStart)->trigger();
     ASSERT_EQ(frame_->mdiArea()->subWindowList().size(), 1);
@@ -146,7 +146,7 @@ TEST_F(DemoConnectTest, StartOpensALiveRecordingThatGrowsUntilStop) {
     EXPECT_TRUE(frame_->commands().action(shell::cmd::kFileSave)->isEnabled());
 
     frame_->commands().action(shell::cmd::kStop)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame_->link().recording(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame_->station().link().recording(); }, 5000));
     const int stopped_at = doc.count;
     QTest::qWait(1500);
     EXPECT_EQ(doc.count, stopped_at);
@@ -155,13 +155,15 @@ TEST_F(DemoConnectTest, StartOpensALiveRecordingThatGrowsUntilStop) {
 
 TEST_F(DemoConnectTest, ClosingEndsTheLinkBeforeTheRecordingWindows) {
     connectToSimulator();
-    ASSERT_TRUE(frame_->link().isOpen());
+    ASSERT_TRUE(frame_->station().link().isOpen());
     bool linkOpenAtClose = true;
-    frame_->mdiArea()->addSubWindow(new ClosingWindow(frame_->link(), linkOpenAtClose))->show();
+    frame_->mdiArea()
+        ->addSubWindow(new ClosingWindow(frame_->station().link(), linkOpenAtClose))
+        ->show();
 
     frame_->close();
     EXPECT_FALSE(linkOpenAtClose);
-    EXPECT_FALSE(frame_->link().isOpen());
+    EXPECT_FALSE(frame_->station().link().isOpen());
     EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
 }
 
@@ -180,7 +182,7 @@ class DemoReconnectTest : public DemoConnectTest {
 
 TEST_F(DemoReconnectTest, ALostLinkIsReconnectedAndTheLiveRecordingGoesOn) {
     connectToSimulator();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->station().link().receiving(); }, 10000));
     frame_->commands().action(shell::cmd::kStart)->trigger();
     const recordings::CMyZeripDoc& doc =
         frame_->recordings().recordings().recordings().front()->doc;
@@ -198,7 +200,7 @@ TEST_F(DemoReconnectTest, ALostLinkIsReconnectedAndTheLiveRecordingGoesOn) {
     ASSERT_TRUE(QTest::qWaitFor([&doc, before] { return doc.count > before; }, 15000))
         << "readings reach the same live recording after the reconnect";
     EXPECT_EQ(frame_->recordings().recordings().recordings().size(), 1u);
-    EXPECT_TRUE(frame_->link().recording());
+    EXPECT_TRUE(frame_->station().link().recording());
     EXPECT_TRUE(status->currentMessage().startsWith(QStringLiteral("Reconnected to ")));
 }
 
@@ -208,11 +210,11 @@ TEST_F(DemoReconnectTest, WithoutAutomaticReconnectALostLinkStaysLost) {
     automatic->setChecked(false);
     EXPECT_FALSE(app_settings_->value(QStringLiteral("Link/ReconnectAutomatically")).toBool());
     connectToSimulator();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame_->link().receiving(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->station().link().receiving(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame_->station().link().receiving(); }, 15000));
     QTest::qWait(2000);  // six seconds of link time
-    EXPECT_FALSE(frame_->link().receiving());
-    EXPECT_FALSE(frame_->reconnector().reconnecting());
+    EXPECT_FALSE(frame_->station().link().receiving());
+    EXPECT_FALSE(frame_->station().reconnector().reconnecting());
 }
 
 // The simulated meter with a logger of four groups (record addresses 1 to 4,
@@ -259,7 +261,7 @@ class DemoLoggerTest : public DemoConnectTest {
             15000);
     }
 
-    logger_ui::LoggerDownloads& downloads() const { return frame_->loggerDownloads(); }
+    logger_ui::LoggerDownloads& downloads() const { return frame_->station().loggerDownloads(); }
 };
 
 TEST_F(DemoLoggerTest, ADownloadListsTheGroupsAndADoubleClickOpensOne) {
@@ -307,7 +309,7 @@ TEST_F(DemoLoggerTest, ADownloadListsTheGroupsAndADoubleClickOpensOne) {
 // points, so that a Start afterwards feeds only the window it opens.
 TEST_F(DemoLoggerTest, ADownloadStopsTheLiveRecordingAndItsWindow) {
     connectToSimulator();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->link().receiving(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->station().link().receiving(); }, 10000));
     QAction* start = frame_->commands().action(shell::cmd::kStart);
     QAction* stop = frame_->commands().action(shell::cmd::kStop);
     start->trigger();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/main_frame.h"
+#include "app/shell/meter_station.h"
 #include "io/link_clock.h"
 #include "sim/simulator_options.h"
 

@@ -521,8 +521,8 @@ TEST_F(MainFrameMenuTest, TheOscWindowIsListedInTheWindowMenuAndComesToTheFront)
 
     scope::testing::WaveformFrameBuilder live;
     live.set(0, 1);
-    frame_->scope().onWaveformBlock(live.text());
-    const QWidget* window = frame_->scope().window();
+    frame_->station().scope().onWaveformBlock(live.text());
+    const QWidget* window = frame_->station().scope().window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(osc->isEnabled());
     frame_->activateWindow();
@@ -652,7 +652,7 @@ TEST_F(MainFrameMenuTest, TheLoggerListKeepsThePaneWidthAndScrollsToItsColumns) 
         list->appendRow({"DC+AC(mA)", "01-06-2025, 11 00 00", "65535", "86400", "255"});
     }
     pane->pages()->setCurrentWidget(list);
-    emit frame_->loggerDownloads().finished();  // the end of a download shows the page
+    emit frame_->station().loggerDownloads().finished();  // the end of a download shows the page
     QApplication::processEvents();
     EXPECT_EQ(pane->width(), display_width);
     EXPECT_EQ(frame_->mdiArea()->width(), area_width);
@@ -705,7 +705,7 @@ TEST(ManualLookupTest, BesideTheProgramFirstThenTheInstalledDataFolder) {
 
 // The link's state stays in view at the right of the status bar.
 TEST_F(MainFrameMenuTest, LinkStatePaneFollowsTheLink) {
-    shell::LinkStatusPane* pane = frame_->linkStatus();
+    shell::LinkStatusPane* pane = frame_->station().status();
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(frame_->statusBar()->isAncestorOf(pane));
     EXPECT_EQ(pane->text(), QStringLiteral("Not connected"));

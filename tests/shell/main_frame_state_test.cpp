@@ -43,7 +43,7 @@ class MainFrameStateTest : public FrameFixture {
         event.display_mode = 1;
         event.dial_position = 6;
         event.dial_changed = true;
-        emit frame_->link().engineEvent(event);
+        emit frame_->station().link().engineEvent(event);
     }
 };
 
@@ -60,37 +60,37 @@ TEST_F(MainFrameStateTest, FirstNoSignalShowsTheNoMeterPlateAndHidesTheMemoryPan
     ASSERT_EQ(panel->displayMode(), 1);
     panel->setWaveformMemoryPanelVisible(true);
 
-    emit frame_->link().linkLost();
-    emit frame_->link().noSignalFirstTime();
+    emit frame_->station().link().linkLost();
+    emit frame_->station().link().noSignalFirstTime();
     EXPECT_EQ(panel->displayMode(), -1);
     EXPECT_EQ(panel->dialPosition(), 0);
     EXPECT_TRUE(panel->waveformMemoryArea()->isHidden());
 }
 
 TEST_F(MainFrameStateTest, LaterLossLeavesTheLastReadingOnTheDisplay) {
-    emit frame_->link().noSignalFirstTime();
+    emit frame_->station().link().noSignalFirstTime();
     showReading();
     // The watchdog reports every later loss only as linkLost.
-    emit frame_->link().linkLost();
+    emit frame_->station().link().linkLost();
     EXPECT_EQ(frame_->displayPanel()->displayMode(), 1);
     EXPECT_FLOAT_EQ(frame_->displayPanel()->reading().value, 1.234f);
 }
 
 TEST_F(MainFrameStateTest, LinkLossClosesTheProgressDialog) {
-    emit frame_->link().engineEvent(
+    emit frame_->station().link().engineEvent(
         protocol::LoggerProgress{protocol::ProgressBar::Blocks, 0, 3, true});
-    logger_ui::CWaitDlg* progress = frame_->loggerDownloads().waitDialog();
+    logger_ui::CWaitDlg* progress = frame_->station().loggerDownloads().waitDialog();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
-    emit frame_->link().linkLost();
+    emit frame_->station().link().linkLost();
     EXPECT_FALSE(progress->isVisible());
 }
 
 TEST_F(MainFrameStateTest, StartDoesNothingWithoutData) {
-    ASSERT_FALSE(frame_->link().receiving());
+    ASSERT_FALSE(frame_->station().link().receiving());
     frame_->commands().action(shell::cmd::kStart)->trigger();
     EXPECT_TRUE(frame_->mdiArea()->subWindowList().isEmpty());
-    EXPECT_FALSE(frame_->link().recording());
+    EXPECT_FALSE(frame_->station().link().recording());
     EXPECT_TRUE(frame_->commands().action(shell::cmd::kStart)->isEnabled());
     EXPECT_EQ(frame_->statusBar()->currentMessage(),
               QStringLiteral("No meter data: connect first"));
@@ -153,8 +153,8 @@ TEST_F(MainFrameStateTest, FilesToOpenAreOpenedAtOnceAndABadOneIsReported) {
 
 TEST_F(MainFrameStateTest, RepeatedMessageDoesNotPileUpBoxes) {
     const QString text = QStringLiteral("DateTime is wrong, please correct datetime!");
-    emit frame_->link().engineEvent(events::MessageEvent{text.toStdString()});
-    emit frame_->link().engineEvent(events::MessageEvent{text.toStdString()});
+    emit frame_->station().link().engineEvent(events::MessageEvent{text.toStdString()});
+    emit frame_->station().link().engineEvent(events::MessageEvent{text.toStdString()});
     QList<QMessageBox*> boxes = frame_->findChildren<QMessageBox*>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first()->text(), text);
@@ -166,8 +166,8 @@ TEST_F(MainFrameStateTest, RepeatedMessageDoesNotPileUpBoxes) {
     // A message with a long name, which its box wraps, is not repeated either.
     const QString long_text =
         QStringLiteral("Cannot write /home/user/measurements/a_very_long_recording_name.mLog");
-    emit frame_->link().engineEvent(events::MessageEvent{long_text.toStdString()});
-    emit frame_->link().engineEvent(events::MessageEvent{long_text.toStdString()});
+    emit frame_->station().link().engineEvent(events::MessageEvent{long_text.toStdString()});
+    emit frame_->station().link().engineEvent(events::MessageEvent{long_text.toStdString()});
     int shown = 0;
     for (const QMessageBox* box : frame_->findChildren<QMessageBox*>()) {
         shown += box->isVisible() && box->text().remove(QChar(0x200B)) == long_text ? 1 : 0;
@@ -176,7 +176,7 @@ TEST_F(MainFrameStateTest, RepeatedMessageDoesNotPileUpBoxes) {
 }
 
 TEST_F(MainFrameStateTest, ALoggerGroupsImpossibleDateIsAnError) {
-    emit frame_->link().engineEvent(events::MessageEvent{logger::kDateTimeWrongMessage});
+    emit frame_->station().link().engineEvent(events::MessageEvent{logger::kDateTimeWrongMessage});
     const QList<QMessageBox*> boxes = frame_->findChildren<QMessageBox*>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first()->windowTitle(), QStringLiteral("error"));

@@ -152,7 +152,7 @@ void CBleScan::prepare() {
     setConnecting(false);
     // The built-in simulator stands in for the dongle (--demo).
     fillThrough(link_.transportReplaced() ? QString() : choices_.value(kThroughKey).toString());
-    fillPorts(link_.settings().ReadPortSetting());
+    fillPorts(link_.port());
     // With the dongle chosen the dialog starts in the port field as it always
     // did; with an adapter there is no port to type.
     if (chosenAdapter().isEmpty()) {

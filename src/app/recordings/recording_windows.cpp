@@ -21,30 +21,17 @@
 namespace md::recordings_ui {
 
 RecordingWindows::RecordingWindows(QMdiArea* area, QWidget* dialog_parent,
-                                   recordings::LinkFlags& flags, const QString& journal_directory,
-                                   QObject* parent)
+                                   recordings::MeterRecorder& recorder,
+                                   const QString& journal_directory, QObject* parent)
     : QObject(parent),
       area_(area),
-      flags_(flags),
       dialogs_(std::make_unique<FileDialogs>(dialog_parent)),
       journal_directory_(QFile::encodeName(journal_directory).toStdString()),
-      journal_store_(journal_directory_,
-                     recordings::JournalPrefix("meterdesk", QCoreApplication::applicationPid())),
-      recorder_(flags, journal_store_,
-                [this](const recordings::JournalNotice& notice) {
-                    if (notice.kind != recordings::JournalNotice::Kind::CaughtUp &&
-                        !journal_error_shown_ && !journal_error_) {
-                        journal_error_ = notice.message;
-                    }
-                }),
+      recorder_(recorder),
       set_(recorder_.set()),
       journals_(recorder_.journals()),
-      announced_recording_(flags.recording()) {
+      announced_recording_(recorder_.recording()) {
     set_.addObserver(*this);
-    // A power cut loses at most the last second of a journal.
-    auto* journal_sync = new QTimer(this);
-    connect(journal_sync, &QTimer::timeout, this, [this] { journals_.syncJournals(); });
-    journal_sync->start(kJournalSyncMs);
     // The commands follow the area's current window, which stays while the
     // program is inactive (another program, or none without a window
     // manager, has the keyboard): the active window is null then, and the
@@ -73,13 +60,14 @@ void RecordingWindows::releaseInactivePictures() {
 }
 
 RecordingWindows::~RecordingWindows() {
-    // The recordings go with this object: windows still open stop reading them.
+    // The windows go with this object; the recordings stay with the recorder.
     for (const QPointer<CChildFrame>& frame : std::as_const(frames_)) {
         if (frame != nullptr) {
             frame->view()->detach();
             delete frame.data();
         }
     }
+    set_.removeObserver(*this);
 }
 
 void RecordingWindows::setDialogs(std::unique_ptr<RecordingDialogs> dialogs) {
@@ -109,9 +97,15 @@ recordings::Recording* RecordingWindows::activeRecording() {
 }
 
 void RecordingWindows::onRecordingState(const protocol::RecordingStateEvent& state) {
-    recorder_.onRecordingState(state);
     settle();
     recordingAnnounced(state.recording);
+}
+
+void RecordingWindows::onJournalNotice(const recordings::JournalNotice& notice) {
+    if (notice.kind != recordings::JournalNotice::Kind::CaughtUp && !journal_error_shown_ &&
+        !journal_error_) {
+        journal_error_ = notice.message;
+    }
 }
 
 void RecordingWindows::recordingAnnounced(bool recording) {

@@ -29,20 +29,19 @@ class CChildFrame;
 class CMyZeripView;
 class RecordingDialogs;
 
-// The recording windows of the main frame: owns the recordings model, turns
-// what it reports into child windows of the MDI area, and runs the recording
-// commands (Start, Stop, New, Save, Save As, Open, Close, Export To Excel).
+// The recording windows of the main frame: turns what the meter's recordings
+// report into child windows of the MDI area, and runs the recording commands
+// (Start, Stop, New, Save, Save As, Open, Close, Export To Excel).
 // Every unsaved recording that receives readings is journaled, so that a
 // crash loses nothing but the last point; recoverJournals() offers what a
 // crash left behind.
 class RecordingWindows : public QObject, private recordings::RecordingsObserver {
     Q_OBJECT
   public:
-    static constexpr int kJournalSyncMs = 1000;
-
-    // `flags` are the main frame's `receiving` and `recording`; dialogs are
-    // shown over `dialog_parent`; journals are kept in `journal_directory`.
-    RecordingWindows(QMdiArea* area, QWidget* dialog_parent, recordings::LinkFlags& flags,
+    // Mirrors the recordings of `recorder` (the meter's, which outlives this
+    // object) into windows; dialogs are shown over `dialog_parent`; journals
+    // left by a crash are looked for in `journal_directory`.
+    RecordingWindows(QMdiArea* area, QWidget* dialog_parent, recordings::MeterRecorder& recorder,
                      const QString& journal_directory, QObject* parent = nullptr);
     ~RecordingWindows() override;
 
@@ -105,9 +104,12 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     // recordings while `recording` is set, saved ones to the statistics recording.
     void onReading(const md::protocol::ReadingEvent& event);
     // The link announced `recording` (after a Start, a Stop, a saved reading
-    // or a logger group): the recorder's rules run, and recordingChanged()
+    // or a logger group) and the recorder applied its rules: recordingChanged()
     // follows when it differs.
     void onRecordingState(const md::protocol::RecordingStateEvent& state);
+    // A journal of the recorder's fell behind or could not be made: the
+    // user is told after the command or reading under way, once.
+    void onJournalNotice(const md::recordings::JournalNotice& notice);
     void recordingAnnounced(bool recording);
     // Offers the recordings of journals that a crash left behind and reopens
     // them; returns how many were reopened.
@@ -163,13 +165,11 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void settle();
 
     QMdiArea* area_;
-    recordings::LinkFlags& flags_;
     std::unique_ptr<RecordingDialogs> dialogs_;
     std::filesystem::path journal_directory_;
-    recordings::DirectoryJournalStore journal_store_;
     // The meter's recordings and their rules, shared with meterdesk-cli record;
     // this object mirrors them into windows.
-    recordings::MeterRecorder recorder_;
+    recordings::MeterRecorder& recorder_;
     recordings::RecordingSet& set_;        // the recorder's
     recordings::JournalKeeper& journals_;  // the recorder's
     // The first journal failure waits for settle() to tell the user, once.

@@ -10,6 +10,7 @@
 #include "app/shell/command_actions.h"
 #include "app/shell/command_ids.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/meter_station.h"
 #include "io/meter_link.h"
 
 namespace md::shell {
@@ -18,7 +19,7 @@ AutoConnect::AutoConnect(CMainFrame& frame, bool start_recording)
     : QObject(&frame), frame_(frame), start_recording_(start_recording) {
     QTimer::singleShot(0, this, &AutoConnect::start);
     if (start_recording_) {
-        connect(&frame_.link(), &io::MeterLink::engineEvent, this,
+        connect(&frame_.station().link(), &io::MeterLink::engineEvent, this,
                 [this](const events::EngineEvent& event) {
                     if (std::holds_alternative<protocol::ReadingEvent>(event))
                         onReading();
@@ -49,7 +50,7 @@ void AutoConnect::onFirstDevice() {
         return;
     }
     link_ui::CBleScan* dialog = frame_.scanDialog();
-    const QString remembered = frame_.link().settings().ReadMacSetting();
+    const QString remembered = frame_.station().link().address();
     int row = remembered.isEmpty() ? 0 : -1;
     for (int i = 0; i < dialog->deviceList()->rowCount() && row < 0; ++i) {
         const QTableWidgetItem* mac = dialog->deviceList()->item(i, 2);

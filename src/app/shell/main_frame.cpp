@@ -34,6 +34,7 @@
 #include "app/shell/help_file.h"
 #include "app/shell/long_names.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/meter_station.h"
 #include "app/shell/recent_file_list.h"
 #include "app/shell/status_panes.h"
 #include "app/shell/tool_icons.h"
@@ -47,12 +48,9 @@ const QString kAppTitle = QStringLiteral("Holvak Multimeter Software");
 CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
                        const QString& journal_directory, QWidget* parent)
     : QMainWindow(parent),
-      link_(link),
-      link_flags_(*link),
       app_settings_(app_settings),
       commands_(new CommandActions(this)),
       mdi_(new QMdiArea(this)) {
-    link_->setParent(this);
     // Every message box of the program wraps a long file name inside itself.
     qApp->installEventFilter(new MessageBoxWrapping(this));
     setWindowTitle(kAppTitle);
@@ -62,8 +60,16 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
     BuildMainMenu(*menuBar(), *commands_, *mdi_);
     tool_bar_ = BuildMainToolBar(*commands_, this);
     addToolBar(Qt::TopToolBarArea, tool_bar_);
-    BuildStatusBar(*this, link_status_);
     createDocking();
+    auto* station = new MeterStation(
+        link, journal_directory,
+        MeterStation::Views{
+            *panel_, *memory_panel_, *logger_list_, *this,
+            [this] { return scopeWindowPlacement(); },
+            [this]() -> recordings_ui::RecordingDialogs& { return recordings_->dialogs(); }},
+        this);
+    stations_.push_back(station);
+    BuildStatusBar(*this, station->status());
 
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     // The recordings keep room for a usable view beside the docking pane,
@@ -73,27 +79,21 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
 
     recent_files_ = new RecentFileList(*commands_, app_settings, this);
     connect(recent_files_, &RecentFileList::openRequested, this, &CMainFrame::openRecording);
-    scan_dialog_ = new link_ui::CBleScan(*link_, app_settings_, this);
-    recordings_ =
-        new recordings_ui::RecordingWindows(mdi_, this, link_flags_, journal_directory, this);
+    scan_dialog_ = new link_ui::CBleScan(station->link(), app_settings_, this);
+    recordings_ = new recordings_ui::RecordingWindows(mdi_, this, station->recorder(),
+                                                      journal_directory, this);
     runs_ = new run_ui::RunWindows(mdi_, this, recordings_->recordings(), this);
-    scope_ = new scope_ui::ScopeWindows(
-        this, [this] { return scopeWindowPlacement(); }, this);
-    connect(scope_, &scope_ui::ScopeWindows::memoryChanged, this, [this](int slot) {
-        memory_panel_->setSlotPicture(scope_->store()[slot].info.capture_type, slot);
-    });
-    connect(memory_panel_, &scope_ui::COSCList::slotClicked, scope_,
-            &scope_ui::ScopeWindows::showSlot);
     // Window > "OSC" brings the oscilloscope window back from behind the main
     // window, once there is one or a capture to show in it.
     QAction* osc = commands_->action(cmd::kOscWindow);
-    connect(osc, &QAction::triggered, scope_, &scope_ui::ScopeWindows::bringToFront);
-    connect(scope_, &scope_ui::ScopeWindows::availabilityChanged, osc,
-            [this, osc] { osc->setEnabled(scope_->canShow()); });
+    scope_ui::ScopeWindows* scope = &station->scope();
+    connect(osc, &QAction::triggered, scope, &scope_ui::ScopeWindows::bringToFront);
+    connect(scope, &scope_ui::ScopeWindows::availabilityChanged, osc,
+            [scope, osc] { osc->setEnabled(scope->canShow()); });
     connectCommands();
     connectRecordings();
-    connectLogger();
-    connectLink();
+    connectLogger(*station);
+    connectStation(*station);
 
     // Timer 1: shortly after start the panel shows that no meter is connected.
     no_meter_timer_.setSingleShot(true);
@@ -102,7 +102,14 @@ CMainFrame::CMainFrame(io::MeterLink* link, QSettings& app_settings,
     no_meter_timer_.start();
 }
 
-CMainFrame::~CMainFrame() = default;
+// What shows a meter's recordings goes before the station that holds them:
+// the windows, then the run and recording windows' bookkeeping (which leaves
+// the recordings' observers), then, as children, the stations.
+CMainFrame::~CMainFrame() {
+    delete mdi_;
+    delete runs_;
+    delete recordings_;
+}
 
 void CMainFrame::createDocking() {
     dock_ = new CDockPageBar(this);
@@ -213,7 +220,7 @@ void CMainFrame::openRecordings(const QStringList& paths) {
     for (const QString& path : paths) {
         // A saved capture goes to the oscilloscope window.
         const QString error = path.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive)
-                                  ? scope_->showFile(path)
+                                  ? station().scope().showFile(path)
                                   : recordings_->showPath(path);
         if (!error.isEmpty()) {
             errors << error;
@@ -240,7 +247,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     // The port first (its reader ends), then the link thread, then the windows.
-    link_->close();
+    for (MeterStation* station : stations_) {
+        station->close();
+    }
     mdi_->closeAllSubWindows();
     event->accept();
 }

@@ -8,9 +8,7 @@
 
 #include <vector>
 
-#include "core/events/engine_event.h"
-#include "core/recordings/ob_data.h"
-#include "io/meter_link_flags.h"
+#include "core/protocol/meter_events.h"
 
 class QMdiArea;
 class QMessageBox;
@@ -22,7 +20,6 @@ class CLeftDlg;
 }  // namespace md::display
 
 namespace md::io {
-class LinkReconnector;
 class MeterLink;
 }  // namespace md::io
 
@@ -40,30 +37,29 @@ class RunWindows;
 
 namespace md::logger_ui {
 class CLoggerList;
-class LoggerDownloads;
 }  // namespace md::logger_ui
 
 namespace md::scope_ui {
 class COSCList;
-class ScopeWindows;
 }  // namespace md::scope_ui
 
 namespace md::shell {
 class CControlDlgBar;
 class CDockPageBar;
 class CommandActions;
-class LinkStatusPane;
+class MeterStation;
 class RecentFileList;
 
 // The multiple-document main window: menus and tool bars, the docking pane
-// with the meter panel, the graph tool bar, the recordings' area, the timers
-// and the hand-over of the link's results to the windows.
+// with the meter panel, the graph tool bar, the recordings' area, the timers,
+// and its meters (one station each, one for now) whose results it hands on
+// to the windows.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
   public:
-    // The frame takes `link` over (it closes it before its windows close);
-    // `app_settings` keeps the recent-file list; journals of unsaved
-    // recordings are kept in `journal_directory`.
+    // The frame's meter station takes `link` over (the frame closes it
+    // before its windows close); `app_settings` keeps the recent-file list;
+    // journals of unsaved recordings are kept in `journal_directory`.
     CMainFrame(io::MeterLink* link, QSettings& app_settings, const QString& journal_directory,
                QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -77,17 +73,14 @@ class CMainFrame : public QMainWindow {
     CControlDlgBar* graphToolBar() const { return graph_bar_; }
     QToolBar* mainToolBar() const { return tool_bar_; }
     RecentFileList& recentFiles() const { return *recent_files_; }
-    io::MeterLink& link() const { return *link_; }
-    io::LinkReconnector& reconnector() const { return *reconnector_; }
+    // The meter the frame shows.
+    MeterStation& station() const { return *stations_.front(); }
     display::CLeftDlg* displayPanel() const { return panel_; }
     link_ui::CBleScan* scanDialog() const { return scan_dialog_; }
     recordings_ui::RecordingWindows& recordings() const { return *recordings_; }
     run_ui::RunWindows& runs() const { return *runs_; }
-    scope_ui::ScopeWindows& scope() const { return *scope_; }
     scope_ui::COSCList* memoryPanel() const { return memory_panel_; }
     logger_ui::CLoggerList* loggerList() const { return logger_list_; }
-    logger_ui::LoggerDownloads& loggerDownloads() const { return *logger_downloads_; }
-    LinkStatusPane* linkStatus() const { return link_status_; }
 
     // Start and Stop follow the link's `recording` flag; the one place that
     // enables them, called whenever the flag may have changed.
@@ -118,38 +111,19 @@ class CMainFrame : public QMainWindow {
     // The recording windows' commands, in main_frame_recordings.cpp.
     void connectRecordings();
 
-    // The link's side, in main_frame_link.cpp.
-    void connectLink();
-    void onEngineEvent(const events::EngineEvent& event);
-    void onReading(const protocol::ReadingEvent& event);
+    // The meter's side, in main_frame_link.cpp.
+    void connectStation(MeterStation& station);
     // A box with an OK button that never blocks; `caption` empty: the
     // program's title.
     void onMessage(const QString& text, const QString& caption = QString());
-    void onLinkLost();
-    void onNoSignalFirstTime();
-    // Reconnecting a lost link, and Com Port > "Reconnect Automatically".
-    void connectReconnector();
-    // "Reconnecting to C4:... through hci0 (attempt 2)".
-    QString reconnectingText(int attempt) const;
-    // A reconnect found the adapter switched off: asks, once while the link
-    // is away, whether to switch it on.
-    void offerToSwitchAdapterOn(const QString& why);
-    // The logger download's events (main_frame_logger.cpp).
-    void connectLogger();
+    // The logger download's command (main_frame_logger.cpp).
+    void connectLogger(MeterStation& station);
     void updateLoggerCommand();
-    // A block of a logger group arrived: live recording has stopped for good.
-    void onRecordingState(const protocol::RecordingStateEvent& state);
     // Where a live capture places the "OSC" window: right of the docking
     // pane, 130 pixels down, over the rest of the main window.
     QRect scopeWindowPlacement() const;
 
-    io::MeterLink* link_;
-    io::MeterLinkFlags link_flags_;
     QSettings& app_settings_;
-    io::LinkReconnector* reconnector_ = nullptr;
-    // The switch-on question was asked while the link is away; it is open.
-    bool adapter_question_asked_ = false;
-    bool switch_on_open_ = false;
     CommandActions* commands_;
     QMdiArea* mdi_;
     QToolBar* tool_bar_ = nullptr;
@@ -158,15 +132,13 @@ class CMainFrame : public QMainWindow {
     RecentFileList* recent_files_ = nullptr;
     display::CLeftDlg* panel_ = nullptr;
     link_ui::CBleScan* scan_dialog_ = nullptr;
-    LinkStatusPane* link_status_ = nullptr;
+    std::vector<MeterStation*> stations_;  // children of the frame
     QPointer<QMessageBox> message_box_;
     QString message_text_;  // the message that box shows
     recordings_ui::RecordingWindows* recordings_ = nullptr;
     run_ui::RunWindows* runs_ = nullptr;
-    scope_ui::ScopeWindows* scope_ = nullptr;
     scope_ui::COSCList* memory_panel_ = nullptr;
     logger_ui::CLoggerList* logger_list_ = nullptr;
-    logger_ui::LoggerDownloads* logger_downloads_ = nullptr;
     QTimer no_meter_timer_;  // timer 1
 };
 

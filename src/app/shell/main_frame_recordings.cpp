@@ -14,6 +14,7 @@
 #include "app/shell/command_ids.h"
 #include "app/shell/control_dlg_bar.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/meter_station.h"
 #include "app/shell/recent_file_list.h"
 
 namespace md::shell {
@@ -49,7 +50,7 @@ void CMainFrame::connectRecordings() {
     };
     connect(runs_, &run_ui::RunWindows::exported, this, exported);
     connect(w, &RecordingWindows::exported, this, exported);
-    connect(scope_, &scope_ui::ScopeWindows::exported, this, exported);
+    connect(&station().scope(), &scope_ui::ScopeWindows::exported, this, exported);
     connect(c.action(cmd::kPrintGraph), &QAction::triggered, w, &RecordingWindows::printGraph);
     connect(c.action(cmd::kPrintData), &QAction::triggered, w, &RecordingWindows::printData);
     connect(c.action(cmd::kGraphSetting), &QAction::triggered, w, &RecordingWindows::graphSettings);

@@ -60,10 +60,9 @@ void LinkStatusPane::present(State state) {
     }
 }
 
-QStatusBar* BuildStatusBar(QMainWindow& window, LinkStatusPane*& link_status) {
+QStatusBar* BuildStatusBar(QMainWindow& window, LinkStatusPane* link_status) {
     auto* bar = new QStatusBar(&window);
     bar->setObjectName(QStringLiteral("StatusBar"));
-    link_status = new LinkStatusPane(bar);
     bar->addPermanentWidget(link_status);
     // Qt offers no portable way to read the lock keys' state, so the
     // indicator panes keep their place and text but are shown inactive.

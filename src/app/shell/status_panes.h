@@ -31,8 +31,9 @@ class LinkStatusPane : public QLabel {
     QString adapter_;
 };
 
-// The status bar: the message pane, idle text "Ready", the link's state, then
-// the CAPS, NUM and SCRL indicator panes.
-QStatusBar* BuildStatusBar(QMainWindow& window, LinkStatusPane*& link_status);
+// The status bar: the message pane, idle text "Ready", the link's state (the
+// meter's pane `link_status`, which the bar takes), then the CAPS, NUM and
+// SCRL indicator panes.
+QStatusBar* BuildStatusBar(QMainWindow& window, LinkStatusPane* link_status);
 
 }  // namespace md::shell

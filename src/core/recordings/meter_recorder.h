@@ -27,6 +27,8 @@ class MeterRecorder {
     // Null for a recorder without journals.
     JournalKeeper* journalsInUse() { return journaled_ ? &journals_ : nullptr; }
 
+    // `recording` as the link last announced it.
+    bool recording() const { return flags_.recording(); }
     // A decoded frame of the meter's.
     void apply(const protocol::ReadingEvent& event) { set_.apply(event); }
     // The engine changed its recording state. A logger group the meter
