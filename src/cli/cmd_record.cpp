@@ -11,6 +11,7 @@
 // ("meterdesk-cli recover").
 #include "cli/cli_common.h"
 #include "cli/link_session.h"
+#include "cli/record_feed.h"
 #include "cli/record_output.h"
 #include "cli/record_saving.h"
 #include "core/recordings/journal_files.h"
@@ -104,45 +105,22 @@ void RunRecord(RecordOptions options) {
     QObject::connect(&journal_sync, &QTimer::timeout, [&journals] { journals.syncJournals(); });
     journal_sync.start(1000);
 
-    bool started = false;
     bool timed_out = false;
-    std::uint64_t live_readings = 0;
+    RecordFeed feed(recorder, saving, flags, [&link, record_seconds] {
+        if (record_seconds > 0) {
+            QTimer::singleShot(static_cast<int>(record_seconds * 1000), &link,
+                               [] { QCoreApplication::quit(); });
+        }
+    });
     QTimer::singleShot(static_cast<int>(options.connect_timeout * 1000), &link, [&] {
-        if (!started) {
+        if (!feed.started()) {
             timed_out = true;
             QCoreApplication::quit();
         }
     });
     session.reportLinkEvents(true);
-    QObject::connect(
-        &link, &md::io::MeterLink::engineEvent, [&](const md::events::EngineEvent& event) {
-            if (const auto* state = std::get_if<md::protocol::RecordingStateEvent>(&event)) {
-                if (recorder.onRecordingState(*state)) {
-                    EmitJsonLine({{"event", "recording"},
-                                  {"state", "stopped"},
-                                  {"why", "the meter sent a logger group"}});
-                }
-                saving.saveFinished();
-                return;
-            }
-            const auto* reading = std::get_if<md::protocol::ReadingEvent>(&event);
-            if (reading == nullptr)
-                return;
-            live_readings += reading->live ? 1 : 0;
-            recorder.apply(*reading);
-            saving.saveFinished();
-            // Real Time Start as soon as data arrives; the engine
-            // appends from the next live frame on.
-            if (!started && link.receiving()) {
-                started = true;
-                set.start();
-                EmitJsonLine({{"event", "recording"}, {"state", "started"}});
-                if (record_seconds > 0) {
-                    QTimer::singleShot(static_cast<int>(record_seconds * 1000), &link,
-                                       [] { QCoreApplication::quit(); });
-                }
-            }
-        });
+    QObject::connect(&link, &md::io::MeterLink::engineEvent,
+                     [&feed](const md::events::EngineEvent& event) { feed.onEvent(event); });
 
     session.runConnectedTo(options.mac);
     if (timed_out) {
@@ -155,7 +133,7 @@ void RunRecord(RecordOptions options) {
     ::getrusage(RUSAGE_SELF, &usage);
     const std::size_t points = saving.pointsRecorded();
     EmitOrderedJsonLine({{"event", "summary"},
-                         {"live_readings_received", live_readings},
+                         {"live_readings_received", feed.liveReadings()},
                          {"points_recorded", points},
                          {"reconnects", std::max(session.connects() - 1, 0)},
                          {"peak_rss_mb", static_cast<double>(usage.ru_maxrss) / 1024.0}});

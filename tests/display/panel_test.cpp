@@ -6,11 +6,14 @@
 #include "app/display/panel_geometry.h"
 #include "screen_fixtures.h"
 
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace md::test {
 namespace {
@@ -128,6 +131,51 @@ TEST(Panel, RepaintShowsTheScreenOfTheLastFrame) {
     ASSERT_EQ(painted.size(), composed.size());
     EXPECT_EQ(DifferingPixels(painted, composed, composed.rect()), 0);
     EXPECT_EQ(panel.displayMode(), 4);
+}
+
+// The rectangles a widget was asked to paint.
+class PaintedRects : public QObject {
+  public:
+    explicit PaintedRects(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRect> rects;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        }
+        return false;
+    }
+};
+
+// An idle meter sends the same screen twice a second: the panel paints only
+// what a reading changed, and nothing when it changed nothing.
+TEST(Panel, AReadingPaintsOnlyTheLcdAndOnlyWhenItChanged) {
+    display::CLeftDlg panel;
+    panel.show();
+    protocol::Reading reading = BasicReading();
+    panel.applyReading(EventFor(protocol::DisplayMode::Basic, reading, 6));
+    QCoreApplication::processEvents();
+    PaintedRects painted(panel);
+
+    panel.applyReading(EventFor(protocol::DisplayMode::Basic, reading, 6));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.rects.empty()) << "the same screen painted again";
+
+    reading.value += 1;
+    panel.applyReading(EventFor(protocol::DisplayMode::Basic, reading, 6));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(painted.rects.empty());
+    for (const QRect& rect : painted.rects) {
+        EXPECT_TRUE(display::CLeftDlg::lcdRect().contains(rect)) << "beyond the LCD";
+    }
+
+    painted.rects.clear();
+    panel.applyReading(EventFor(protocol::DisplayMode::Basic, reading, 7));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(painted.rects.empty());
+    EXPECT_EQ(painted.rects.back(), panel.rect()) << "a new dial plate paints the whole panel";
+    EXPECT_EQ(DifferingPixels(panel.grab().toImage(), panel.composePanel(1.0), panel.rect()), 0);
 }
 
 TEST(Panel, HighDensityScreensGetAPictureAtTheirPixelRatio) {

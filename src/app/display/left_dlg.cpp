@@ -67,13 +67,13 @@ const PanelArtwork& CLeftDlg::currentArtwork() {
 
 void CLeftDlg::applyReading(const protocol::ReadingEvent& event) {
     protocol::CopyReading(reading_copy_, event.panel);
-    dial_position_ = event.dial_position;
+    setDialPosition(event.dial_position);
     renderMode(event.mode);
     display_mode_ = event.display_mode;
 }
 
 void CLeftDlg::setNoMeterState() {
-    dial_position_ = 0;
+    setDialPosition(0);
     display_mode_ = -1;
     setWaveformMemoryPanelVisible(false);
     renderCurrentMode();
@@ -81,7 +81,7 @@ void CLeftDlg::setNoMeterState() {
 
 void CLeftDlg::enterScopeMode(int dial_position, bool /*dial_changed*/) {
     display_mode_ = 10;
-    dial_position_ = dial_position;
+    setDialPosition(dial_position);
     setWaveformMemoryPanelVisible(true);
     // The LCD under the memory panel goes blank; the plate follows the dial.
     renderCurrentMode();
@@ -158,36 +158,65 @@ void CLeftDlg::renderCurrentMode() {
     showLcd(BlankLcd(currentArtwork(), display_mode_ == -1));
 }
 
+// A reading that leaves the screen as it was paints nothing; another paints
+// the LCD alone, over the plate painted before.
 void CLeftDlg::showLcd(QImage lcd) {
+    if (lcd == lcd_ && lcd.devicePixelRatio() == lcd_.devicePixelRatio()) {
+        return;
+    }
     lcd_ = std::move(lcd);
-    panel_ = QImage();
-    update();
+    update(lcdRect());
 }
 
-QImage CLeftDlg::composePanel(qreal device_pixel_ratio) {
-    const PanelArtwork& artwork = artworkFor(device_pixel_ratio);
-    if (lcd_.isNull() || lcd_.devicePixelRatio() != device_pixel_ratio)
-        renderCurrentMode();
+// The dial plate changes the panel around the LCD: all of it is painted again.
+void CLeftDlg::setDialPosition(int position) {
+    if (position != dial_position_) {
+        dial_position_ = position;
+        update();
+    }
+}
 
-    QImage panel(kPanelSize * device_pixel_ratio, QImage::Format_ARGB32_Premultiplied);
-    panel.setDevicePixelRatio(device_pixel_ratio);
-    panel.fill(kPanelColour);
-    QPainter painter(&panel);
+QImage CLeftDlg::composePlate(qreal device_pixel_ratio) {
+    const PanelArtwork& artwork = artworkFor(device_pixel_ratio);
+    QImage plate(kPanelSize * device_pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+    plate.setDevicePixelRatio(device_pixel_ratio);
+    plate.fill(kPanelColour);
+    QPainter painter(&plate);
     painter.drawImage(kBodyOrigin, artwork.image(display::art::kMeterBody));
     if (dial_position_ >= 0 && dial_position_ < kDialPlateCount) {
         painter.drawImage(kDialPlateOrigin,
                           artwork.image(display::art::kDialPlates[dial_position_]));
     }
+    return plate;
+}
+
+// The LCD is drawn with the artwork of the ratio it is shown at.
+void CLeftDlg::renderLcdFor(qreal device_pixel_ratio) {
+    artworkFor(device_pixel_ratio);
+    if (lcd_.isNull() || lcd_.devicePixelRatio() != device_pixel_ratio) {
+        renderCurrentMode();
+    }
+}
+
+QImage CLeftDlg::composePanel(qreal device_pixel_ratio) {
+    renderLcdFor(device_pixel_ratio);
+    QImage panel = composePlate(device_pixel_ratio);
+    QPainter painter(&panel);
     painter.drawImage(lcdRect().topLeft(), lcd_);
     return panel;
 }
 
+// Painting is clipped to what was updated: after a reading, the LCD alone.
 void CLeftDlg::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
-    if (panel_.isNull() || panel_.devicePixelRatio() != ratio)
-        panel_ = composePanel(ratio);
+    renderLcdFor(ratio);
+    if (plate_.isNull() || plate_.devicePixelRatio() != ratio || plate_dial_ != dial_position_) {
+        plate_ = composePlate(ratio);
+        plate_dial_ = dial_position_;
+    }
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), panel_);
+    painter.drawImage(QPoint(0, 0), plate_);
+    painter.drawImage(lcdRect().topLeft(), lcd_);
 }
 
 void CLeftDlg::resizeEvent(QResizeEvent* event) {

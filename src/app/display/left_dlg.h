@@ -81,6 +81,11 @@ class CLeftDlg : public QWidget {
     void renderCurrentMode();
     void renderMode(protocol::DisplayMode mode);
     void showLcd(QImage lcd);
+    void setDialPosition(int position);
+    // The panel without its LCD: the meter's body and the dial's plate.
+    QImage composePlate(qreal device_pixel_ratio);
+    // Draws the LCD again when it is missing or was drawn for another ratio.
+    void renderLcdFor(qreal device_pixel_ratio);
 
     int display_mode_ = 0;
     int dial_position_ = 0;
@@ -88,7 +93,8 @@ class CLeftDlg : public QWidget {
 
     std::unique_ptr<PanelArtwork> artwork_;
     QImage lcd_;    // the LCD buffer of the last screen drawn
-    QImage panel_;  // the composed panel; null when it must be composed again
+    QImage plate_;  // the panel around the LCD, for `plate_dial_`; null: compose again
+    int plate_dial_ = -1;
     QWidget* waveform_memory_ = nullptr;
 };
 
