@@ -120,9 +120,10 @@ names:
 tidy: check-deps build
 	scripts/check-tidy.sh $(BUILD)
 
-# Everything, each stage timed: the fast checks first, the build, the
-# fuzzers and sanitizers, clang-tidy, and CTest last, so that its summary
-# and the table of times are what is left on the screen.
+# Everything, each stage timed: the fast checks first, the build, then CTest
+# (two tests per core: most of them wait on real time) with the fuzzers,
+# sanitizers, clang-tidy and ThreadSanitizer beside it at the lowest priority;
+# CTest's summary and the table of times are what is left on the screen.
 check:
 	scripts/check.sh
 

@@ -1,29 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `make check`: every check of the project, one stage after the other, each
-# timed; the first that fails ends the run. The table of times is printed at
-# the end, also after a failure. The variables of the Makefile (BUILD, JOBS,
-# CMAKE_FLAGS, FUZZ_SECONDS, ...) are passed on to the stages.
+# `make check`: every check of the project, each stage timed; the first that
+# fails ends the run. The table of times is printed at the end, also after a
+# failure. The variables of the Makefile (BUILD, JOBS, CMAKE_FLAGS,
+# FUZZ_SECONDS, ...) are passed on to the stages.
+#
+# CTest spends most of its time waiting on real-time tests (links, reconnects,
+# the desktop program on a virtual display), so it runs as many tests at once
+# as twice the cores, and beside it, one after the other at the lowest
+# priority so that the timed tests keep the processor they ask for, the stages
+# that only compute: the fuzz build with its fuzzers and sanitizers,
+# clang-tidy and ThreadSanitizer.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 make_=(make --no-print-directory)
 flags="${CMAKE_FLAGS} -DMD_BENCH=OFF"
+build=${BUILD:-build}
+cores=${JOBS:-$(nproc)}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
 names=()
 seconds=()
 report() {
   echo
   echo "make check, seconds per stage:"
-  local total=0
   for i in "${!names[@]}"; do
     printf '  %-10s %5d\n' "${names[$i]}" "${seconds[$i]}"
-    total=$((total + seconds[i]))
   done
-  printf '  %-10s %5d (%d min %d s)\n' total "$total" $((total / 60)) $((total % 60))
+  local total=$((SECONDS - check_start))
+  printf '  %-10s %5d (%d min %d s, stages beside CTest included)\n' total "$total" \
+    $((total / 60)) $((total % 60))
 }
 
-stage() {
+# Runs one stage; its name and time go to the table. Returns its status.
+timed() {
   local name=$1
   shift
   echo "== $name"
@@ -32,21 +44,75 @@ stage() {
   local status=$?
   names+=("$name")
   seconds+=($((SECONDS - start)))
-  if [ $status -ne 0 ]; then
+  return $status
+}
+
+stage() {
+  local name=$1
+  if ! timed "$@"; then
     report
     echo "make check: the stage \"$name\" failed" >&2
-    exit $status
+    exit 1
   fi
 }
 
+check_start=$SECONDS
 stage deps "${make_[@]}" check-deps
 stage format "${make_[@]}" format licences
 # -k: both checks report, even when the first fails.
 stage rules "${make_[@]}" -k layers names
 stage build "${make_[@]}" build CMAKE_FLAGS="$flags"
-stage fuzz "${make_[@]}" fuzz
-stage sanitize "${make_[@]}" sanitize
-stage tidy scripts/check-tidy.sh "${BUILD:-build}"
-stage tsan "${make_[@]}" tsan
-stage ctest ctest --test-dir "${BUILD:-build}" --output-on-failure --timeout 600 -j"${JOBS:-$(nproc)}"
+
+# The stages beside CTest write their output and their times to files, read
+# once CTest is done.
+(
+  renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
+  beside() {
+    local name=$1
+    shift
+    local start=$SECONDS
+    echo "== $name"
+    "$@"
+    local status=$?
+    echo "$name $((SECONDS - start))" >>"$logs/times"
+    return $status
+  }
+  beside fuzz "${make_[@]}" fuzz &&
+    beside sanitize "${make_[@]}" sanitize &&
+    beside tidy scripts/check-tidy.sh "$build" &&
+    beside tsan "${make_[@]}" tsan
+) >"$logs/beside.log" 2>&1 </dev/null &
+beside_pid=$!
+
+run_ctest() {
+  ctest --test-dir "$build" --output-on-failure --timeout 600 -j$((2 * cores)) 2>&1 |
+    tee "$logs/ctest.log"
+  return "${PIPESTATUS[0]}"
+}
+timed ctest run_ctest
+ctest_status=$?
+wait "$beside_pid"
+beside_status=$?
+
+echo
+echo "== the stages beside CTest"
+cat "$logs/beside.log"
+if [ -f "$logs/times" ]; then
+  while read -r name time; do
+    names+=("$name")
+    seconds+=("$time")
+  done <"$logs/times"
+fi
+# CTest's summary again, below the other stages' output.
+echo
+echo "== CTest"
+sed -n '/tests passed/,$p' "$logs/ctest.log"
 report
+if [ "$beside_status" -ne 0 ]; then
+  echo "make check: a stage beside CTest failed (its output is above)" >&2
+  exit 1
+fi
+if [ "$ctest_status" -ne 0 ]; then
+  echo "make check: the stage \"ctest\" failed" >&2
+  exit 1
+fi

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <string>
 
 namespace md::fft {
@@ -17,11 +18,11 @@ namespace {
 using nlohmann::json;
 using test::RunCli;
 
-constexpr double kPi = 3.14159265358979323846;
 const std::string kRecording = std::string(MD_SHARED_FIXTURES) + "/fft_two_tones.mLog";
 
 double Recorded(int i) {
-    return 5.0 + 2.0 * std::sin(2 * kPi * 8 * i / 64.0) + 0.5 * std::cos(2 * kPi * 3 * i / 64.0);
+    return 5.0 + 2.0 * std::sin(2 * std::numbers::pi * 8 * i / 64.0) +
+           0.5 * std::cos(2 * std::numbers::pi * 3 * i / 64.0);
 }
 
 TEST(FftCommand, MagnitudeSpectrumAgreesWithADirectDft) {
@@ -37,7 +38,7 @@ TEST(FftCommand, MagnitudeSpectrumAgreesWithADirectDft) {
         std::complex<double> sum;
         for (int n = 0; n < 64; ++n) {
             sum += static_cast<double>(static_cast<float>(Recorded(10 + n))) *
-                   std::polar(1.0, -2 * kPi * n * k / 64);
+                   std::polar(1.0, -2 * std::numbers::pi * n * k / 64);
         }
         EXPECT_NEAR(out.at("values")[k].get<double>(), std::abs(sum), 1e-3) << "bin " << k;
     }

@@ -96,7 +96,7 @@ TEST_P(PowerBaseLine, ChoosesBaseAndScale) {
     EXPECT_DOUBLE_EQ(s.scale, c.expected.scale);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<BaseLineCase>& param_info) {
+std::string BaseLineCaseName(const ::testing::TestParamInfo<BaseLineCase>& param_info) {
     const char* const names[] = {"BothSides", "AboveOnly", "BelowOnly", "Neither"};
     return names[param_info.index];
 }
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BaseLineCase{{20.0, 0.5}, 20.0, {201 / 20.0, 231}},   // above only
                       BaseLineCase{{-20.0, -0.5}, 20.0, {201 / 20.0, 30}},  // below only
                       BaseLineCase{{1.0, -1.0}, 20.0, {201 / 20.0, 130}}),  // neither
-    CaseName);
+    BaseLineCaseName);
 
 }  // namespace
 }  // namespace md::fft

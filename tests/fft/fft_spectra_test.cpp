@@ -5,14 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
 
 namespace md::fft {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 SpectrumSettings Magnitude(int size, FftWindow window = FftWindow::None) {
     return {size, window, false, 16};
@@ -44,7 +43,7 @@ TEST(FftAnalysis, ShortSelectionIsPaddedWithZeros) {
 TEST(FftAnalysis, LongSelectionUsesOnlyTheFirstNValues) {
     std::vector<double> selection(3000, 0.0);
     for (std::size_t i = 0; i < selection.size(); ++i) {
-        selection[i] = std::sin(2 * kPi * 64 * i / 2048.0) + (i >= 2048 ? 100.0 : 0.0);
+        selection[i] = std::sin(2 * std::numbers::pi * 64 * i / 2048.0) + (i >= 2048 ? 100.0 : 0.0);
     }
     FftAnalysis analysis;
     analysis.run(selection, Magnitude(2048));

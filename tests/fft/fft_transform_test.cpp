@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -13,8 +14,6 @@ namespace md::fft {
 namespace {
 
 using Block = std::vector<Sample>;
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(FftTransform, ImpulseGivesFlatSpectrum) {
     FftTransform fft;
@@ -41,8 +40,8 @@ TEST(FftTransform, PositiveToneLandsInBinOne) {
     FftTransform fft;
     Block x(8);
     for (int n = 0; n < 8; ++n) {
-        x[n] = Sample(static_cast<float>(std::cos(2 * kPi * n / 8)),
-                      static_cast<float>(std::sin(2 * kPi * n / 8)));
+        x[n] = Sample(static_cast<float>(std::cos(2 * std::numbers::pi * n / 8)),
+                      static_cast<float>(std::sin(2 * std::numbers::pi * n / 8)));
     }
     fft.RunFft(x, 3);
     for (int k = 0; k < 8; ++k) {
@@ -106,7 +105,7 @@ TEST_P(FftAgainstDft, RandomDataAgreesToSinglePrecision) {
     for (std::size_t k = 0; k < n; ++k) {
         std::complex<double> sum;
         for (std::size_t t = 0; t < n; ++t) {
-            const double angle = -2.0 * kPi * static_cast<double>((k * t) % n) / n;
+            const double angle = -2.0 * std::numbers::pi * static_cast<double>((k * t) % n) / n;
             sum += std::complex<double>(x[t]) * std::polar(1.0, angle);
         }
         reference[k] = sum;

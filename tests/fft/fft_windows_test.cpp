@@ -35,7 +35,7 @@ TEST_P(WindowWeights, FiveSamples) {
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<WindowCase>& param_info) {
+std::string WindowCaseName(const ::testing::TestParamInfo<WindowCase>& param_info) {
     std::string name(FilterText(param_info.param.window));
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
     return name;
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Divides by n, not n - 1: not symmetric about the middle sample.
                       WindowCase{FftWindow::BlackmanHarris,
                                  {6.0e-5, 0.1030115, 0.7938335, 0.7938335, 0.1030115}}),
-    CaseName);
+    WindowCaseName);
 
 // An even length puts the triangle's peak between two samples: h = (n-1) div 2.
 TEST(WindowWeights, TriangleOfSixSamples) {

@@ -47,18 +47,6 @@ INSTANTIATE_TEST_SUITE_P(StatusRules, EventResultTest,
                                            // Too short to hold opcode and status.
                                            ResultCase{"04ff027f06", kResultUnknown}));
 
-// Advertisement: type 0, public address c4:be:84:21:5a:10, RSSI -60, flags and
-// the complete name "METER".
-constexpr const char* kAdvertisement =
-    "04ff170d0600"
-    "00"
-    "00"
-    "105a2184bec4"
-    "c4"
-    "0a"
-    "020106"
-    "06094d45544552";
-
 TEST(DeviceInformation, ConnectableAdvertisementGivesNameAddressAndRssi) {
     const Parsed parsed = Parse(kAdvertisement);
     EXPECT_EQ(parsed.result, kResultDeviceFound);

@@ -31,15 +31,6 @@ struct RecordingSink : DongleLinkSink {
 };
 
 constexpr const char* kCommandStatusOk = "04ff067f060009fe00";
-constexpr const char* kAdvertisement =
-    "04ff170d0600"
-    "00"
-    "00"
-    "105a2184bec4"
-    "c4"
-    "0a"
-    "020106"
-    "06094d45544552";
 constexpr const char* kScanResponse =
     "04ff170d0600"
     "04"

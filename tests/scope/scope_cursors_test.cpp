@@ -16,21 +16,21 @@ TEST(ScopeCursors, VppTextUsesTheCursorsAndTheUnit) {
     EXPECT_EQ(VppTextAfterCursorMove(info), "212.50 mV");
 }
 
-struct PeriodCase {
+struct CursorPeriodCase {
     int time_base;
     double start, end;
     const char* period_text;
     const char* frequency_text;
 };
 
-void PrintTo(const PeriodCase& c, std::ostream* os) {
+void PrintTo(const CursorPeriodCase& c, std::ostream* os) {
     *os << "time base " << c.time_base << ", " << c.start << ".." << c.end;
 }
 
-class PeriodCursors : public ::testing::TestWithParam<PeriodCase> {};
+class PeriodCursors : public ::testing::TestWithParam<CursorPeriodCase> {};
 
 TEST_P(PeriodCursors, TextsInTheFittingUnit) {
-    const PeriodCase& c = GetParam();
+    const CursorPeriodCase& c = GetParam();
     const auto texts = PeriodCursorTexts(c.time_base, c.start, c.end);
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->period_text, c.period_text);
@@ -38,11 +38,12 @@ TEST_P(PeriodCursors, TextsInTheFittingUnit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, PeriodCursors,
-                         ::testing::Values(PeriodCase{1, 10, 35, "50.000 mS", "20.000 Hz"},
-                                           PeriodCase{9, 0, 50, "200.000 uS", "5.000 KHz"},
-                                           PeriodCase{18, 0, 100, "500.000 nS", "2.000 MHz"},
+                         ::testing::Values(CursorPeriodCase{1, 10, 35, "50.000 mS", "20.000 Hz"},
+                                           CursorPeriodCase{9, 0, 50, "200.000 uS", "5.000 KHz"},
+                                           CursorPeriodCase{18, 0, 100, "500.000 nS", "2.000 MHz"},
                                            // exactly 1e3 ns stays in nanoseconds
-                                           PeriodCase{15, 0, 25, "1000.000 nS", "1.000 MHz"}));
+                                           CursorPeriodCase{15, 0, 25, "1000.000 nS",
+                                                            "1.000 MHz"}));
 
 TEST(ScopeCursors, PeriodTextsNeedAKnownTimeBase) {
     EXPECT_FALSE(PeriodCursorTexts(19, 0, 25));
