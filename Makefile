@@ -121,9 +121,9 @@ tidy: check-deps build
 	scripts/check-tidy.sh $(BUILD)
 
 # Everything, each stage timed: the fast checks first, the build, then CTest
-# (two tests per core: most of them wait on real time) with the fuzzers,
-# sanitizers, clang-tidy and ThreadSanitizer beside it at the lowest priority;
-# CTest's summary and the table of times are what is left on the screen.
+# (whose tests mostly wait on real time) with the fuzzers, sanitizers,
+# clang-tidy and ThreadSanitizer beside it at the lowest priority; CTest's
+# summary and the table of times are what is left on the screen.
 check:
 	scripts/check.sh
 

@@ -6,11 +6,10 @@
 # FUZZ_SECONDS, ...) are passed on to the stages.
 #
 # CTest spends most of its time waiting on real-time tests (links, reconnects,
-# the desktop program on a virtual display), so it runs as many tests at once
-# as twice the cores, and beside it, one after the other at the lowest
-# priority so that the timed tests keep the processor they ask for, the stages
-# that only compute: the fuzz build with its fuzzers and sanitizers,
-# clang-tidy and ThreadSanitizer.
+# the desktop program on a virtual display), so the stages that only compute
+# run beside it, one after the other at the lowest priority so that the timed
+# tests keep the processor they ask for: the fuzz build with its fuzzers and
+# sanitizers, clang-tidy and ThreadSanitizer.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -85,7 +84,7 @@ stage build "${make_[@]}" build CMAKE_FLAGS="$flags"
 beside_pid=$!
 
 run_ctest() {
-  ctest --test-dir "$build" --output-on-failure --timeout 600 -j$((2 * cores)) 2>&1 |
+  ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$cores" 2>&1 |
     tee "$logs/ctest.log"
   return "${PIPESTATUS[0]}"
 }
