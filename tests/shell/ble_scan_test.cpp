@@ -3,8 +3,10 @@
 // "Scan", the status text, and the rows discovery brings.
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "app/link/ble_scan.h"
+#include "io/link_failure.h"
 #include "io/meter_link.h"
 #include "sim/simulator_transport.h"
 
@@ -244,6 +247,26 @@ TEST_F(BleScanTest, WhyThisComputersBluetoothCannotBeUsedIsInTheStatusLine) {
     } else {
         EXPECT_TRUE(dialog_->statusText()->text().isEmpty()) << "adapters are listed";
     }
+}
+
+// A reason that wraps over several lines arrives while the dialog is open:
+// the dialog grows to show all of it below the device list.
+TEST_F(BleScanTest, ALongReasonArrivingLaterIsShownWhole) {
+    dialog_->prepare();
+    dialog_->show();
+    QCoreApplication::processEvents();
+    const int before = dialog_->height();
+    QString reason;
+    for (int i = 0; i < 8; ++i) {
+        reason += QStringLiteral("The Bluetooth service did not answer in time. ");
+    }
+    emit link_->linkFailed(io::LinkFailure{io::LinkFailure::Kind::ConnectFailed, reason});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog_->statusText()->text(), reason);
+    EXPECT_GT(dialog_->height(), before);
+    EXPECT_GE(dialog_->height(), dialog_->layout()->totalHeightForWidth(dialog_->width()));
+    const QPoint list_bottom = dialog_->deviceList()->geometry().bottomLeft();
+    EXPECT_GT(dialog_->statusText()->geometry().top(), list_bottom.y());
 }
 
 }  // namespace

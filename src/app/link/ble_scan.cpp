@@ -202,7 +202,7 @@ void CBleScan::showAdapters(const io::AdapterList& adapters) {
         item->setEnabled(false);
         item->setToolTip(io::AdapterProblemText(adapters));
         if (status_->text().isEmpty()) {
-            status_->setText(io::AdapterProblemText(adapters));
+            say(io::AdapterProblemText(adapters));
         }
     }
     const int index = chosen.isEmpty() ? 0 : through_->findData(chosen);
@@ -219,6 +219,18 @@ void CBleScan::showChosenLink() {
     const bool dongle = chosenAdapter().isEmpty();
     comport_label_->setVisible(dongle);
     comport_->setVisible(dongle);
+}
+
+// A status line wrapped over more lines than before may need more height than
+// the dialog has: it grows to show all of it.
+void CBleScan::say(const QString& text) {
+    status_->setText(text);
+    if (isVisible() && layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height()) {
+            resize(width(), needed);
+        }
+    }
 }
 
 void CBleScan::setConnecting(bool connecting) {
@@ -273,9 +285,9 @@ bool CBleScan::startChosenLink() {
     if (adapter.isEmpty()) {
         const io::StartResult result = link_.startDongle(portText());
         if (!result.ok()) {
-            status_->setText(QStringLiteral("%1 Scan can be pressed again in %2 seconds.")
-                                 .arg(result.reason)
-                                 .arg(kScanLockMs / 1000));
+            say(QStringLiteral("%1 Scan can be pressed again in %2 seconds.")
+                    .arg(result.reason)
+                    .arg(kScanLockMs / 1000));
         }
         if (result.status == io::StartResult::Status::CannotOpen) {
             QMessageBox::information(this, windowTitle(), result.message);
@@ -291,7 +303,7 @@ void CBleScan::onLinkFailed(const io::LinkFailure& failure) {
         return;
     }
     setConnecting(false);
-    status_->setText(failure.message);
+    say(failure.message);
     const QString adapter = chosenAdapter();
     if (failure.kind != io::LinkFailure::Kind::AdapterOff || adapter.isEmpty()) {
         return;
@@ -320,7 +332,7 @@ void CBleScan::addDevice(const QString& name, const QString& mac, int rssi) {
 void CBleScan::onConnect() {
     const QList<QTableWidgetSelectionRange> selection = devices_->selectedRanges();
     if (selection.isEmpty()) {
-        status_->setText(QStringLiteral(" no device selected!"));
+        say(QStringLiteral(" no device selected!"));
         return;
     }
     const QString mac = devices_->item(selection.first().topRow(), 2)->text();
@@ -328,12 +340,12 @@ void CBleScan::onConnect() {
         return;
     }
     setConnecting(true);
-    status_->setText(QStringLiteral("Connecting to %1 ...").arg(mac));
+    say(QStringLiteral("Connecting to %1 ...").arg(mac));
 }
 
 void CBleScan::onConnectStep(const QString& step) {
     if (connecting_) {
-        status_->setText(QStringLiteral("Connecting: %1").arg(step));
+        say(QStringLiteral("Connecting: %1").arg(step));
     }
 }
 
@@ -343,7 +355,7 @@ void CBleScan::onPortClosed(const QString& reason) {
     }
     // The dongle went away: the sequence cannot finish, so stop waiting for it.
     setConnecting(false);
-    status_->setText(reason);
+    say(reason);
 }
 
 void CBleScan::onConnected() {

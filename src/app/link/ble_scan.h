@@ -71,6 +71,8 @@ class CBleScan : public QDialog {
     bool startChosenLink();
     void onLinkFailed(const io::LinkFailure& failure);
     void fillPorts(const QString& configured);
+    // Shows `text` in the status line.
+    void say(const QString& text);
     // While a connection is being made only waiting is possible: Scan and
     // Connect are disabled and the busy bar runs.
     void setConnecting(bool connecting);
