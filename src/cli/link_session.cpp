@@ -2,10 +2,10 @@
 #include "cli/link_session.h"
 
 #include "cli/cli_common.h"
-#include "cli/stop_signals.h"
 #include "core/link/dongle_commands.h"
 #include "io/bluetooth_adapters.h"
 #include "io/gatt_link.h"
+#include "io/quit_on_stop_signals.h"
 #include "sim/simulator_transport.h"
 
 #include <QCoreApplication>
@@ -214,7 +214,7 @@ void LinkSession::runConnectedTo(const std::string& mac) {
 }
 
 void LinkSession::run() {
-    const StopOnSignals stop;
+    const md::io::QuitOnStopSignals stop;
     if (options_.seconds > 0) {
         QTimer::singleShot(static_cast<int>(options_.seconds * 1000),
                            [] { QCoreApplication::quit(); });

@@ -1,29 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/bluez_run.h"
 #include "core/base/json_lines.h"
+#include "io/quit_on_stop_signals.h"
 #include "sim/bluez_front.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
-#include <csignal>
 #include <iostream>
 
 namespace md::sim {
-namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void RequestStop(int) {
-    g_stop = 1;
-}
-
-}  // namespace
-
 int RunBluezFront(const SimulatorOptions& options, const BluezOptions& bluez,
                   const std::string& bus_address) {
     int argc = 1;
@@ -49,17 +38,7 @@ int RunBluezFront(const SimulatorOptions& options, const BluezOptions& bluez,
                                                {"adapter_address", bluez.adapter_address},
                                                {"mac", options.mac},
                                                {"name", options.name}});
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    std::signal(SIGHUP, RequestStop);
-    // A simulator for tests: a look at the stop flag ten times a second is cheap enough.
-    QTimer stop_check;
-    QObject::connect(&stop_check, &QTimer::timeout, [] {
-        if (g_stop) {
-            QCoreApplication::quit();
-        }
-    });
-    stop_check.start(100);
+    const io::QuitOnStopSignals stop;
     QCoreApplication::exec();
     base::WriteJsonLine(
         std::cout,

@@ -6,6 +6,7 @@
 // unplugged dongle and its return are told as JSON lines too.
 
 #include "core/base/json_lines.h"
+#include "core/base/stop_signals.h"
 #include "sim/bluez_run.h"
 #include "sim/port_link.h"
 #include "sim/pty_front.h"
@@ -15,23 +16,12 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
-
-namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void RequestStop(int) {
-    g_stop = 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"meterdesk-sim: a simulated BLE dongle with a multimeter behind it"};
@@ -135,13 +125,11 @@ int main(int argc, char** argv) {
                                               {"mac", options.mac},
                                               {"name", options.name}});
 
-        std::signal(SIGINT, RequestStop);
-        std::signal(SIGTERM, RequestStop);
-        std::signal(SIGHUP, RequestStop);
+        const md::base::StopSignals stop;
         const auto start = std::chrono::steady_clock::now();
         std::int64_t changed_ms = 0;  // when the port last appeared or vanished
         std::uint64_t frames_sent = 0;
-        while (!g_stop) {
+        while (!stop.requested()) {
             const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now() - start)
                                     .count();

@@ -4,13 +4,17 @@
 #include "app/graph/graph_settings.h"
 #include "app/graph/graph_dlg.h"
 #include "app/recordings/my_zerip_view.h"
+#include "app/recordings/recording_graph_commands.h"
 #include "app/recordings/recording_windows.h"
 #include "windows_fixture.h"
 
 namespace md::test {
 namespace {
 
-using GraphSettingsTest = WindowsTest;
+class GraphSettingsTest : public WindowsTest {
+  protected:
+    recordings_ui::RecordingGraphCommands graph_commands_{*windows_};
+};
 
 TEST_F(GraphSettingsTest, AutoPadsTheStatisticsByATenthOrByAHundredthWhenTheyAreEqual) {
     windows_->start();
@@ -24,7 +28,7 @@ TEST_F(GraphSettingsTest, AutoPadsTheStatisticsByATenthOrByAHundredthWhenTheyAre
     graph::GraphSettings answer;
     answer.automatic = true;
     dialogs_->graph_settings = answer;
-    ASSERT_TRUE(windows_->graphSettings());
+    ASSERT_TRUE(graph_commands_.graphSettings());
     const paint::AxisSet& axes = activeView().graph().axes();
     EXPECT_DOUBLE_EQ(axes.y_max, 3.01);
     EXPECT_DOUBLE_EQ(axes.y_min, 2.99);
@@ -43,7 +47,7 @@ TEST_F(GraphSettingsTest, ManualLimitsColoursAndMarksGoToThatWindowAlone) {
     answer.mark_points = false;
     answer.colours.line_colour = Qt::blue;
     dialogs_->graph_settings = answer;
-    ASSERT_TRUE(windows_->graphSettings());
+    ASSERT_TRUE(graph_commands_.graphSettings());
 
     graph::CGraphDlg& changed = activeView().graph();
     EXPECT_EQ(changed.axes().y_max, 100);
@@ -69,7 +73,7 @@ TEST_F(GraphSettingsTest, CancelChangesNothing) {
     windows_->stop();
     const paint::AxisSet before = activeView().graph().axes();
     dialogs_->graph_settings.reset();  // the user cancels
-    EXPECT_FALSE(windows_->graphSettings());
+    EXPECT_FALSE(graph_commands_.graphSettings());
     const graph::CGraphDlg& graph = activeView().graph();
     EXPECT_EQ(graph.axes().y_max, before.y_max);
     EXPECT_EQ(graph.axes().y_min, before.y_min);

@@ -13,6 +13,7 @@
 
 #include "app/graph/graph_dlg.h"
 #include "app/recordings/my_zerip_view.h"
+#include "app/recordings/recording_print_commands.h"
 #include "app/recordings/recording_windows.h"
 #include "windows_fixture.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 class PrintTest : public WindowsTest {
   protected:
+    recordings_ui::RecordingPrintCommands print_{*windows_};
+
     // The text of a PDF as poppler's pdftotext reads it.
     static QString PdfText(const QString& pdf) {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -43,7 +46,7 @@ class PrintTest : public WindowsTest {
 TEST_F(PrintTest, PrintDataPutsEveryPointOnTheTablePages) {
     recordThreePoints();
     dialogs_->print_pdf = tempPath(QStringLiteral("data.pdf"));
-    ASSERT_TRUE(windows_->printData());
+    ASSERT_TRUE(print_.printData());
     const QString text = PdfText(dialogs_->print_pdf);
     for (const char* expected : {"Data Table", "Start Time", "MaxNUM", "MinNUM", "Average", "ID",
                                  "DateTime", "Unit", "Value", "1.50", "2.25", "3.00", "Page -1-"}) {
@@ -56,7 +59,7 @@ TEST_F(PrintTest, PrintDataPutsEveryPointOnTheTablePages) {
 TEST_F(PrintTest, PrintGraphPutsTheGraphAndItsStatisticsOnOnePage) {
     recordThreePoints();
     dialogs_->print_pdf = tempPath(QStringLiteral("graph.pdf"));
-    ASSERT_TRUE(windows_->printGraph());
+    ASSERT_TRUE(print_.printGraph());
     const QString text = PdfText(dialogs_->print_pdf);
     const recordings::CMyZeripDoc& doc = active().doc;
     // pdftotext joins the runs of spaces between a title and its value.
@@ -78,13 +81,13 @@ TEST_F(PrintTest, PrintGraphPutsTheGraphAndItsStatisticsOnOnePage) {
 TEST_F(PrintTest, CancellingPrintsNothingAndAnEmptyRecordingIsNotOffered) {
     recordThreePoints();
     dialogs_->print_pdf.clear();  // the user cancels the preview
-    EXPECT_FALSE(windows_->printData());
+    EXPECT_FALSE(print_.printData());
     EXPECT_EQ(dialogs_->print_asked, 1);
 
     windows_->newRecording();  // an empty window becomes the active one
     dialogs_->print_pdf = tempPath(QStringLiteral("empty.pdf"));
-    EXPECT_FALSE(windows_->printData());
-    EXPECT_FALSE(windows_->printGraph());
+    EXPECT_FALSE(print_.printData());
+    EXPECT_FALSE(print_.printGraph());
     EXPECT_EQ(dialogs_->print_asked, 1);
     EXPECT_FALSE(QFile::exists(dialogs_->print_pdf));
 }

@@ -42,6 +42,7 @@
 #include "app/logger/logger_downloads.h"
 #include "app/logger/logger_list.h"
 #include "app/recordings/my_zerip_view.h"
+#include "app/recordings/recording_graph_commands.h"
 #include "app/recordings/recording_windows.h"
 #include "app/scope/osc_dlg.h"
 #include "app/scope/scope_windows.h"
@@ -337,13 +338,13 @@ TEST_F(MainFrameMenuTest, GraphToolsActOnTheActiveRecordingWindow) {
     bar->tool(shell::cmd::kToolMove)->trigger();
     EXPECT_TRUE(bar->tool(shell::cmd::kToolMove)->isChecked());
     EXPECT_FALSE(bar->tool(shell::cmd::kToolRect)->isChecked());
-    EXPECT_EQ(frame_->recordings().activeToolMode(), graph::CGraphDlg::Move);
+    EXPECT_EQ(frame_->graphCommands().activeToolMode(), graph::CGraphDlg::Move);
 
     // The other window keeps its own tool, and the bar shows it.
     QMdiSubWindow* second = area->currentSubWindow();
     area->activatePreviousSubWindow();
     ASSERT_NE(area->currentSubWindow(), second);
-    EXPECT_EQ(frame_->recordings().activeToolMode(), graph::CGraphDlg::Rect);
+    EXPECT_EQ(frame_->graphCommands().activeToolMode(), graph::CGraphDlg::Rect);
     EXPECT_TRUE(bar->tool(shell::cmd::kToolRect)->isChecked());
     area->setActiveSubWindow(second);
     EXPECT_TRUE(bar->tool(shell::cmd::kToolMove)->isChecked());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The printing side of the recording windows: Print > Graph and Print > Data
-// of the active recording, through the print preview and the print dialog.
+#include "app/recordings/recording_print_commands.h"
+
 #include <QDateTime>
 #include <QPrinter>
 
@@ -28,23 +28,26 @@ bool PrintJob(RecordingDialogs& dialogs,
 
 }  // namespace
 
-bool RecordingWindows::printGraph() {
-    CMyZeripView* view = activeView();
-    const recordings::Recording* recording = activeRecording();
+RecordingPrintCommands::RecordingPrintCommands(RecordingWindows& windows, QObject* parent)
+    : QObject(parent), windows_(windows) {}
+
+bool RecordingPrintCommands::printGraph() {
+    CMyZeripView* view = windows_.activeView();
+    const recordings::Recording* recording = windows_.activeRecording();
     if (view == nullptr || recording == nullptr || recording->doc.list0().empty()) {
         return false;
     }
-    return PrintJob(*dialogs_, [&](QPrinter& target, const recordings::PrintMoment& now) {
+    return PrintJob(windows_.dialogs(), [&](QPrinter& target, const recordings::PrintMoment& now) {
         paint::PrintGraph(target, view->graph().picture(), recording->doc, now);
     });
 }
 
-bool RecordingWindows::printData() {
-    const recordings::Recording* recording = activeRecording();
+bool RecordingPrintCommands::printData() {
+    const recordings::Recording* recording = windows_.activeRecording();
     if (recording == nullptr || recording->doc.list0().empty()) {
         return false;
     }
-    return PrintJob(*dialogs_, [&](QPrinter& target, const recordings::PrintMoment& now) {
+    return PrintJob(windows_.dialogs(), [&](QPrinter& target, const recordings::PrintMoment& now) {
         paint::PrintData(target, recording->doc, now);
     });
 }

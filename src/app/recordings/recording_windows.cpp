@@ -3,7 +3,9 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -160,6 +162,19 @@ void RecordingWindows::onReading(const protocol::ReadingEvent& event) {
     recorder_.apply(event);
     applying_reading_ = false;
     settle();
+}
+
+void RecordingWindows::analyseSpectrum(recordings::RecordingId id, qint64 first, qint64 last) {
+    const recordings::Recording* recording = set_.find(id);
+    if (recording == nullptr || first < 0 || first >= last ||
+        last >= static_cast<qint64>(recording->doc.list0().size())) {
+        return;
+    }
+    // A spectrum is saved beside the recording's file, or in the home folder.
+    const QString file = pathOf(id);
+    const QString folder = file.isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath();
+    dialogs_->analyseSpectrum(recording->doc, static_cast<int>(first), static_cast<int>(last),
+                              folder);
 }
 
 void RecordingWindows::windowClosing(recordings::RecordingId id) {

@@ -31,7 +31,9 @@ class RecordingDialogs;
 
 // The recording windows of the main frame: turns what the meter's recordings
 // report into child windows of the MDI area, and runs the recording commands
-// (Start, Stop, New, Save, Save As, Open, Close, Export To Excel).
+// (Start, Stop, New, Save, Save As, Open, Close, Export To Excel). Printing
+// and the graph commands are objects of their own over it
+// (RecordingPrintCommands, RecordingGraphCommands).
 // Every unsaved recording that receives readings is journaled, so that a
 // crash loses nothing but the last point; recoverJournals() offers what a
 // crash left behind.
@@ -56,8 +58,8 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     // `active_view`: the view of the recording window activated last, or null.
     CMyZeripView* activeView() const;
     CChildFrame* frameOf(recordings::RecordingId id) const;
-    // The graph tool of the active recording window; 0 when there is none.
-    int activeToolMode() const;
+    // The recording of the active window, or null.
+    recordings::Recording* activeRecording();
     // The file a recording was opened from or saved to; empty when none.
     QString pathOf(recordings::RecordingId id) const { return paths_.value(id); }
 
@@ -85,18 +87,6 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void closeActive();
     // Export To Excel of the active recording; nothing without points.
     bool exportActive();
-    // Print > Graph (one page) and Print > Data (the point table) of the
-    // active recording, previewed first; nothing without points. True when
-    // the pages were printed.
-    bool printGraph();
-    bool printData();
-    // The graph tool bar: the active window's graph takes a tool or shows
-    // its full range ("All"). No active window, nothing happens.
-    void selectTool(int tool_mode);
-    void showAll();
-    // Graph Setting > Setting of the active recording window: colours, point
-    // marks and Y scale of that window alone. True when OK applied them.
-    bool graphSettings();
     // A logger group: the records of `source` whose `index` is `selector`
     // go to the logger recording (a new "DataLogger" window when there is none).
     void loadPoints(const std::vector<md::recordings::CObData>& source, int selector);
@@ -153,7 +143,6 @@ class RecordingWindows : public QObject, private recordings::RecordingsObserver 
     void releaseInactivePictures();
     // The FFT tool chose the points `first` .. `last` of a recording's graph.
     void analyseSpectrum(recordings::RecordingId id, qint64 first, qint64 last);
-    recordings::Recording* activeRecording();
     // A recording window asks before it closes with points never saved.
     bool confirmClose(recordings::RecordingId id);
     void windowClosing(recordings::RecordingId id);

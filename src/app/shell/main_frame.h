@@ -28,6 +28,8 @@ class CBleScan;
 }  // namespace md::link_ui
 
 namespace md::recordings_ui {
+class RecordingGraphCommands;
+class RecordingPrintCommands;
 class RecordingWindows;
 }  // namespace md::recordings_ui
 
@@ -78,6 +80,7 @@ class CMainFrame : public QMainWindow {
     display::CLeftDlg* displayPanel() const { return panel_; }
     link_ui::CBleScan* scanDialog() const { return scan_dialog_; }
     recordings_ui::RecordingWindows& recordings() const { return *recordings_; }
+    recordings_ui::RecordingGraphCommands& graphCommands() const { return *graph_commands_; }
     run_ui::RunWindows& runs() const { return *runs_; }
     scope_ui::COSCList* memoryPanel() const { return memory_panel_; }
     logger_ui::CLoggerList* loggerList() const { return logger_list_; }
@@ -136,6 +139,8 @@ class CMainFrame : public QMainWindow {
     QPointer<QMessageBox> message_box_;
     QString message_text_;  // the message that box shows
     recordings_ui::RecordingWindows* recordings_ = nullptr;
+    recordings_ui::RecordingPrintCommands* print_commands_ = nullptr;
+    recordings_ui::RecordingGraphCommands* graph_commands_ = nullptr;
     run_ui::RunWindows* runs_ = nullptr;
     scope_ui::COSCList* memory_panel_ = nullptr;
     logger_ui::CLoggerList* logger_list_ = nullptr;

@@ -7,6 +7,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "app/recordings/recording_graph_commands.h"
+#include "app/recordings/recording_print_commands.h"
 #include "app/recordings/recording_windows.h"
 #include "app/run/run_windows.h"
 #include "app/scope/scope_windows.h"
@@ -51,25 +53,34 @@ void CMainFrame::connectRecordings() {
     connect(runs_, &run_ui::RunWindows::exported, this, exported);
     connect(w, &RecordingWindows::exported, this, exported);
     connect(&station().scope(), &scope_ui::ScopeWindows::exported, this, exported);
-    connect(c.action(cmd::kPrintGraph), &QAction::triggered, w, &RecordingWindows::printGraph);
-    connect(c.action(cmd::kPrintData), &QAction::triggered, w, &RecordingWindows::printData);
-    connect(c.action(cmd::kGraphSetting), &QAction::triggered, w, &RecordingWindows::graphSettings);
+    using recordings_ui::RecordingGraphCommands;
+    using recordings_ui::RecordingPrintCommands;
+    print_commands_ = new RecordingPrintCommands(*w, this);
+    graph_commands_ = new RecordingGraphCommands(*w, this);
+    connect(c.action(cmd::kPrintGraph), &QAction::triggered, print_commands_,
+            &RecordingPrintCommands::printGraph);
+    connect(c.action(cmd::kPrintData), &QAction::triggered, print_commands_,
+            &RecordingPrintCommands::printData);
+    connect(c.action(cmd::kGraphSetting), &QAction::triggered, graph_commands_,
+            &RecordingGraphCommands::graphSettings);
     c.action(cmd::kFileNew)->setEnabled(true);
     c.action(cmd::kFileOpen)->setEnabled(true);
 
     // The graph tools act on the active recording window's graph.
-    connect(graph_bar_, &CControlDlgBar::toolChosen, w, &RecordingWindows::selectTool);
-    connect(graph_bar_, &CControlDlgBar::showAllChosen, w, &RecordingWindows::showAll);
+    connect(graph_bar_, &CControlDlgBar::toolChosen, graph_commands_,
+            &RecordingGraphCommands::selectTool);
+    connect(graph_bar_, &CControlDlgBar::showAllChosen, graph_commands_,
+            &RecordingGraphCommands::showAll);
 
     // Save, Save As, Export, Print, the graph settings and the graph tools act
     // on the active recording; the tool bar shows the tool of its graph.
-    connect(w, &RecordingWindows::activeRecordingChanged, this, [this, &c, w](bool active) {
+    connect(w, &RecordingWindows::activeRecordingChanged, this, [this, &c](bool active) {
         for (int id : {cmd::kFileSave, cmd::kFileSaveAs, cmd::kExportToExcel, cmd::kPrintGraph,
                        cmd::kPrintData, cmd::kGraphSetting}) {
             c.action(id)->setEnabled(active);
         }
         graph_bar_->setToolsEnabled(active);
-        graph_bar_->showCurrentTool(w->activeToolMode());
+        graph_bar_->showCurrentTool(graph_commands_->activeToolMode());
     });
     // `recording` also changes inside a reading (a function change restarts,
     // a saved reading stops) and when a live window closes.

@@ -1,24 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/stop_signals.h"
-
-#include <QCoreApplication>
-#include <QSocketNotifier>
+#include "core/base/stop_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <csignal>
 #include <stdexcept>
 
-namespace md::cli {
+namespace md::base {
 namespace {
 
-int g_write_end = -1;  // read by the handler only
-
-// Ctrl+C, the system's request to end, and the terminal closing (an ssh
-// session dropped): each ends the command the same orderly way.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void WriteStopByte(int) {
+// Touched by the handler only through these two.
+volatile std::sig_atomic_t g_requested = 0;
+int g_write_end = -1;
+
+void OnStopSignal(int) {
+    g_requested = 1;
     const char byte = 1;
     // Nothing to do when the pipe is full: a stop is already waiting.
     [[maybe_unused]] const ssize_t written = ::write(g_write_end, &byte, 1);
@@ -26,24 +24,18 @@ void WriteStopByte(int) {
 
 }  // namespace
 
-StopOnSignals::StopOnSignals() {
+StopSignals::StopSignals() {
     if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::runtime_error("cannot create the signal pipe");
     }
+    g_requested = 0;
     g_write_end = pipe_[1];
-    notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] {
-        char bytes[16];
-        while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
-        }
-        QCoreApplication::quit();
-    });
     for (const int signal : kStopSignals) {
-        std::signal(signal, WriteStopByte);
+        std::signal(signal, OnStopSignal);
     }
 }
 
-StopOnSignals::~StopOnSignals() {
+StopSignals::~StopSignals() {
     for (const int signal : kStopSignals) {
         std::signal(signal, SIG_DFL);
     }
@@ -52,4 +44,14 @@ StopOnSignals::~StopOnSignals() {
     ::close(pipe_[1]);
 }
 
-}  // namespace md::cli
+bool StopSignals::requested() const {
+    return g_requested != 0;
+}
+
+void StopSignals::drain() const {
+    char bytes[16];
+    while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+}  // namespace md::base
