@@ -71,13 +71,9 @@ screenshots: build
 
 # The Qt-free core with clang's address and undefined-behaviour sanitizers:
 # the libFuzzer targets, the simulator and the core's unit tests in one build.
-# Line tables are all a sanitizer's report needs (file and line of each
-# frame); full debugging information makes the build slower (for gdb,
-# configure $(FUZZ_BUILD) with -g).
 fuzz-build: check-deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DMD_FUZZ=ON -DMD_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
-	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	      -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only"
+	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD)
 
 fuzz: fuzz-build
