@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A whole logger group through the engine in 20-byte notifications, as the
-// link thread receives it: block heads, bodies, records to points.
+// A whole logger group through a meter session in 20-byte notifications, as
+// the link thread receives it: block heads, bodies, records to points.
 #include "core/events/engine_event.h"
 #include "core/logger/logger_download.h"
-#include "core/protocol/meter_engine.h"
+#include "core/session/meter_session.h"
 #include "logger_frame_builder.h"
 
 #include <benchmark/benchmark.h>
+
+#include <span>
 
 namespace {
 
@@ -25,24 +27,30 @@ Bytes Download(int blocks) {
     return md::test::Concat(parts);
 }
 
+// Counts the points of the groups the session downloads.
+struct CountingSink : md::session::SessionSink {
+    std::size_t points = 0;
+    void writeToLink(std::span<const std::uint8_t>) override {}
+    void onEngineEvent(md::events::EngineEvent event) override {
+        if (const auto* group = std::get_if<md::logger::LoggerGroupEvent>(&event))
+            points += group->points.size();
+    }
+    void onLinkEvent(md::events::LinkEvent) override {}
+};
+
 void BM_LoggerGroupDownload(benchmark::State& state) {
     const int blocks = static_cast<int>(state.range(0));
     const Bytes stream = Download(blocks);
     std::size_t points = 0;
     for (auto _ : state) {
-        std::size_t downloaded = 0;
-        md::events::EngineEvents events([&downloaded](const md::events::EngineEvent& event) {
-            if (const auto* group = std::get_if<md::logger::LoggerGroupEvent>(&event))
-                downloaded += group->points.size();
-        });
-        md::protocol::MeterEngine engine(events);
-        md::logger::LoggerDownload download(engine, events, [] { return true; });
-        engine.tick(0);
-        engine.downloadLogger();
+        CountingSink sink;
+        md::session::MeterSession session(sink, md::session::LinkKind::Gatt);
+        session.replayCapture();
+        session.tick(0);
+        session.downloadLogger();
         for (std::size_t at = 0; at < stream.size(); at += 20)
-            engine.appendNotification(stream.data() + at,
-                                      std::min<std::size_t>(20, stream.size() - at));
-        points = downloaded;
+            session.receive({stream.data() + at, std::min<std::size_t>(20, stream.size() - at)}, 0);
+        points = sink.points;
         benchmark::DoNotOptimize(points);
     }
     if (points != static_cast<std::size_t>(blocks) * 50)

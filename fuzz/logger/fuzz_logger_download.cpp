@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Arbitrary meter bytes through the dispatcher with a logger download under
-// way. Byte 0 picks the notification size (1..64), byte 1 the milliseconds
-// that pass after each notification (0..255, so retries and scheduled steps
-// run); the rest is the meter's byte stream. A download command is repeated
-// whenever the stream holds the text "DL" (in bytes), so that downloads cut
-// short meet new ones.
+// Arbitrary meter bytes through a meter session (engine, logger download and
+// watchdog as the link thread runs them) with a logger download under way. Byte 0 picks the
+// notification size (1..64), byte 1 the milliseconds that pass after each notification (0..255, so
+// retries and scheduled steps run); the rest is the meter's byte stream. A download command is
+// repeated whenever the stream holds the text "DL" (in bytes), so that downloads cut short meet new
+// ones.
 #include "core/events/engine_event.h"
 #include "core/logger/logger_download.h"
 #include "core/protocol/meter_engine.h"
+#include "core/session/meter_session.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace {
 
@@ -43,6 +45,13 @@ void Check(const md::events::EngineEvent& event) {
     }
 }
 
+// The session's events are checked; what it writes to the link goes nowhere.
+struct CheckingSink : md::session::SessionSink {
+    void writeToLink(std::span<const std::uint8_t>) override {}
+    void onEngineEvent(md::events::EngineEvent event) override { Check(event); }
+    void onLinkEvent(md::events::LinkEvent) override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,22 +59,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t chunk = (data[0] & 0x3F) + 1;
     const std::int64_t step_ms = data[1];
-    md::events::EngineEvents events(Check);
-    md::protocol::MeterEngine engine(events);
-    md::logger::LoggerDownload download(engine, events, [] { return true; });
+    CheckingSink sink;
+    md::session::MeterSession session(sink, md::session::LinkKind::Gatt);
+    session.replayCapture();
     std::int64_t now = 0;
-    engine.tick(now);
-    engine.downloadLogger();
+    session.tick(now);
+    session.downloadLogger();
     for (std::size_t at = 2; at < size; at += chunk) {
         const std::size_t n = std::min(chunk, size - at);
-        engine.appendNotification(data + at, n);
+        session.receive({data + at, n}, now);
         for (std::size_t k = at; k + 1 < at + n; ++k)
             if (data[k] == 'D' && data[k + 1] == 'L')
-                engine.downloadLogger();
+                session.downloadLogger();
         now += step_ms;
-        engine.tick(now);
-        if (engine.frameText().size() > md::protocol::MeterEngine::kMaxFrameText)
+        session.tick(now);
+        if (session.engine().frameText().size() > md::protocol::MeterEngine::kMaxFrameText)
             __builtin_trap();
+        const md::logger::LoggerDownload& download = session.logger();
         if (download.groupsRemaining() < 0 ||
             download.groupsRemaining() > static_cast<int>(download.groupList().size()))
             __builtin_trap();
