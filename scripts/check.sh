@@ -20,20 +20,23 @@ cores=${JOBS:-$(nproc)}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-names=()
-seconds=()
+# Every stage, in CTest's company or not, adds "name seconds" to one file as
+# it ends; the table is read from it.
+times="$logs/times"
 report() {
   echo
   echo "make check, seconds per stage:"
-  for i in "${!names[@]}"; do
-    printf '  %-10s %5d\n' "${names[$i]}" "${seconds[$i]}"
-  done
+  if [ -f "$times" ]; then
+    while read -r name time; do
+      printf '  %-10s %5d\n' "$name" "$time"
+    done <"$times"
+  fi
   local total=$((SECONDS - check_start))
   printf '  %-10s %5d (%d min %d s, stages beside CTest included)\n' total "$total" \
     $((total / 60)) $((total % 60))
 }
 
-# Runs one stage; its name and time go to the table. Returns its status.
+# Runs one stage and notes its time. Returns its status.
 timed() {
   local name=$1
   shift
@@ -41,8 +44,7 @@ timed() {
   local start=$SECONDS
   "$@"
   local status=$?
-  names+=("$name")
-  seconds+=($((SECONDS - start)))
+  echo "$name $((SECONDS - start))" >>"$times"
   return $status
 }
 
@@ -62,24 +64,13 @@ stage format "${make_[@]}" format licences
 stage rules "${make_[@]}" -k layers names
 stage build "${make_[@]}" build CMAKE_FLAGS="$flags"
 
-# The stages beside CTest write their output and their times to files, read
-# once CTest is done.
+# The stages beside CTest write their output to a file, shown once CTest is done.
 (
   renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
-  beside() {
-    local name=$1
-    shift
-    local start=$SECONDS
-    echo "== $name"
-    "$@"
-    local status=$?
-    echo "$name $((SECONDS - start))" >>"$logs/times"
-    return $status
-  }
-  beside fuzz "${make_[@]}" fuzz &&
-    beside sanitize "${make_[@]}" sanitize &&
-    beside tidy scripts/check-tidy.sh "$build" &&
-    beside tsan "${make_[@]}" tsan
+  timed fuzz "${make_[@]}" fuzz &&
+    timed sanitize "${make_[@]}" sanitize &&
+    timed tidy scripts/check-tidy.sh "$build" &&
+    timed tsan "${make_[@]}" tsan
 ) >"$logs/beside.log" 2>&1 </dev/null &
 beside_pid=$!
 
@@ -96,12 +87,6 @@ beside_status=$?
 echo
 echo "== the stages beside CTest"
 cat "$logs/beside.log"
-if [ -f "$logs/times" ]; then
-  while read -r name time; do
-    names+=("$name")
-    seconds+=("$time")
-  done <"$logs/times"
-fi
 # CTest's summary again, below the other stages' output.
 echo
 echo "== CTest"

@@ -103,7 +103,7 @@ void RunRecord(RecordOptions options) {
     // waited for space are written as soon as the disk takes them.
     QTimer journal_sync;
     QObject::connect(&journal_sync, &QTimer::timeout, [&journals] { journals.syncJournals(); });
-    journal_sync.start(1000);
+    journal_sync.start(recordings::JournalKeeper::kSyncMs);
 
     bool timed_out = false;
     RecordFeed feed(recorder, saving, flags, [&link, record_seconds] {

@@ -167,8 +167,7 @@ void CBleScan::prepare() {
 // list follows when BlueZ answers, keeping what is chosen by then.
 void CBleScan::fillThrough(const QString& selected) {
     const QSignalBlocker quiet(through_);
-    through_->clear();
-    through_->addItem(QStringLiteral("USB dongle (serial port)"), QString());
+    offerDongleOnly();
     if (!selected.isEmpty()) {
         through_->addItem(selected, selected);
         through_->setCurrentIndex(1);
@@ -182,11 +181,15 @@ void CBleScan::fillThrough(const QString& selected) {
     });
 }
 
+void CBleScan::offerDongleOnly() {
+    through_->clear();
+    through_->addItem(QStringLiteral("USB dongle (serial port)"), QString());
+}
+
 void CBleScan::showAdapters(const io::AdapterList& adapters) {
     const QSignalBlocker quiet(through_);
     const QString chosen = chosenAdapter();
-    through_->clear();
-    through_->addItem(QStringLiteral("USB dongle (serial port)"), QString());
+    offerDongleOnly();
     for (const io::BluetoothAdapter& adapter : adapters.adapters) {
         QString text = io::AdapterLabel(adapter);
         if (!adapter.powered) {

@@ -60,6 +60,8 @@ class CBleScan : public QDialog {
     void addDevice(const QString& name, const QString& mac, int rssi);
 
   private:
+    // "Connect through" offers the dongle alone.
+    void offerDongleOnly();
     // Offers the dongle and `selected`, then asks BlueZ for its adapters.
     void fillThrough(const QString& selected);
     // BlueZ's answer: every adapter, or why there is none.

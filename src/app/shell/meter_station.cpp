@@ -16,13 +16,6 @@
 #include "io/meter_link.h"
 
 namespace md::shell {
-namespace {
-
-// A power cut loses at most the last second of a journal.
-constexpr int kJournalSyncMs = 1000;
-
-}  // namespace
-
 MeterStation::MeterStation(io::MeterLink* link, const QString& journal_directory,
                            const Views& views, QObject* parent)
     : QObject(parent),
@@ -37,7 +30,7 @@ MeterStation::MeterStation(io::MeterLink* link, const QString& journal_directory
     link_->setParent(this);
     auto* journal_sync = new QTimer(this);
     connect(journal_sync, &QTimer::timeout, this, [this] { recorder_.journals().syncJournals(); });
-    journal_sync->start(kJournalSyncMs);
+    journal_sync->start(recordings::JournalKeeper::kSyncMs);
 
     scope_ = new scope_ui::ScopeWindows(&views_.window, views_.scope_placement, this);
     connect(scope_, &scope_ui::ScopeWindows::memoryChanged, this, [this](int slot) {

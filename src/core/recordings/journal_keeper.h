@@ -63,10 +63,11 @@ class JournalKeeper : public RecordingsObserver {
     JournalStatus status(RecordingId id) const;
 
     // Writes the records that waited, and puts the ones written since the
-    // last call on the disk. The program calls it once a second while
+    // last call on the disk. The programs call it every kSyncMs while
     // recording, so that a power cut loses at most the last second; syncing
     // every point would wear the disk for nothing.
     void syncJournals();
+    static constexpr int kSyncMs = 1000;
 
     void onPointRecorded(const Recording& recording, int list, const CObData& point) override;
     void onTitleChanged(const Recording& recording) override;
